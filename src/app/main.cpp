@@ -1,0 +1,30 @@
+#include "app/mainwindow.h"
+#include "data/database.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    // The database is opened before the application object exists, and stays open until exit.
+    std::unique_ptr<Database> db;
+    try {
+        db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "voranzev: %s\n", e.what());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    MainWindow window(*db);
+    try {
+        window.startUp();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "voranzev: %s\n", e.what());
+        return 1;
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+
+#include <memory>
+
+class Database;
+class TableModel;
+class CustomSortFilterProxyModel;
+class QAction;
+class QClipboard;
+class QDialog;
+class QMenu;
+class QStandardItemModel;
+class Ui_generador_graficos;
+class Ui_generador_tablas;
+
+namespace Ui {
+class MainWindow;
+}
+
+// A failure of one start-up step; what() is the one-line diagnostic for standard error.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The application's one top-level window. It owns every long-lived object; its slots are
+// thin adapters from widget events to the subsystems. The slot bodies live in one source
+// file per subsystem (mainwindow_<subsystem>.cpp).
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the form (start-up step 3). The database connection is process-wide and outlives
+    // the window.
+    explicit MainWindow(const Database &db, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up steps 4 to 9, in order; throws StartupError.
+    void startUp();
+
+    Ui::MainWindow *form() const { return ui.get(); }
+    TableModel *caseModel() const { return model; }
+    CustomSortFilterProxyModel *proxy() const { return filter_proxy_model; }
+
+    // ---- start-up steps (mainwindow.cpp)
+    void addToMenuBar();
+    void addSignals();
+    void populateTable();
+    void createFilterProxyModel();
+    void createComboBoxes();
+
+    // ---- search criteria (mainwindow_search.cpp)
+    QStringList comboArraySents;
+    QStringList comboArrayDigMencion;
+    QStringList comboArrayDigIndividuo;
+    QStringList comboArrayCitaFallo;
+    QStringList comboArrayDisRelevante;
+
+public slots:
+    void addFunctionNroSent(const QString &text);
+    void addFunctionCaratula(const QString &text);
+    void addFunctionYearMin(const QString &text);
+    void addFunctionYearMax(const QString &text);
+    void addFunctionSentencias();
+    void addFunctionOC();
+    void addFunctionTipoSent(int index);
+    void addFunctionArtInvocado(const QString &text);
+    void addFunctionArtViolado(const QString &text);
+    void addFunctionMenDignidad(int index);
+    void addFunctionIndivDignidad(int index);
+    void addFunctionTemaPrimario(const QString &text);
+    void addFunctionTemaSecundario(const QString &text);
+    void addFunctionCitaFallos(int index);
+    void addFunctionDisidenciaRelevante(int index);
+
+    // ---- checklists (mainwindow_checklists.cpp)
+public:
+    void createHelperModels();
+
+public slots:
+    void showTemasSecundariosWindow();
+    void showPaisesWindow();
+    void showDigSujetoWindow();
+    void showFormulasWindow();
+    void showEtiquetasWindow();
+    void showFormulasAbrevWindow();
+    void showDigRolWindow();
+    void clearSelections();
+
+    // ---- charts (mainwindow_charts.cpp)
+public:
+    QStringList comboArrayGenGraficos;
+
+public slots:
+    void showGraficosWindow();
+    void generateGraphic(Ui_generador_graficos *ui3, QDialog *widget);
+
+    // ---- summary tables (mainwindow_tables.cpp)
+public:
+    QStringList comboArrayGenTablas;
+
+public slots:
+    void showTablasWindow();
+    void generateTable(Ui_generador_tablas *ui4, QDialog *widget);
+
+    // ---- context menu and information dialogs (mainwindow_interaction.cpp)
+public slots:
+    void contextMenuTabla(const QPoint &pos);
+    void copySlot(const QPoint &pos);
+    void copyTableSlot(const QPoint &pos);
+    void citaSlot(const QPoint &pos);
+    void showAboutWindow();
+    void showMetodologiaWindow();
+    void showCitaHowWindow();
+
+private:
+    std::unique_ptr<Ui::MainWindow> ui;
+    const Database &db;
+    QClipboard *clipboard = nullptr;
+    QAction *about_Action = nullptr;
+    QAction *metodologia_Action = nullptr;
+    QAction *citaHow_Action = nullptr;
+    TableModel *model = nullptr;
+    CustomSortFilterProxyModel *filter_proxy_model = nullptr;
+    QMenu *menu = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "app/mainwindow.h"
+
+// The summary-table dialog.
+void MainWindow::showTablasWindow() {}
+void MainWindow::generateTable(Ui_generador_tablas *, QDialog *) {}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// The fourteen chart kinds, in the order of the chart dialog's choice list.
+QStringList chartKindNames();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/schema.h"
+
+#include <QString>
+
+#include <array>
+
+// One loaded case: 28 values addressed by column index. Column 2 holds the date as
+// day-month-year text, column 6 the year (also kept as text in cells[6] for copying).
+// The free-text search columns are also kept case-folded, so that a keystroke in a
+// search field folds only the typed text, never the cells.
+struct CaseRow {
+    std::array<QString, schema::kColumnCount> cells;
+    int year = 0;
+    std::array<QString, 4> foldedCells; // ID, Carátula, Tema Principal, Tema Secundario
+
+    const QString &text(int column) const { return cells[static_cast<size_t>(column)]; }
+
+    // Index into foldedCells of a searchable column, or -1.
+    static constexpr int foldedSlot(int column)
+    {
+        switch (column) {
+        case schema::col::ID: return 0;
+        case schema::col::Caratula: return 1;
+        case schema::col::TemaPrincipal: return 2;
+        case schema::col::TemaSecundario: return 3;
+        default: return -1;
+        }
+    }
+    static constexpr std::array<int, 4> kFoldedColumns{schema::col::ID, schema::col::Caratula,
+                                                       schema::col::TemaPrincipal,
+                                                       schema::col::TemaSecundario};
+    // Case-folded text of a searchable column (see foldedSlot).
+    const QString &folded(int column) const
+    {
+        return foldedCells[static_cast<size_t>(foldedSlot(column))];
+    }
+};

@@ -1,0 +1,232 @@
+#include "data/database.h"
+
+#include "data/textutil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdio>
+
+LoadError::LoadError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+Database::Database(const QString &path) : path_(path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw LoadError(QStringLiteral("no se encuentra la base de datos \"%1\" en el directorio "
+                                       "de trabajo \"%2\"")
+                            .arg(path, QDir::currentPath()));
+    }
+    // Read-only and without SQLITE_OPEN_CREATE: the database is never created or written.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw LoadError(QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
+                            .arg(info.absoluteFilePath(), why));
+    }
+    // Another program may hold a write lock for a moment; wait briefly instead of failing.
+    sqlite3_busy_timeout(db_, 2000);
+}
+
+Database::~Database()
+{
+    sqlite3_close(db_);
+}
+
+Statement::Statement(const Database &db, const char *sql) : db_(db)
+{
+    if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db.handle()));
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw LoadError(QStringLiteral("no se puede leer la tabla principal de \"%1\" (%2): %3")
+                            .arg(db.path(), QString::fromUtf8(sql), why));
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw LoadError(QStringLiteral("error al leer \"%1\": %2")
+                        .arg(db_.path(), QString::fromUtf8(sqlite3_errmsg(db_.handle()))));
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian), exact for any 64-bit day count
+// that we can be given.
+static void civilFromDays(qint64 z, qint64 &y, unsigned &m, unsigned &d)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<qint64>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += (m <= 2);
+}
+
+QString formatDate(qint64 secondsSinceEpoch)
+{
+    qint64 days = secondsSinceEpoch / 86400;
+    if (secondsSinceEpoch % 86400 < 0)
+        --days; // floor division: an instant before the epoch belongs to the earlier day
+    qint64 y;
+    unsigned m, d;
+    civilFromDays(days, y, m, d);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02u-%02u-%04lld", d, m, static_cast<long long>(y));
+    return QString::fromLatin1(buf);
+}
+
+namespace {
+
+QString columnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    if (!p)
+        return QString(); // NULL reads as empty text everywhere
+    return QString::fromUtf8(p, sqlite3_column_bytes(stmt, column));
+}
+
+// A whole number stored as INTEGER, as an integral REAL or as decimal text.
+bool columnInteger(sqlite3_stmt *stmt, int column, qint64 &out)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        out = sqlite3_column_int64(stmt, column);
+        return true;
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        if (v != static_cast<double>(static_cast<qint64>(v)) || v > 9.2e18 || v < -9.2e18)
+            return false;
+        out = static_cast<qint64>(v);
+        return true;
+    }
+    case SQLITE_TEXT: {
+        bool ok = false;
+        out = columnText(stmt, column).trimmed().toLongLong(&ok, 10);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+// Many columns repeat a few values ("Sí", country names, categories); sharing one string per
+// distinct short value keeps the in-memory table small.
+class Interner {
+public:
+    QString intern(const QString &s)
+    {
+        if (s.size() > 160)
+            return s;
+        auto it = seen_.constFind(s);
+        if (it != seen_.constEnd())
+            return *it;
+        seen_.insert(s, s);
+        return s;
+    }
+
+private:
+    QHash<QString, QString> seen_;
+};
+
+} // namespace
+
+LoadedCases loadCases(const Database &db)
+{
+    using namespace schema;
+    LoadedCases out;
+    Statement all(db, "SELECT * FROM principal");
+    const int columns = all.columnCount();
+    if (columns < kColumnCount) {
+        throw LoadError(QStringLiteral("la tabla principal de \"%1\" tiene %2 columnas; se "
+                                       "esperan %3")
+                            .arg(db.path())
+                            .arg(columns)
+                            .arg(kColumnCount));
+    }
+    if (columns > kColumnCount) {
+        out.warnings << QStringLiteral("la tabla principal de \"%1\" tiene %2 columnas; se usan "
+                                       "las primeras %3")
+                            .arg(db.path())
+                            .arg(columns)
+                            .arg(kColumnCount);
+    }
+
+    std::array<Interner, kColumnCount> interners;
+    while (all.step()) {
+        sqlite3_stmt *s = all.handle();
+        CaseRow row;
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (c == col::Fecha || c == col::Year)
+                continue;
+            row.cells[static_cast<size_t>(c)] = interners[static_cast<size_t>(c)].intern(
+                columnText(s, c));
+        }
+        const QString where = QStringLiteral("la fila %1 (ID \"%2\") de \"%3\"")
+                                  .arg(out.rows.size() + 1)
+                                  .arg(row.cells[col::ID], db.path());
+        qint64 year = 0;
+        if (!columnInteger(s, col::Year, year) || year < INT_MIN || year > INT_MAX) {
+            throw LoadError(QStringLiteral("la columna \"Year\" de %1 no es un número entero: "
+                                           "\"%2\"")
+                                .arg(where, columnText(s, col::Year)));
+        }
+        row.year = static_cast<int>(year);
+        row.cells[col::Year] = interners[col::Year].intern(QString::number(row.year));
+        if (sqlite3_column_type(s, col::Fecha) != SQLITE_NULL) {
+            qint64 seconds = 0;
+            if (!columnInteger(s, col::Fecha, seconds)) {
+                throw LoadError(QStringLiteral("la columna \"Fecha\" de %1 no es un número entero "
+                                               "de segundos: \"%2\"")
+                                    .arg(where, columnText(s, col::Fecha)));
+            }
+            row.cells[col::Fecha] = interners[col::Fecha].intern(formatDate(seconds));
+        }
+        for (size_t k = 0; k < CaseRow::kFoldedColumns.size(); ++k) {
+            const QString &cell = row.cells[static_cast<size_t>(CaseRow::kFoldedColumns[k])];
+            QString folded = text::foldCase(cell);
+            row.foldedCells[k] = folded == cell ? cell : folded;
+        }
+        out.rows.push_back(std::move(row));
+    }
+
+    Statement ids(db, "SELECT ID FROM principal");
+    while (ids.step()) {
+        const size_t i = out.ids.size();
+        QString id = columnText(ids.handle(), 0);
+        if (i < out.rows.size() && id == out.rows[i].cells[col::ID])
+            id = out.rows[i].cells[col::ID]; // share the string
+        out.ids.push_back(std::move(id));
+    }
+    if (out.ids.size() != out.rows.size()) {
+        throw LoadError(QStringLiteral("la tabla principal de \"%1\" cambió durante la lectura")
+                            .arg(db.path()));
+    }
+    return out;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Small text helpers shared by every subsystem.
+namespace text {
+
+// Full Unicode case folding ("Straße" and "STRASSE" both fold to "strasse").
+QString foldCase(const QString &s);
+
+// Ordering by Unicode code point. Plain QString comparison orders UTF-16 units, which
+// differs for characters above U+FFFF; this one does not.
+int compareCodePoints(const QString &a, const QString &b);
+inline bool codePointLess(const QString &a, const QString &b)
+{
+    return compareCodePoints(a, b) < 0;
+}
+
+// Sorts ascending by code point and removes exact duplicates.
+void sortUniqueByCodePoint(QStringList &list);
+
+// Removes Unicode white space from both ends (spaces, tabs, line breaks, no-break spaces...).
+QString trimUnicode(const QString &s);
+
+// Splits at every occurrence of an exact separator: a text without it is one item, an
+// empty text one empty item, adjacent separators enclose an empty item.
+QStringList splitExact(const QString &s, const QString &separator);
+
+} // namespace text

@@ -1,0 +1,32 @@
+#include "data/tsv.h"
+
+static QString tsvField(const QString &cell)
+{
+    for (QChar c : cell) {
+        const ushort u = c.unicode();
+        if (u == '\t' || u == '"' || u == '\r' || u == '\n') {
+            QString quoted = cell;
+            quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            return QLatin1Char('"') + quoted + QLatin1Char('"');
+        }
+    }
+    return cell;
+}
+
+QString writeTsv(const QVector<QStringList> &rows)
+{
+    QString out;
+    for (const QStringList &row : rows) {
+        if (row.size() == 1 && row.front().isEmpty()) {
+            out += QLatin1String("\"\"");
+        } else {
+            for (int i = 0; i < row.size(); ++i) {
+                if (i > 0)
+                    out += QLatin1Char('\t');
+                out += tsvField(row.at(i));
+            }
+        }
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}

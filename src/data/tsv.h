@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Tab-separated text as spreadsheets paste it: cells separated by one tab, every row
+// (the last included) ended by CR LF; a cell holding a tab, a double quote, a CR or a LF
+// is quoted with its inner quotes doubled; a row of one empty cell is written as "".
+QString writeTsv(const QVector<QStringList> &rows);

@@ -1,0 +1,80 @@
+#include "filtering/customsortfilterproxymodel.h"
+
+#include "data/tablemodel.h"
+
+void CustomSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
+{
+    cases = qobject_cast<const TableModel *>(sourceModel);
+    QSortFilterProxyModel::setSourceModel(sourceModel);
+}
+
+int CustomSortFilterProxyModel::indexOf(const QString &name) const
+{
+    for (size_t i = 0; i < filterFunctions.size(); ++i) {
+        if (filterFunctions[i].first == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CustomSortFilterProxyModel::addFilterFunction(const QString &name, Predicate new_func,
+                                                   FilterArg filterString)
+{
+    const int i = indexOf(name);
+    if (i < 0) {
+        filterStrings.emplace_back(name, std::move(filterString));
+        filterFunctions.emplace_back(name, std::move(new_func));
+    } else {
+        filterStrings[static_cast<size_t>(i)].second = std::move(filterString);
+        filterFunctions[static_cast<size_t>(i)].second = std::move(new_func);
+    }
+    invalidateFilter();
+}
+
+void CustomSortFilterProxyModel::removeFilterFunction(const QString &name)
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        return;
+    filterStrings.erase(filterStrings.begin() + i);
+    filterFunctions.erase(filterFunctions.begin() + i);
+    invalidateFilter();
+}
+
+void CustomSortFilterProxyModel::removeAllFilters()
+{
+    filterStrings.clear();
+    filterFunctions.clear();
+    invalidateFilter();
+}
+
+bool CustomSortFilterProxyModel::filterExists(const QString &name) const
+{
+    return indexOf(name) >= 0;
+}
+
+QStringList CustomSortFilterProxyModel::filterNames() const
+{
+    QStringList names;
+    for (const auto &f : filterFunctions)
+        names << f.first;
+    return names;
+}
+
+const FilterArg *CustomSortFilterProxyModel::filterArgument(const QString &name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &filterStrings[static_cast<size_t>(i)].second;
+}
+
+bool CustomSortFilterProxyModel::filterAcceptsRow(int row_num, const QModelIndex &) const
+{
+    if (!cases || filterFunctions.empty())
+        return true;
+    const CaseRow &row = cases->row(row_num);
+    for (size_t i = 0; i < filterFunctions.size(); ++i) {
+        if (!filterFunctions[i].second(row, filterStrings[i].second))
+            return false;
+    }
+    return true;
+}

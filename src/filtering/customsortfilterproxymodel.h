@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/caserow.h"
+
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+class TableModel;
+
+// The argument stored beside a predicate: a text, an integer or a list of texts.
+using FilterArg = std::variant<QString, int, QStringList>;
+// A row predicate: accepts or rejects a whole case row given its stored argument.
+using Predicate = std::function<bool(const CaseRow &, const FilterArg &)>;
+
+// Shows the cases that every installed named predicate accepts, in source order. Each
+// search criterion and checklist owns one name, so criteria combine by AND without knowing
+// of each other.
+class CustomSortFilterProxyModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
+
+    // Installs or replaces (keeping its place in the order) the predicate and argument of name.
+    void addFilterFunction(const QString &name, Predicate new_func, FilterArg filterString);
+    // Removes name; re-filters only when it was installed.
+    void removeFilterFunction(const QString &name);
+    // Removes every predicate and re-filters.
+    void removeAllFilters();
+    bool filterExists(const QString &name) const;
+
+    QStringList filterNames() const;
+    const FilterArg *filterArgument(const QString &name) const;
+
+protected:
+    bool filterAcceptsRow(int row_num, const QModelIndex &parent) const override;
+
+private:
+    int indexOf(const QString &name) const;
+
+    // Both ordered by first insertion of a name, always holding the same names.
+    std::vector<std::pair<QString, Predicate>> filterFunctions;
+    std::vector<std::pair<QString, FilterArg>> filterStrings;
+    const TableModel *cases = nullptr;
+};

@@ -1,0 +1,142 @@
+#include "support/fixture.h"
+
+#include "app/mainwindow.h"
+#include "app/resourcepath.h"
+#include "data/database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace fixture {
+
+qint64 utcSeconds(int year, int month, int day, int hour)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, 0), Qt::UTC).toSecsSinceEpoch();
+}
+
+Row makeRow(const QString &id, int year)
+{
+    using namespace schema::col;
+    Row r;
+    for (QVariant &v : r)
+        v = QString();
+    r[ID] = id;
+    r[Caratula] = QStringLiteral("Caso %1 Vs. Estado").arg(id);
+    r[Fecha] = utcSeconds(year, 6, 15);
+    r[Year] = year;
+    r[TipoSentencia] = id.startsWith(QLatin1String("OC")) ? QStringLiteral("Opinión Consultiva")
+                                                          : QStringLiteral("Fondo");
+    r[ArtsInvocados] = QStringLiteral("Ni invocado ni tratado");
+    r[MencionesDignidad] = QStringLiteral("No");
+    r[DisidenciaRelevante] = QStringLiteral("No");
+    r[CitaFallos] = QStringLiteral("No");
+    r[DignidadIndividuo] = QStringLiteral("No aplica.");
+    r[DignidadRol] = QStringLiteral("No aplica.");
+    r[FormulasAbreviadas] = QStringLiteral("No aplica.");
+    return r;
+}
+
+static void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+void writeDatabase(const QString &path, const std::vector<Row> &rows, int columns)
+{
+    QFile::remove(path);
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(QFile::encodeName(path).constData(), &db), db, "open");
+    if (columns == 0) { // a database without the table principal
+        check(sqlite3_exec(db, "CREATE TABLE otra (x TEXT)", nullptr, nullptr, nullptr), db, "create");
+        sqlite3_close(db);
+        return;
+    }
+    QString create = QStringLiteral("CREATE TABLE principal (");
+    QString insert = QStringLiteral("INSERT INTO principal VALUES (");
+    for (int c = 0; c < columns; ++c) {
+        const QString name = c < schema::kColumnCount
+                                 ? QString::fromUtf8(schema::kColumns[static_cast<size_t>(c)].sqlName)
+                                 : QStringLiteral("extra_%1").arg(c);
+        const bool integer = c == schema::col::Fecha || c == schema::col::Year;
+        create += (c ? QStringLiteral(", ") : QString()) + name
+                  + (integer ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT"));
+        insert += c ? QStringLiteral(", ?") : QStringLiteral("?");
+    }
+    check(sqlite3_exec(db, (create + QStringLiteral(")")).toUtf8().constData(), nullptr, nullptr,
+                       nullptr),
+          db, "create");
+    sqlite3_stmt *stmt = nullptr;
+    check(sqlite3_prepare_v2(db, (insert + QStringLiteral(")")).toUtf8().constData(), -1, &stmt,
+                             nullptr),
+          db, "prepare");
+    for (const Row &row : rows) {
+        sqlite3_reset(stmt);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = c < schema::kColumnCount ? row[static_cast<size_t>(c)] : QVariant();
+            if (!v.isValid() || v.isNull()) {
+                sqlite3_bind_null(stmt, c + 1);
+            } else if (v.type() == QVariant::Int || v.type() == QVariant::LongLong) {
+                sqlite3_bind_int64(stmt, c + 1, v.toLongLong());
+            } else {
+                const QByteArray utf8 = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, c + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+            }
+        }
+        check(sqlite3_step(stmt), db, "insert");
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+Workspace::Workspace() : previousDir(QDir::currentPath())
+{
+    if (!tmp.isValid())
+        throw std::runtime_error("cannot create a temporary directory");
+    const QDir source(QStringLiteral(VORANZEV_SOURCE_RESOURCES));
+    for (const QString &name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), tmp.filePath(name));
+    QDir::setCurrent(tmp.path());
+    setResourceDirectoryOverride(tmp.path());
+}
+
+Workspace::~Workspace()
+{
+    setResourceDirectoryOverride(QString());
+    QDir::setCurrent(previousDir);
+}
+
+QString Workspace::path(const QString &name) const
+{
+    return tmp.filePath(name);
+}
+
+void Workspace::writeCases(const std::vector<Row> &rows)
+{
+    writeDatabase(path(QStringLiteral("basededatos.db")), rows);
+}
+
+void Workspace::writeFile(const QString &name, const QByteArray &content)
+{
+    QFile file(path(name));
+    QFile::remove(path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        throw std::runtime_error("cannot write a workspace file");
+}
+
+App startApp()
+{
+    App app;
+    app.db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
+    app.window = std::make_unique<MainWindow>(*app.db);
+    app.window->startUp();
+    return app;
+}
+
+} // namespace fixture

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/schema.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class Database;
+class MainWindow;
+
+namespace fixture {
+
+// One case as stored in the database: column 2 integer seconds, column 6 integer year,
+// the others text (an invalid QVariant stores NULL).
+using Row = std::array<QVariant, schema::kColumnCount>;
+
+// A plain judgment or advisory opinion of the given year, dated 15 June at noon UTC, without
+// a mention of dignity ("No" columns, "No aplica." categories); tests set what they need.
+Row makeRow(const QString &id, int year);
+
+// Seconds since the epoch of a UTC date and time.
+qint64 utcSeconds(int year, int month, int day, int hour = 12);
+
+// Writes a basededatos.db-style file with table principal. columns lets a test make a table
+// with fewer or more columns than a case has (extra columns are NULL); 0 columns makes a
+// database without the table principal.
+void writeDatabase(const QString &path, const std::vector<Row> &rows,
+                   int columns = schema::kColumnCount);
+
+// A temporary directory that is the current working directory and the resource directory
+// for the lifetime of the object, holding a copy of the application's resources.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    QString path(const QString &name) const;
+    QString dir() const { return tmp.path(); }
+    // Writes basededatos.db here.
+    void writeCases(const std::vector<Row> &rows);
+    // Writes a text file into the workspace (a resource a test wants to replace).
+    void writeFile(const QString &name, const QByteArray &content);
+
+private:
+    QTemporaryDir tmp;
+    QString previousDir;
+};
+
+// A started main window over basededatos.db of the current workspace, with the database it
+// reads. The window is not shown.
+struct App {
+    std::unique_ptr<Database> db;
+    std::unique_ptr<MainWindow> window;
+};
+App startApp();
+
+} // namespace fixture

@@ -1,0 +1,222 @@
+// Start-up: the main window's form, menu bar and case table, and the start-up failures of
+// the real executable.
+#include "app/mainwindow.h"
+#include "app/resourcepath.h"
+#include "data/database.h"
+#include "data/tablemodel.h"
+#include "filtering/customsortfilterproxymodel.h"
+#include "support/fixture.h"
+#include "ui_mainwindow.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QProcess>
+#include <QtTest>
+
+using namespace schema::col;
+
+class TestApp : public QObject {
+    Q_OBJECT
+private slots:
+    void formControls_data();
+    void formControls();
+    void windowAtFirstDisplay();
+    void caseTableColumns();
+    void verticalHeaderFollowsFilter();
+    void resourcePathFallsBackToWorkingDirectory();
+    void startupFailures_data();
+    void startupFailures();
+};
+
+void TestApp::formControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxWidth");
+    QTest::addColumn<bool>("expandingFixed");
+    const auto row = [](const char *name, const char *text, int w, bool ef) {
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(text) << w << ef;
+    };
+    row("chkSentencias", "Sentencias", 100, true);
+    row("chkOCS", "OC", 50, true);
+    row("nroSentLineEdit", "Inserte número de sentencia...", 195, false);
+    row("textInputBuscar", "Inserte texto a buscar en carátulas...", 350, false);
+    row("yearLineEdit", "Año Mínimo", 150, false);
+    row("year2LineEdit", "Año Máximo", 150, false);
+    row("temasPrimarios", "Temas Primarios", 350, false);
+    row("temasSecundarios", "Temas Secundarios", 257, false);
+    row("artsInvocados", "Artículos Invocados", 200, false);
+    row("artsViolados", "Artículos Violados", 200, false);
+    row("tipoSentCombo", "Todos los tipos de sentencia", 200, true);
+    row("menDignidadCombo", "Mención de la Dignidad", 150, true);
+    row("digIndividuoCombo", "Dignidad en torno a la concepción del individuo", 200, true);
+    row("digRolButton", "Dignidad según su rol", 200, false);
+    row("digSujetoButton", "Dignidad en Relación al Sujeto", 252, true);
+    row("citaFallosCombo", "¿Cita fallos de la CIDH?", 200, true);
+    row("disidenciaRelevanteCombo", "¿Existe/n disidencia/s relevante/s?", 250, true);
+    row("buttonListaTemasSec", "Lista de Temas Secundarios", 290, true);
+    row("paisesButton", "Lista de Países", 140, true);
+    row("graficosButton", "Gráficos", 123, true);
+    row("formulasAbrevButton", "Fórmulas Abreviadas", 250, false);
+    row("formulasButton", "Fórmulas Utilizadas por la CIDH", 254, true);
+    row("etiquetasButton", "Etiquetas", 125, true);
+    row("tablasGenButton", "Tablas", 125, false);
+    row("clearSelections", "Reestablecer", 250, false);
+}
+
+void TestApp::formControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, maxWidth);
+    QFETCH(bool, expandingFixed);
+    fixture::Workspace ws;
+    ws.writeCases({fixture::makeRow("C-1", 2000)});
+    fixture::App app = fixture::startApp();
+    auto *w = app.window->findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(w->maximumSize(), QSize(maxWidth, 34));
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        QCOMPARE(edit->placeholderText(), text);
+        QVERIFY(edit->text().isEmpty());
+    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        QCOMPARE(button->text(), text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(combo->currentText(), text);
+        QVERIFY(!combo->isEditable());
+    }
+    // Controls not marked Expanding/Fixed keep the default policy of their class.
+    QSizePolicy expected(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!expandingFixed) {
+        if (qobject_cast<QLineEdit *>(w))
+            expected = QLineEdit().sizePolicy();
+        else if (qobject_cast<QPushButton *>(w))
+            expected = QPushButton().sizePolicy();
+    }
+    QCOMPARE(w->sizePolicy(), expected);
+}
+
+void TestApp::windowAtFirstDisplay()
+{
+    fixture::Workspace ws;
+    ws.writeCases({fixture::makeRow("C-1", 2000), fixture::makeRow("OC-1", 1982)});
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+    QCOMPARE(w.windowTitle(),
+             QStringLiteral("Utilidad de visualización de la base de datos VORAN-ZEV de casos de "
+                            "la CIDH"));
+    QCOMPARE(w.objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(w.size(), QSize(1003, 770));
+    QCOMPARE(w.contextMenuPolicy(), Qt::NoContextMenu);
+    QVERIFY(!w.windowIcon().isNull());
+    QVERIFY(w.form()->chkSentencias->isChecked());
+    QVERIFY(w.form()->chkOCS->isChecked());
+    QVERIFY(w.proxy()->filterNames().isEmpty());
+    QCOMPARE(w.proxy()->rowCount(), 2);
+    QCOMPARE(w.form()->tablaMuestra->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(w.form()->horizontalLayout_3->sizeConstraint(), QLayout::SetFixedSize);
+    QCOMPARE(w.form()->gridLayout->alignment(), Qt::AlignLeft);
+    QStringList entries;
+    for (QAction *a : w.menuBar()->actions()) {
+        entries << a->text();
+        QVERIFY(!a->menu());
+    }
+    QCOMPARE(entries, (QStringList{"Sobre esta aplicación...", "Metodología y uso", "Cómo citar"}));
+    QCOMPARE(w.comboArrayGenGraficos.size(), 14);
+    QCOMPARE(w.comboArrayGenTablas.size(), 13);
+}
+
+void TestApp::caseTableColumns()
+{
+    fixture::Workspace ws;
+    ws.writeCases({fixture::makeRow("C-1", 2000)});
+    fixture::App app = fixture::startApp();
+    QTableView *view = app.window->form()->tablaMuestra;
+    QAbstractItemModelTester tester(view->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QList<int> hidden{ID, Year, DignidadPonderacion, Observaciones, Pais,
+                            TipoSentenciaSimplificado};
+    for (int c = 0; c < schema::kColumnCount; ++c) {
+        QCOMPARE(view->isColumnHidden(c), hidden.contains(c));
+        if (!hidden.contains(c) && c != Fecha)
+            QCOMPARE(view->columnWidth(c), 250);
+    }
+    QVERIFY(view->columnWidth(Fecha) < 250); // fitted to "15-06-2000"
+    QCOMPARE(view->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+    QVERIFY(!view->isSortingEnabled());
+}
+
+void TestApp::verticalHeaderFollowsFilter()
+{
+    fixture::Workspace ws;
+    ws.writeCases({fixture::makeRow("C-1", 2000), fixture::makeRow("OC-4", 1990),
+                   fixture::makeRow("C-9", 2010)});
+    fixture::App app = fixture::startApp();
+    app.window->proxy()->addFilterFunction(
+        "Prueba", [](const CaseRow &r, const FilterArg &) { return r.year >= 2000; }, 0);
+    QTableView *view = app.window->form()->tablaMuestra;
+    QCOMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("C-1"));
+    QCOMPARE(view->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("C-9"));
+}
+
+void TestApp::resourcePathFallsBackToWorkingDirectory()
+{
+    fixture::Workspace ws;
+    setResourceDirectoryOverride(QString());
+    // The test executable has no installed data directory beside it.
+    QCOMPARE(resource_path(QStringLiteral("table_data.json")),
+             QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/table_data.json")));
+}
+
+void TestApp::startupFailures_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("diagnostic");
+    QTest::newRow("missing database") << 0 << "no se encuentra la base de datos";
+    QTest::newRow("not a database") << 1 << "file is not a database";
+    QTest::newRow("no table principal") << 2 << "no such table: principal";
+    QTest::newRow("table_data.json missing") << 3 << "table_data.json";
+    QTest::newRow("table_data.json without Nombre") << 4 << "\"Nombre\"";
+}
+
+void TestApp::startupFailures()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, diagnostic);
+    fixture::Workspace ws;
+    const QString dbPath = ws.path(QStringLiteral("basededatos.db"));
+    if (kind == 1)
+        ws.writeFile(QStringLiteral("basededatos.db"), "esto no es una base de datos");
+    if (kind == 2)
+        fixture::writeDatabase(dbPath, {}, 0);
+    if (kind >= 3)
+        ws.writeCases({fixture::makeRow("C-1", 2000)});
+    // The executable finds its resources in the build tree's data directory; point it at a
+    // copy whose table_data.json is broken by running a copy of the binary from the workspace.
+    const QString exe = ws.path(QStringLiteral("voranzev"));
+    QVERIFY(QFile::copy(QStringLiteral(VORANZEV_APP_BINARY), exe));
+    if (kind == 3)
+        QFile::remove(ws.path(QStringLiteral("table_data.json")));
+    if (kind == 4)
+        ws.writeFile(QStringLiteral("table_data.json"), R"({"0": {"Total": 1}})");
+
+    QProcess p;
+    p.setWorkingDirectory(ws.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(exe, QStringList());
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY(p.exitCode() != 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.contains(diagnostic), qPrintable(err));
+    if (kind == 0)
+        QVERIFY(!QFile::exists(dbPath));
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"

@@ -1,0 +1,277 @@
+// The case table: loading, the date rule, the model's data and headers, load failures, and
+// the list rules shared by every subsystem.
+#include "data/database.h"
+#include "data/fieldlists.h"
+#include "data/tablemodel.h"
+#include "data/textutil.h"
+#include "data/tsv.h"
+#include "support/fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QtTest>
+
+#include <ctime>
+
+using namespace schema::col;
+using fixture::makeRow;
+
+class TestData : public QObject {
+    Q_OBJECT
+private slots:
+    void dateRule_data();
+    void dateRule();
+    void dateIgnoresLocalTimeZone();
+    void modelAndHeaders();
+    void nullAndEmptyTable();
+    void loadFailures_data();
+    void loadFailures();
+    void extraColumnsWarn();
+    void periodListRule_data();
+    void periodListRule();
+    void semicolonListRule_data();
+    void semicolonListRule();
+    void distinctItemsAndHelpers();
+    void codePointOrderAndFolding();
+    void tsvWriter();
+};
+
+void TestData::dateRule_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("epoch") << qint64(0) << "01-01-1970";
+    QTest::newRow("midnight UTC") << fixture::utcSeconds(1990, 3, 5, 0) << "05-03-1990";
+    QTest::newRow("last second of a day") << fixture::utcSeconds(2018, 12, 31, 0) + 86399
+                                          << "31-12-2018";
+    QTest::newRow("leap day") << fixture::utcSeconds(2016, 2, 29, 23) << "29-02-2016";
+    QTest::newRow("before the epoch") << qint64(-1) << "31-12-1969";
+}
+
+void TestData::dateRule()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, shown);
+    QCOMPARE(formatDate(seconds), shown);
+}
+
+void TestData::dateIgnoresLocalTimeZone()
+{
+    // A decision stored at midnight UTC keeps its day for a reader west of UTC.
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "America/Argentina/Buenos_Aires");
+    tzset();
+    fixture::Workspace ws;
+    auto row = makeRow(QStringLiteral("C-1"), 1990);
+    row[Fecha] = fixture::utcSeconds(1990, 3, 5, 0);
+    ws.writeCases({row});
+    Database db(QStringLiteral("basededatos.db"));
+    const LoadedCases loaded = loadCases(db);
+    qputenv("TZ", oldTz);
+    tzset();
+    QCOMPARE(loaded.rows.at(0).text(Fecha), QStringLiteral("05-03-1990"));
+}
+
+void TestData::modelAndHeaders()
+{
+    fixture::Workspace ws;
+    auto a = makeRow(QStringLiteral("C-7"), 1995);
+    a[Caratula] = QStringLiteral("Caso Uno");
+    auto b = makeRow(QStringLiteral("OC-2"), 1982);
+    ws.writeCases({a, b});
+    Database db(QStringLiteral("basededatos.db"));
+    LoadedCases loaded = loadCases(db);
+    TableModel model(std::move(loaded.rows), std::move(loaded.ids));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.columnCount(), 28);
+    QCOMPARE(model.data(model.index(0, Caratula)), QVariant(QStringLiteral("Caso Uno")));
+    QCOMPARE(model.data(model.index(0, Year)).userType(), int(QMetaType::Int));
+    QCOMPARE(model.data(model.index(0, Year)).toInt(), 1995);
+    QCOMPARE(model.data(model.index(1, Fecha)).toString(), QStringLiteral("15-06-1982"));
+    QCOMPARE(model.getItem(1, ID), QStringLiteral("OC-2"));
+    QCOMPARE(model.row(0).year, 1995);
+    for (int role : {int(Qt::ToolTipRole), int(Qt::EditRole), int(Qt::CheckStateRole),
+                     int(Qt::TextAlignmentRole)}) {
+        QVERIFY(!model.data(model.index(0, Caratula), role).isValid());
+        QVERIFY(!model.headerData(0, Qt::Horizontal, role).isValid());
+        QVERIFY(!model.headerData(0, Qt::Vertical, role).isValid());
+    }
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    QCOMPARE(model.headerData(10, Qt::Horizontal).toString(),
+             QStringLiteral("Arts. 5.2, 6.2 u 11.1 CADH invocados"));
+    QCOMPARE(model.headerData(27, Qt::Horizontal).toString(), QStringLiteral("Fórmulas Abreviadas"));
+    QVERIFY(!model.headerData(28, Qt::Horizontal).isValid());
+    QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("OC-2"));
+    QVERIFY(!model.headerData(2, Qt::Vertical).isValid());
+    QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
+}
+
+void TestData::nullAndEmptyTable()
+{
+    fixture::Workspace ws;
+    auto row = makeRow(QStringLiteral("C-1"), 2000);
+    row[Hechos] = QVariant();
+    row[Fecha] = QVariant();
+    ws.writeCases({row});
+    {
+        Database db(QStringLiteral("basededatos.db"));
+        const LoadedCases loaded = loadCases(db);
+        QCOMPARE(loaded.rows.at(0).text(Hechos), QString());
+        QCOMPARE(loaded.rows.at(0).text(Fecha), QString());
+    }
+    ws.writeCases({});
+    Database db(QStringLiteral("basededatos.db"));
+    LoadedCases loaded = loadCases(db);
+    TableModel model(std::move(loaded.rows), std::move(loaded.ids));
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.columnCount(), 0);
+}
+
+void TestData::loadFailures_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("diagnostic");
+    QTest::newRow("missing file") << 0 << "no se encuentra la base de datos";
+    QTest::newRow("not a database") << 1 << "no se puede leer la tabla principal";
+    QTest::newRow("no table principal") << 2 << "no such table: principal";
+    QTest::newRow("fewer than 28 columns") << 3 << "tiene 27 columnas";
+    QTest::newRow("year is text") << 4 << "la columna \"Year\"";
+    QTest::newRow("date is text") << 5 << "la columna \"Fecha\"";
+}
+
+void TestData::loadFailures()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, diagnostic);
+    fixture::Workspace ws;
+    const QString path = ws.path(QStringLiteral("basededatos.db"));
+    auto row = makeRow(QStringLiteral("C-1"), 2000);
+    switch (kind) {
+    case 1: ws.writeFile(QStringLiteral("basededatos.db"), QByteArray(4096, 'x')); break;
+    case 2: fixture::writeDatabase(path, {}, 0); break;
+    case 3: fixture::writeDatabase(path, {row}, 27); break;
+    case 4: row[Year] = QStringLiteral("dos mil"); ws.writeCases({row}); break;
+    case 5: row[Fecha] = QStringLiteral("ayer"); ws.writeCases({row}); break;
+    default: break;
+    }
+    try {
+        Database db(QStringLiteral("basededatos.db"));
+        loadCases(db);
+        QFAIL("loading should have failed");
+    } catch (const LoadError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(diagnostic), e.what());
+    }
+    if (kind == 0)
+        QVERIFY(!QFile::exists(path)); // a missing database is never created
+}
+
+void TestData::extraColumnsWarn()
+{
+    fixture::Workspace ws;
+    fixture::writeDatabase(ws.path(QStringLiteral("basededatos.db")),
+                           {makeRow(QStringLiteral("C-1"), 2000)}, 30);
+    Database db(QStringLiteral("basededatos.db"));
+    const LoadedCases loaded = loadCases(db);
+    QCOMPARE(loaded.rows.size(), size_t(1));
+    QCOMPARE(loaded.warnings.size(), 1);
+}
+
+void TestData::periodListRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("one item, final period") << "Vida." << QStringList{"Vida"};
+    QTest::newRow("no period, trimmed") << "  Vida " << QStringList{"Vida"};
+    QTest::newRow("empty") << "" << QStringList{""};
+    QTest::newRow("ends with period and space") << "Vida. " << QStringList{"Vida", ""};
+    QTest::newRow("two spaces after period") << "Vida.  Salud." << QStringList{"Vida", "Salud"};
+    QTest::newRow("two final periods keep one") << "Vida.." << QStringList{"Vida."};
+    QTest::newRow("no-break space trimmed") << QString::fromUtf8("Vida\u00a0.") << QStringList{"Vida"};
+    QTest::newRow("several") << "Vida. Integridad personal." << QStringList{"Vida", "Integridad personal"};
+}
+
+void TestData::periodListRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, items);
+    QCOMPARE(sanitizeListInfo(text), items);
+}
+
+void TestData::semicolonListRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("one semicolon") << ";" << QStringList{};
+    QTest::newRow("two in a row") << "a;;b" << QStringList{"a", "b"};
+    QTest::newRow("only spaces") << "a; ;b" << QStringList{"a", "", "b"};
+    QTest::newRow("period then space keeps period") << "a. ;b." << QStringList{"a.", "b"};
+    QTest::newRow("trailing semicolon") << " Fondo;Reparaciones y Costas;"
+                                        << QStringList{"Fondo", "Reparaciones y Costas"};
+}
+
+void TestData::semicolonListRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, items);
+    QCOMPARE(sanitizeListInfo2(text), items);
+}
+
+void TestData::distinctItemsAndHelpers()
+{
+    fixture::Workspace ws;
+    auto a = makeRow(QStringLiteral("C-1"), 2000);
+    a[TemaSecundario] = QStringLiteral("Vida. Integridad personal.");
+    auto b = makeRow(QStringLiteral("C-2"), 2001);
+    b[TemaSecundario] = QStringLiteral("Integridad personal");
+    ws.writeCases({a, b});
+    Database db(QStringLiteral("basededatos.db"));
+    LoadedCases loaded = loadCases(db);
+    TableModel model(std::move(loaded.rows), std::move(loaded.ids));
+    QCOMPARE(createListofSeparatedFields(model, TemaSecundario, QStringLiteral(". ")),
+             (QStringList{"Integridad personal", "Vida"}));
+    QCOMPARE(getItemsFromProxyModel(model, ID), (QStringList{"C-1", "C-2"}));
+    QCOMPARE(getIntegersFromProxyModel(model, Year), (std::vector<int>{2000, 2001}));
+
+    QCOMPARE(normalizeCopyData(QStringLiteral("a\r\nb\tc")), QStringLiteral("a\rbc"));
+
+    std::map<int, int> full{{1982, 1}, {2018, 2}};
+    padDict(1982, 2018, full);
+    QCOMPARE(full.size(), size_t(2));
+    std::map<int, int> single{{1990, 3}};
+    padDict(1990, 1990, single);
+    QCOMPARE(single.size(), size_t(37));
+    QCOMPARE(single.at(1990), 3);
+    QCOMPARE(single.at(1982), 0);
+    std::map<int, int> early{{1975, 1}, {1976, 1}};
+    padDict(1975, 1976, early);
+    QCOMPARE(early.begin()->first, 1975);
+    QVERIFY(!early.count(1977) && early.count(1982) && early.count(2018));
+}
+
+void TestData::codePointOrderAndFolding()
+{
+    QStringList list{QStringLiteral("Úlcera"), QStringLiteral("vida"), QStringLiteral("Vida"),
+                     QStringLiteral("Ábaco"), QStringLiteral("vida"), QString::fromUtf8("\U0001F600"),
+                     QString::fromUtf8("\uFB01"), QStringLiteral("Z")};
+    text::sortUniqueByCodePoint(list);
+    QCOMPARE(list, (QStringList{QStringLiteral("Vida"), QStringLiteral("Z"), QStringLiteral("vida"),
+                                QStringLiteral("Ábaco"), QStringLiteral("Úlcera"),
+                                QString::fromUtf8("\uFB01"), QString::fromUtf8("\U0001F600")}));
+    QCOMPARE(text::foldCase(QStringLiteral("Straße")), QStringLiteral("strasse"));
+    QCOMPARE(text::foldCase(QStringLiteral("STRASSE")), QStringLiteral("strasse"));
+    QCOMPARE(text::foldCase(QStringLiteral("PERÚ")), QStringLiteral("perú"));
+}
+
+void TestData::tsvWriter()
+{
+    const QVector<QStringList> rows{{"a", "b c"}, {"con\ttab", "con \"comillas\""}, {""}, {},
+                                    {"x\ry"}};
+    QCOMPARE(writeTsv(rows), QStringLiteral("a\tb c\r\n\"con\ttab\"\t\"con \"\"comillas\"\"\"\r\n"
+                                            "\"\"\r\n\r\n\"x\ry\"\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestData)
+#include "tst_data.moc"
