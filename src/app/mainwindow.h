@@ -79,6 +79,13 @@ public slots:
     // ---- checklists (mainwindow_checklists.cpp)
 public:
     void createHelperModels();
+    QStandardItemModel *modelTemasSec = nullptr;
+    QStandardItemModel *modelPaises = nullptr;
+    QStandardItemModel *modelDigenFuncSuj = nullptr;
+    QStandardItemModel *modelFormulas = nullptr;
+    QStandardItemModel *modelEtiquetas = nullptr;
+    QStandardItemModel *modelFormulasAbrev = nullptr;
+    QStandardItemModel *modelDigRol = nullptr;
 
 public slots:
     void showTemasSecundariosWindow();
