@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
 #include <sqlite3.h>
 
 #include <climits>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <cstdio>
 
 LoadError::LoadError(const QString &message) : std::runtime_error(message.toStdString()) {}
@@ -97,9 +100,24 @@ QString formatDate(qint64 secondsSinceEpoch)
     qint64 y;
     unsigned m, d;
     civilFromDays(days, y, m, d);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02u-%02u-%04lld", d, m, static_cast<long long>(y));
-    return QString::fromLatin1(buf);
+    // Hand-formatted: this runs once per loaded case.
+    QString out;
+    const auto two = [&out](unsigned v) {
+        out += QLatin1Char(char('0' + v / 10));
+        out += QLatin1Char(char('0' + v % 10));
+    };
+    out.reserve(12);
+    two(d);
+    out += QLatin1Char('-');
+    two(m);
+    out += QLatin1Char('-');
+    if (y >= 0 && y <= 9999) {
+        two(static_cast<unsigned>(y / 100));
+        two(static_cast<unsigned>(y % 100));
+    } else {
+        out += QString::number(y);
+    }
+    return out;
 }
 
 namespace {
@@ -137,23 +155,56 @@ bool columnInteger(sqlite3_stmt *stmt, int column, qint64 &out)
 }
 
 // Many columns repeat a few values ("Sí", country names, categories); sharing one string per
-// distinct short value keeps the in-memory table small.
+// distinct short value keeps the in-memory table small, and looking values up by their UTF-8
+// bytes spares decoding them again. The folded form of a searchable value is kept with it.
 class Interner {
 public:
-    QString intern(const QString &s)
+    struct Entry {
+        QString text;
+        QString folded; // filled on first request
+    };
+
+    // The shared entry for the cell's bytes (NULL reads as empty text).
+    Entry &intern(sqlite3_stmt *stmt, int column)
     {
-        if (s.size() > 160)
-            return s;
-        auto it = seen_.constFind(s);
-        if (it != seen_.constEnd())
-            return *it;
-        seen_.insert(s, s);
-        return s;
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const int n = p ? sqlite3_column_bytes(stmt, column) : 0;
+        if (n > 160) { // long texts are nearly always unique: decode without remembering
+            scratch_.text = QString::fromUtf8(p, n);
+            scratch_.folded.clear();
+            return scratch_;
+        }
+        const std::string_view key(p ? p : "", static_cast<size_t>(n));
+        auto it = seen_.find(key);
+        if (it != seen_.end())
+            return *it->second;
+        Stored &stored = storage_.emplace_back();
+        stored.bytes.assign(key);
+        stored.entry.text = QString::fromUtf8(key.data(), n);
+        seen_.emplace(std::string_view(stored.bytes), &stored.entry);
+        return stored.entry;
     }
 
 private:
-    QHash<QString, QString> seen_;
+    struct Stored {
+        std::string bytes; // the key's storage
+        Entry entry;
+    };
+    std::deque<Stored> storage_; // stable addresses
+    std::unordered_map<std::string_view, Entry *> seen_;
+    Entry scratch_;
 };
+
+const QString &foldedOf(Interner::Entry &entry)
+{
+    if (entry.folded.isNull()) {
+        QString folded = text::foldCase(entry.text);
+        entry.folded = folded == entry.text ? entry.text : folded;
+        if (entry.folded.isNull())
+            entry.folded = QLatin1String(""); // empty but no longer null: folded once
+    }
+    return entry.folded;
+}
 
 } // namespace
 
@@ -185,33 +236,35 @@ LoadedCases loadCases(const Database &db)
         for (int c = 0; c < kColumnCount; ++c) {
             if (c == col::Fecha || c == col::Year)
                 continue;
-            row.cells[static_cast<size_t>(c)] = interners[static_cast<size_t>(c)].intern(
-                columnText(s, c));
+            Interner::Entry &entry = interners[static_cast<size_t>(c)].intern(s, c);
+            row.cells[static_cast<size_t>(c)] = entry.text;
+            const int slot = CaseRow::foldedSlot(c);
+            if (slot >= 0)
+                row.foldedCells[static_cast<size_t>(slot)] = foldedOf(entry);
         }
-        const QString where = QStringLiteral("la fila %1 (ID \"%2\") de \"%3\"")
-                                  .arg(out.rows.size() + 1)
-                                  .arg(row.cells[col::ID], db.path());
+        const auto where = [&] {
+            return QStringLiteral("la fila %1 (ID \"%2\") de \"%3\"")
+                .arg(out.rows.size() + 1)
+                .arg(row.cells[col::ID], db.path());
+        };
         qint64 year = 0;
         if (!columnInteger(s, col::Year, year) || year < INT_MIN || year > INT_MAX) {
             throw LoadError(QStringLiteral("la columna \"Year\" de %1 no es un número entero: "
                                            "\"%2\"")
-                                .arg(where, columnText(s, col::Year)));
+                                .arg(where(), columnText(s, col::Year)));
         }
         row.year = static_cast<int>(year);
-        row.cells[col::Year] = interners[col::Year].intern(QString::number(row.year));
+        row.cells[col::Year] = interners[col::Year].intern(s, col::Year).text;
+        if (row.cells[col::Year] != QString::number(row.year)) // "1990.0" or " 1990" as text
+            row.cells[col::Year] = QString::number(row.year);
         if (sqlite3_column_type(s, col::Fecha) != SQLITE_NULL) {
             qint64 seconds = 0;
             if (!columnInteger(s, col::Fecha, seconds)) {
                 throw LoadError(QStringLiteral("la columna \"Fecha\" de %1 no es un número entero "
                                                "de segundos: \"%2\"")
-                                    .arg(where, columnText(s, col::Fecha)));
+                                    .arg(where(), columnText(s, col::Fecha)));
             }
-            row.cells[col::Fecha] = interners[col::Fecha].intern(formatDate(seconds));
-        }
-        for (size_t k = 0; k < CaseRow::kFoldedColumns.size(); ++k) {
-            const QString &cell = row.cells[static_cast<size_t>(CaseRow::kFoldedColumns[k])];
-            QString folded = text::foldCase(cell);
-            row.foldedCells[k] = folded == cell ? cell : folded;
+            row.cells[col::Fecha] = formatDate(seconds);
         }
         out.rows.push_back(std::move(row));
     }

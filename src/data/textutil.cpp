@@ -8,18 +8,25 @@ namespace text {
 
 QString foldCase(const QString &s)
 {
-    bool ascii = true;
-    for (QChar c : s) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
+    // Latin-1 letters fold to one character each (except ß and µ): handle them here, which
+    // covers Spanish text, and leave everything else to ICU's full folding.
+    QString out(s.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (int i = 0; i < s.size(); ++i) {
+        const ushort u = s.at(i).unicode();
+        if (u < 0x80) {
+            o[i] = QChar(u >= 'A' && u <= 'Z' ? u + 0x20 : u);
+        } else if (u >= 0xC0 && u <= 0xDE && u != 0xD7) {
+            o[i] = QChar(u + 0x20);
+        } else if (u < 0x100 && u != 0xB5 && u != 0xDF) {
+            o[i] = QChar(u);
+        } else {
+            icu::UnicodeString full(reinterpret_cast<const UChar *>(s.utf16()), s.size());
+            full.foldCase();
+            return QString(reinterpret_cast<const QChar *>(full.getBuffer()), full.length());
         }
     }
-    if (ascii)
-        return s.toLower(); // for ASCII, full folding is plain lower-casing
-    icu::UnicodeString u(reinterpret_cast<const UChar *>(s.utf16()), s.size());
-    u.foldCase();
-    return QString(reinterpret_cast<const QChar *>(u.getBuffer()), u.length());
+    return out;
 }
 
 // Maps a UTF-16 unit so that unit order equals code-point order: surrogates (which encode
