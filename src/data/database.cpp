@@ -122,6 +122,17 @@ QString formatDate(qint64 secondsSinceEpoch)
 
 namespace {
 
+// Decodes UTF-8; malformed sequences become U+FFFD and are counted, so that loading can say so.
+QString decodeUtf8(const char *p, int n, int &malformed)
+{
+    QString text = QString::fromUtf8(p, n);
+    if (text.contains(QChar::ReplacementCharacter)
+        && (text.count(QChar::ReplacementCharacter)
+            != QByteArray::fromRawData(p, n).count("\xEF\xBF\xBD")))
+        ++malformed;
+    return text;
+}
+
 QString columnText(sqlite3_stmt *stmt, int column)
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
@@ -163,6 +174,7 @@ public:
         QString text;
         QString folded; // filled on first request
     };
+    int malformed = 0; // distinct cells that were not valid UTF-8
 
     // The shared entry for the cell's bytes (NULL reads as empty text).
     Entry &intern(sqlite3_stmt *stmt, int column)
@@ -170,7 +182,7 @@ public:
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
         const int n = p ? sqlite3_column_bytes(stmt, column) : 0;
         if (n > 160) { // long texts are nearly always unique: decode without remembering
-            scratch_.text = QString::fromUtf8(p, n);
+            scratch_.text = decodeUtf8(p, n, malformed);
             scratch_.folded.clear();
             return scratch_;
         }
@@ -180,7 +192,7 @@ public:
             return *it->second;
         Stored &stored = storage_.emplace_back();
         stored.bytes.assign(key);
-        stored.entry.text = QString::fromUtf8(key.data(), n);
+        stored.entry.text = decodeUtf8(key.data(), n, malformed);
         seen_.emplace(std::string_view(stored.bytes), &stored.entry);
         return stored.entry;
     }
@@ -267,6 +279,16 @@ LoadedCases loadCases(const Database &db)
             row.cells[col::Fecha] = formatDate(seconds);
         }
         out.rows.push_back(std::move(row));
+    }
+
+    int malformed = 0;
+    for (const Interner &interner : interners)
+        malformed += interner.malformed;
+    if (malformed > 0) {
+        out.warnings << QStringLiteral("%1 valores de \"%2\" no son UTF-8 válido; los caracteres "
+                                       "ilegibles se muestran como \uFFFD")
+                            .arg(malformed)
+                            .arg(db.path());
     }
 
     Statement ids(db, "SELECT ID FROM principal");

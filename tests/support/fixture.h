@@ -16,7 +16,7 @@ class MainWindow;
 namespace fixture {
 
 // One case as stored in the database: column 2 integer seconds, column 6 integer year,
-// the others text (an invalid QVariant stores NULL).
+// the others text (an invalid QVariant stores NULL, a QByteArray its raw bytes as text).
 using Row = std::array<QVariant, schema::kColumnCount>;
 
 // A plain judgment or advisory opinion of the given year, dated 15 June at noon UTC, without

@@ -1,0 +1,194 @@
+// Whatever files a researcher hands the application: none may crash it, change the database
+// or fail silently. Start-up failures end the process with a diagnostic before the window.
+#include "app/mainwindow.h"
+#include "data/database.h"
+#include "data/tablemodel.h"
+#include "support/fixture.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace schema::col;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString err;
+};
+
+// Runs a copy of the real executable in the workspace, which is then its resource directory.
+// A start-up that fails ends by itself. One that succeeds runs its event loop until stopped:
+// it is stopped once standard error holds expect (or after a moment when expect is empty), and
+// reported as exit code -2.
+Run runApp(const fixture::Workspace &ws, const QString &expect = QString())
+{
+    const QString exe = ws.path(QStringLiteral("voranzev"));
+    if (!QFile::exists(exe))
+        QFile::copy(QStringLiteral(VORANZEV_APP_BINARY), exe);
+    QProcess p;
+    p.setWorkingDirectory(ws.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(exe, QStringList());
+    Run run;
+    QElapsedTimer clock;
+    clock.start();
+    const int patience = expect.isEmpty() ? 3000 : 60000;
+    while (!p.waitForFinished(100)) {
+        run.err += QString::fromUtf8(p.readAllStandardError());
+        if ((!expect.isEmpty() && run.err.contains(expect)) || clock.elapsed() > patience) {
+            p.kill();
+            p.waitForFinished();
+            run.exitCode = -2;
+            return run;
+        }
+    }
+    run.err += QString::fromUtf8(p.readAllStandardError());
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return run;
+}
+
+// The application's own lines of standard error (the toolkit may add its own).
+QStringList ownLines(const QString &err)
+{
+    QStringList lines;
+    for (const QString &line : err.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("voranzev:")))
+            lines << line;
+    }
+    return lines;
+}
+
+QByteArray fileDigest(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestHostile : public QObject {
+    Q_OBJECT
+private slots:
+    void databaseRefused_data();
+    void databaseRefused();
+    void databaseAccepted_data();
+    void databaseAccepted();
+};
+
+void TestHostile::databaseRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("diagnostic");
+    QTest::newRow("truncated") << "truncated" << "malformed";
+    QTest::newRow("NULL in every column") << "nulls" << "\"Year\"";
+    QTest::newRow("date is text") << "date" << "\"Fecha\"";
+    QTest::newRow("year out of range") << "bigyear" << "\"Year\"";
+    QTest::newRow("locked by a writer") << "locked" << "locked";
+    QTest::newRow("a directory") << "directory" << "basededatos.db";
+}
+
+void TestHostile::databaseRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, diagnostic);
+    fixture::Workspace ws;
+    const QString path = ws.path(QStringLiteral("basededatos.db"));
+    std::vector<fixture::Row> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back(fixture::makeRow(QStringLiteral("C-%1").arg(i), 1990 + i % 20));
+    sqlite3 *locker = nullptr;
+    if (kind == "truncated") {
+        for (auto &row : rows)
+            row[Hechos] = QString(2000, QLatin1Char('x'));
+        ws.writeCases(rows);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() / 2));
+    } else if (kind == "nulls") {
+        fixture::Row row;
+        rows.push_back(row); // every value NULL
+        ws.writeCases(rows);
+    } else if (kind == "date") {
+        rows[7][Fecha] = QStringLiteral("15/06/1990");
+        ws.writeCases(rows);
+    } else if (kind == "bigyear") {
+        rows[3][Year] = QStringLiteral("99999999999999999999");
+        ws.writeCases(rows);
+    } else if (kind == "locked") {
+        ws.writeCases(rows);
+    } else if (kind == "directory") {
+        QVERIFY(QDir(ws.dir()).mkdir(QStringLiteral("basededatos.db")));
+    }
+    const QByteArray before = QFileInfo(path).isFile() ? fileDigest(path) : QByteArray();
+    if (kind == "locked") {
+        // Taken after reading the file: closing any descriptor of it would drop the lock.
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE; DELETE FROM principal;", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+    }
+    const Run run = runApp(ws);
+    if (locker) {
+        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+    }
+    QVERIFY2(run.exitCode > 0, qPrintable(run.err));
+    const QStringList lines = ownLines(run.err);
+    QVERIFY2(lines.size() == 1 && lines.front().contains(diagnostic), qPrintable(run.err));
+    if (!before.isEmpty())
+        QCOMPARE(fileDigest(path), before);
+}
+
+void TestHostile::databaseAccepted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("a 10 MB cell") << "bigcell" << "";
+    QTest::newRow("invalid UTF-8") << "utf8" << "UTF-8";
+    QTest::newRow("more than 28 columns") << "wide" << "30 columnas";
+    QTest::newRow("empty table") << "empty" << "";
+}
+
+void TestHostile::databaseAccepted()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, warning);
+    fixture::Workspace ws;
+    const QString path = ws.path(QStringLiteral("basededatos.db"));
+    std::vector<fixture::Row> rows{fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1991)};
+    if (kind == "bigcell") {
+        rows[1][ParrafosDestacados] = QString(10 * 1024 * 1024, QLatin1Char('d'));
+    } else if (kind == "utf8") {
+        rows[0][Caratula] = QByteArray("Caso \xC3\x28 Vs. \xFF\xFE Per\xC3\xBA");
+    } else if (kind == "empty") {
+        rows.clear();
+    }
+    fixture::writeDatabase(path, rows, kind == "wide" ? 30 : schema::kColumnCount);
+    const QByteArray before = fileDigest(path);
+
+    const Run run = runApp(ws, warning);
+    QCOMPARE(run.exitCode, -2); // still running: the start-up went on
+    if (!warning.isEmpty())
+        QVERIFY2(run.err.contains(warning), qPrintable(run.err));
+    QCOMPARE(fileDigest(path), before);
+
+    fixture::App app = fixture::startApp();
+    QCOMPARE(app.window->caseModel()->rowCount(), int(rows.size()));
+    if (kind == "bigcell")
+        QCOMPARE(app.window->caseModel()->getItem(1, ParrafosDestacados).size(), 10 * 1024 * 1024);
+    if (kind == "utf8")
+        QVERIFY(app.window->caseModel()->getItem(0, Caratula).endsWith(QStringLiteral("Perú")));
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
