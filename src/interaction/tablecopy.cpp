@@ -1,0 +1,53 @@
+#include "interaction/tablecopy.h"
+
+#include "data/fieldlists.h"
+#include "data/schema.h"
+
+#include <QAbstractItemModel>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+QString copyText(const QAbstractItemModel &model, const QModelIndexList &cells)
+{
+    QString out;
+    for (const QModelIndex &cell : cells) {
+        out += model.data(cell).toString();
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+QVector<QStringList> copyTableRows(const QAbstractItemModel &model, const QModelIndexList &cells)
+{
+    std::vector<std::pair<int, int>> positions;
+    positions.reserve(static_cast<size_t>(cells.size()));
+    for (const QModelIndex &cell : cells)
+        positions.emplace_back(cell.row(), cell.column());
+    std::sort(positions.begin(), positions.end());
+
+    QVector<QStringList> rows;
+    int currentRow = -1;
+    for (const auto &[row, column] : positions) {
+        if (rows.isEmpty() || row != currentRow) {
+            rows.append(QStringList());
+            currentRow = row;
+        }
+        rows.last().append(normalizeCopyData(model.data(model.index(row, column)).toString()));
+    }
+    return rows;
+}
+
+QString citationText(const QAbstractItemModel &model, int row)
+{
+    if (row < 0 || row >= model.rowCount())
+        return QString();
+    const auto cell = [&](int column) { return model.data(model.index(row, column)).toString(); };
+    const QString id = cell(schema::col::ID);
+    const QString between = id.startsWith(QLatin1String("OC"))
+        ? QStringLiteral(" Opinión Consultiva. ")
+        : QStringLiteral(" ");
+    return cell(schema::col::Caratula) + between + cell(schema::col::Fecha) + QStringLiteral(". ")
+        + id + QStringLiteral(". Corte Interamericana de Derechos Humanos.");
+}

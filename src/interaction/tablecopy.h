@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QModelIndexList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QAbstractItemModel;
+
+// What the case table's context menu puts on the clipboard, computed from the visible rows
+// (the filter proxy) and the cells the view reports as selected. Each returns an empty
+// result when there is nothing to copy, and the clipboard is then left alone.
+
+// The display texts of the cells, in the given order, each followed by one line feed.
+// Cell texts are kept as they are, line feeds and tabs included.
+QString copyText(const QAbstractItemModel &model, const QModelIndexList &cells);
+
+// The cells as table rows for the tab-separated writer: ordered by row, then column; one
+// output row per view row holding only its selected cells (no gaps for unselected ones),
+// each text cleaned of line feeds and tabs so that a spreadsheet keeps one cell per field.
+QVector<QStringList> copyTableRows(const QAbstractItemModel &model, const QModelIndexList &cells);
+
+// The bibliographic citation of one view row, from its identifier, caption and shown date;
+// empty when row is not a row of model (no row under the pointer).
+QString citationText(const QAbstractItemModel &model, int row);
