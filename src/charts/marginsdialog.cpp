@@ -10,37 +10,45 @@ namespace {
 // The plot area never shrinks below this fraction of the canvas in either direction.
 constexpr double kMinimumExtent = 0.01;
 
+// How far each edge of inner lies inside the same edge of outer.
+QMargins insets(const QRect &inner, const QRect &outer)
+{
+    return {inner.x() - outer.x(), inner.y() - outer.y(),
+            outer.x() + outer.width() - inner.x() - inner.width(),
+            outer.y() + outer.height() - inner.y() - inner.height()};
+}
+
 int toPixels(double fraction, int length)
 {
     return static_cast<int>(std::lround(fraction * length));
 }
 
-} // namespace
-
+// Where a plot area lies in a canvas's viewport, as fractions.
 MarginFractions fractionsOfPlotArea(const QRect &plotArea, const QRect &viewport)
 {
     if (viewport.width() <= 0 || viewport.height() <= 0)
         return {};
+    const QMargins d = insets(plotArea, viewport);
     const double w = viewport.width();
     const double h = viewport.height();
-    return {(plotArea.x() - viewport.x()) / w,
-            (viewport.x() + viewport.width() - plotArea.x() - plotArea.width()) / w,
-            (plotArea.y() - viewport.y()) / h,
-            (viewport.y() + viewport.height() - plotArea.y() - plotArea.height()) / h};
+    return {d.left() / w, d.right() / w, d.top() / h, d.bottom() / h};
 }
 
-QMargins marginsForFractions(const MarginFractions &fractions, const QRect &outerRect,
+// The margins inside a layout cell (outerRect) that put its plot area at the given fractions
+// of the viewport. The cell may lie inside the canvas (under a title row, for instance).
+QMargins marginsForFractions(const MarginFractions &f, const QRect &outerRect,
                              const QRect &viewport)
 {
-    // The cell may not start at the canvas's edge (a title row above it, for instance).
-    const int left = toPixels(fractions.left, viewport.width()) - (outerRect.x() - viewport.x());
-    const int right = toPixels(fractions.right, viewport.width())
-        - (viewport.x() + viewport.width() - outerRect.x() - outerRect.width());
-    const int top = toPixels(fractions.top, viewport.height()) - (outerRect.y() - viewport.y());
-    const int bottom = toPixels(fractions.bottom, viewport.height())
-        - (viewport.y() + viewport.height() - outerRect.y() - outerRect.height());
-    return {std::max(left, 0), std::max(top, 0), std::max(right, 0), std::max(bottom, 0)};
+    const QMargins cell = insets(outerRect, viewport);
+    const int w = viewport.width();
+    const int h = viewport.height();
+    return {std::max(toPixels(f.left, w) - cell.left(), 0),
+            std::max(toPixels(f.top, h) - cell.top(), 0),
+            std::max(toPixels(f.right, w) - cell.right(), 0),
+            std::max(toPixels(f.bottom, h) - cell.bottom(), 0)};
 }
+
+} // namespace
 
 PlotAreaMargins::PlotAreaMargins(QCustomPlot *canvas, QObject *parent)
     : QObject(parent), canvas_(canvas)

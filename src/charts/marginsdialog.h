@@ -20,13 +20,6 @@ struct MarginFractions {
     double bottom = 0;
 };
 
-// Where a plot area lies in a canvas's viewport, as fractions.
-MarginFractions fractionsOfPlotArea(const QRect &plotArea, const QRect &viewport);
-// The margins inside a layout cell (outerRect) that put its plot area at the given fractions
-// of the viewport; none is negative.
-QMargins marginsForFractions(const MarginFractions &fractions, const QRect &outerRect,
-                             const QRect &viewport);
-
 // Keeps the plot area of a canvas's main axis rect at chosen fractions of the canvas, also
 // when the canvas changes size, or gives it back the margins it had when this was made.
 class PlotAreaMargins : public QObject {

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QAction;
-class QCustomPlot;
 class QLabel;
 class QMouseEvent;
 class PlotAreaMargins;
