@@ -1,10 +1,15 @@
 #pragma once
 
+#include "charts/viewhistory.h"
+
 #include <QToolBar>
+#include <memory>
+#include <optional>
 
 class QAction;
-class QCustomPlot;
 class QLabel;
+class QMouseEvent;
+class PlotAreaMargins;
 
 // The toolbar above a chart or table canvas: home, back, forward, pan, zoom, margins, edit,
 // save, and the data coordinates under the mouse.
@@ -12,6 +17,7 @@ class NavigationToolbar : public QToolBar {
     Q_OBJECT
 public:
     NavigationToolbar(QCustomPlot *canvas, QWidget *parent);
+    ~NavigationToolbar() override;
 
     QCustomPlot *canvas() const { return canvas_; }
     QAction *homeAction() const { return home_; }
@@ -24,7 +30,35 @@ public:
     QAction *saveAction() const { return save_; }
     QLabel *coordinatesLabel() const { return coordinates_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // A right-button drag in pan mode: the ranges it started from and the point it scales about.
+    struct ScaleDrag {
+        QPoint start;
+        QSize plotArea;
+        QVector<QPointer<QCPAxis>> axes;
+        QVector<QCPRange> ranges;
+        QVector<double> centres;
+    };
+
+    void applyMouseMode();
+    void mousePressed(QMouseEvent *event);
+    void mouseMoved(QMouseEvent *event);
+    void mouseReleased(QMouseEvent *event);
+    void zoomToRectangle(QMouseEvent *event);
+    void showCoordinates(const QPoint &pos);
+
+    void startHistory();
+    void recordView();
+    void showView(const PlotView &view);
+    void updateHistoryActions();
+
+    void editMargins();
+    void editFigure();
+    void saveFigureWithDialog();
+
     QCustomPlot *canvas_;
     QAction *home_ = nullptr;
     QAction *back_ = nullptr;
@@ -35,4 +69,8 @@ private:
     QAction *edit_ = nullptr;
     QAction *save_ = nullptr;
     QLabel *coordinates_ = nullptr;
+
+    ViewHistory history_;
+    std::optional<ScaleDrag> scaleDrag_;
+    std::unique_ptr<PlotAreaMargins> plotAreaMargins_;
 };

@@ -1,0 +1,557 @@
+// The navigation toolbar over a small chart drawn here: view history, pan and zoom with the
+// mouse, coordinates, the margins and edit dialogs, and saving the figure in every format.
+#include "charts/figuresaver.h"
+#include "charts/navigationtoolbar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <qcustomplot.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+// A shown window holding a toolbar over a 400 x 300 canvas with a line and bars over the
+// years 2000 to 2010.
+struct Figure {
+    QWidget window;
+    QCustomPlot *canvas;
+    NavigationToolbar *toolbar;
+    QCPGraph *line;
+    QCPBars *bars;
+
+    Figure()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        canvas = new QCustomPlot;
+        canvas->setFixedSize(400, 300);
+        toolbar = new NavigationToolbar(canvas, &window);
+        layout->addWidget(toolbar);
+        layout->addWidget(canvas);
+        QVector<double> years, counts;
+        for (int year = 2000; year <= 2010; ++year) {
+            years << year;
+            counts << (year % 7) + 1;
+        }
+        bars = new QCPBars(canvas->xAxis, canvas->yAxis);
+        bars->setData(years, counts);
+        bars->setWidth(0.8);
+        bars->setBrush(QColor("#1f77b4"));
+        line = canvas->addGraph();
+        line->setData(years, counts);
+        line->setName(QStringLiteral("Casos"));
+        line->setPen(QPen(QColor("#0000ff")));
+        line->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 6));
+        canvas->xAxis->setRange(1999, 2011);
+        canvas->yAxis->setRange(0, 8);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        canvas->replot();
+    }
+
+    QCPAxis *x() const { return canvas->xAxis; }
+    QCPAxis *y() const { return canvas->yAxis; }
+    QRect plotArea() const { return canvas->axisRect()->rect(); }
+    // A point of the plot area at fractions of its width and height.
+    QPoint at(double fx, double fy) const
+    {
+        const QRect r = plotArea();
+        return {r.left() + int(fx * r.width()), r.top() + int(fy * r.height())};
+    }
+    void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, pos, button, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    }
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonPress, from, button, button);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
+        send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    }
+};
+
+QPointF span(const QCPAxis *axis)
+{
+    return {axis->range().lower, axis->range().upper};
+}
+
+QPointF pixelSpan(const QCPAxis *axis, int from, int to)
+{
+    const double a = axis->pixelToCoord(from);
+    const double b = axis->pixelToCoord(to);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// Runs drive on the modal dialog that the next call opens; drive must close it.
+void whenModal(std::function<void(QWidget *)> drive)
+{
+    QTimer::singleShot(0, [drive] { drive(QApplication::activeModalWidget()); });
+}
+
+template <typename T>
+T *field(QWidget *dialog, const char *group, const char *name)
+{
+    QWidget *box = dialog->findChild<QWidget *>(QString::fromLatin1(group));
+    return box ? box->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// What the code under test writes to standard error while this lives.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = dup(2);
+        dup2(file_.handle(), 2);
+    }
+    ~StderrCapture() { text(); }
+    QString text()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            close(saved_);
+            saved_ = -1;
+        }
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+} // namespace
+
+class TestToolbar : public QObject {
+    Q_OBJECT
+private slots:
+    void historyOfZooms();
+    void panAndZoomAreExclusive();
+    void dragsThatLeaveTheView_data();
+    void dragsThatLeaveTheView();
+    void panDragsAndRightButtonScales();
+    void coordinatesUnderTheMouse();
+    void marginsDialog_data();
+    void marginsDialog();
+    void editDialogApplies();
+    void editDialogCancelChangesNothing();
+    void saveTarget_data();
+    void saveTarget();
+    void saveWritesEachFormat_data();
+    void saveWritesEachFormat();
+    void failedSaveChangesNothing_data();
+    void failedSaveChangesNothing();
+    void saveDialogFollowsTheFilter();
+};
+
+void TestToolbar::historyOfZooms()
+{
+    Figure f;
+    NavigationToolbar &bar = *f.toolbar;
+    QVERIFY(!bar.backAction()->isEnabled());
+    QVERIFY(!bar.forwardAction()->isEnabled());
+    const QPointF x0 = span(f.x()), y0 = span(f.y());
+
+    bar.zoomAction()->trigger();
+    QPoint a = f.at(0.2, 0.1), b = f.at(0.7, 0.8);
+    const QPointF x1 = pixelSpan(f.x(), a.x(), b.x()), y1 = pixelSpan(f.y(), a.y(), b.y());
+    f.drag(a, b);
+    QCOMPARE(span(f.x()), x1);
+    QCOMPARE(span(f.y()), y1);
+    a = f.at(0.5, 0.5), b = f.at(0.1, 0.2); // drawn from bottom right to top left
+    const QPointF x2 = pixelSpan(f.x(), a.x(), b.x());
+    f.drag(a, b);
+    QCOMPARE(span(f.x()), x2);
+    QVERIFY(bar.backAction()->isEnabled());
+    QVERIFY(!bar.forwardAction()->isEnabled());
+
+    bar.backAction()->trigger();
+    QCOMPARE(span(f.x()), x1);
+    QVERIFY(bar.forwardAction()->isEnabled());
+    bar.backAction()->trigger();
+    QCOMPARE(span(f.x()), x0);
+    QCOMPARE(span(f.y()), y0);
+    QVERIFY(!bar.backAction()->isEnabled());
+    bar.forwardAction()->trigger();
+    QCOMPARE(span(f.x()), x1);
+    QCOMPARE(span(f.y()), y1);
+    bar.homeAction()->trigger();
+    QCOMPARE(span(f.x()), x0);
+
+    // A new view from here drops the views ahead.
+    f.drag(f.at(0.1, 0.1), f.at(0.3, 0.3));
+    QVERIFY(!bar.forwardAction()->isEnabled());
+    bar.backAction()->trigger();
+    QCOMPARE(span(f.x()), x0);
+    QVERIFY(!bar.backAction()->isEnabled());
+}
+
+void TestToolbar::panAndZoomAreExclusive()
+{
+    Figure f;
+    NavigationToolbar &bar = *f.toolbar;
+    const auto mode = [&f] {
+        return std::make_tuple(f.canvas->interactions().testFlag(QCP::iRangeDrag),
+                               f.canvas->interactions().testFlag(QCP::iRangeZoom),
+                               f.canvas->selectionRectMode());
+    };
+    QCOMPARE(mode(), std::make_tuple(false, false, QCP::srmNone));
+    bar.panAction()->trigger();
+    QVERIFY(bar.panAction()->isChecked() && !bar.zoomAction()->isChecked());
+    QCOMPARE(mode(), std::make_tuple(true, false, QCP::srmNone));
+    bar.zoomAction()->trigger();
+    QVERIFY(!bar.panAction()->isChecked() && bar.zoomAction()->isChecked());
+    QCOMPARE(mode(), std::make_tuple(false, false, QCP::srmZoom));
+    bar.zoomAction()->trigger();
+    QVERIFY(!bar.panAction()->isChecked() && !bar.zoomAction()->isChecked());
+    QCOMPARE(mode(), std::make_tuple(false, false, QCP::srmNone));
+}
+
+void TestToolbar::dragsThatLeaveTheView_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QPoint>("move");
+    QTest::newRow("no mode, left drag") << "" << QPoint(80, 60);
+    QTest::newRow("zoom, 3 pixels") << "zoom" << QPoint(3, 3);
+    QTest::newRow("zoom, 4 pixels wide") << "zoom" << QPoint(4, 60);
+    QTest::newRow("zoom, 3 pixels high") << "zoom" << QPoint(80, -3);
+    QTest::newRow("pan, click") << "pan" << QPoint(0, 0);
+}
+
+void TestToolbar::dragsThatLeaveTheView()
+{
+    QFETCH(QString, mode);
+    QFETCH(QPoint, move);
+    Figure f;
+    if (mode == "zoom")
+        f.toolbar->zoomAction()->trigger();
+    else if (mode == "pan")
+        f.toolbar->panAction()->trigger();
+    const QPointF x0 = span(f.x()), y0 = span(f.y());
+    const QPoint start = f.at(0.4, 0.5);
+    f.drag(start, start + move);
+    QCOMPARE(span(f.x()), x0);
+    QCOMPARE(span(f.y()), y0);
+    QVERIFY(!f.toolbar->backAction()->isEnabled());
+    QVERIFY(!f.canvas->selectionRect()->isActive());
+}
+
+void TestToolbar::panDragsAndRightButtonScales()
+{
+    Figure f;
+    f.toolbar->panAction()->trigger();
+    const QPointF x0 = span(f.x()), y0 = span(f.y());
+    const QPoint from = f.at(0.5, 0.5), to = from + QPoint(60, -40);
+    const double dx = f.x()->pixelToCoord(to.x()) - f.x()->pixelToCoord(from.x());
+    const double dy = f.y()->pixelToCoord(to.y()) - f.y()->pixelToCoord(from.y());
+    f.drag(from, to);
+    QCOMPARE(span(f.x()), x0 - QPointF(dx, dx));
+    QCOMPARE(span(f.y()), y0 - QPointF(dy, dy));
+    QVERIFY(f.toolbar->backAction()->isEnabled());
+    const QPointF x1 = span(f.x()), y1 = span(f.y());
+
+    // Right and up zooms in about the point pressed, which stays where it was.
+    const QPoint press = f.at(0.3, 0.6);
+    const double px = f.x()->pixelToCoord(press.x()), py = f.y()->pixelToCoord(press.y());
+    f.drag(press, press + QPoint(50, -50), Qt::RightButton);
+    QVERIFY(f.x()->range().size() < x1.y() - x1.x());
+    QVERIFY(f.y()->range().size() < y1.y() - y1.x());
+    QVERIFY(std::abs(f.x()->pixelToCoord(press.x()) - px) < 0.01);
+    QVERIFY(std::abs(f.y()->pixelToCoord(press.y()) - py) < 0.01);
+    // Left and down zooms out, by as much again as the same way back zoomed in.
+    f.drag(press, press + QPoint(-100, 100), Qt::RightButton);
+    QVERIFY(f.x()->range().size() > x1.y() - x1.x());
+    QVERIFY(f.y()->range().size() > y1.y() - y1.x());
+
+    f.toolbar->backAction()->trigger();
+    f.toolbar->backAction()->trigger();
+    QCOMPARE(span(f.x()), x1);
+    QCOMPARE(span(f.y()), y1);
+    f.toolbar->backAction()->trigger();
+    QCOMPARE(span(f.x()), x0);
+    QVERIFY(!f.toolbar->backAction()->isEnabled());
+}
+
+void TestToolbar::coordinatesUnderTheMouse()
+{
+    Figure f;
+    QLabel *label = f.toolbar->coordinatesLabel();
+    const QPoint inside(int(f.x()->coordToPixel(2004.5)), int(f.y()->coordToPixel(3)));
+    f.send(QEvent::MouseMove, inside, Qt::NoButton, Qt::NoButton);
+    const QRegularExpressionMatch m
+        = QRegularExpression(R"(^x=([-\d.e+]+)\s+y=([-\d.e+]+)$)").match(label->text());
+    QVERIFY2(m.hasMatch(), qPrintable(label->text()));
+    const double pixelX = f.x()->range().size() / f.plotArea().width();
+    const double pixelY = f.y()->range().size() / f.plotArea().height();
+    QVERIFY(std::abs(m.captured(1).toDouble() - 2004.5) <= pixelX);
+    QVERIFY(std::abs(m.captured(2).toDouble() - 3) <= pixelY);
+
+    f.send(QEvent::MouseMove, f.plotArea().topLeft() - QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+    QVERIFY(label->text().isEmpty());
+    f.send(QEvent::MouseMove, inside, Qt::NoButton, Qt::NoButton);
+    QVERIFY(!label->text().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.canvas, &leave);
+    QVERIFY(label->text().isEmpty());
+}
+
+void TestToolbar::marginsDialog_data()
+{
+    QTest::addColumn<bool>("axesVisible");
+    QTest::newRow("chart") << true;
+    QTest::newRow("no visible axes (tables, pies)") << false;
+}
+
+void TestToolbar::marginsDialog()
+{
+    QFETCH(bool, axesVisible);
+    Figure f;
+    f.x()->setVisible(axesVisible);
+    f.y()->setVisible(axesVisible);
+    f.canvas->replot();
+    const QRect automatic = f.plotArea();
+    QRect applied, widened, afterReset;
+    double shownLeftAfterReset = -1;
+    whenModal([&](QWidget *dialog) {
+        auto *left = dialog->findChild<QDoubleSpinBox *>("leftSpin");
+        auto *top = dialog->findChild<QDoubleSpinBox *>("topSpin");
+        auto *right = dialog->findChild<QDoubleSpinBox *>("rightSpin");
+        auto *bottom = dialog->findChild<QDoubleSpinBox *>("bottomSpin");
+        left->setValue(0.2);
+        top->setValue(0.1);
+        right->setValue(0.05);
+        bottom->setValue(0.25);
+        applied = f.plotArea();
+        // The fractions hold when the canvas grows.
+        f.canvas->setFixedSize(500, 400);
+        QCoreApplication::sendPostedEvents();
+        f.canvas->replot();
+        widened = f.plotArea();
+        f.canvas->setFixedSize(400, 300);
+        QCoreApplication::sendPostedEvents();
+        dialog->findChild<QPushButton *>("resetButton")->click();
+        afterReset = f.plotArea();
+        shownLeftAfterReset = left->value();
+        dialog->findChild<QPushButton *>("closeButton")->click();
+    });
+    f.toolbar->marginsAction()->trigger();
+    QCOMPARE(applied, QRect(QPoint(80, 30), QPoint(379, 224)));
+    QCOMPARE(widened, QRect(QPoint(100, 40), QPoint(474, 299)));
+    QCOMPARE(afterReset, automatic);
+    QVERIFY(std::abs(shownLeftAfterReset - automatic.left() / 400.0) < 0.0006);
+    f.canvas->replot();
+    QCOMPARE(f.plotArea(), automatic);
+}
+
+void TestToolbar::editDialogApplies()
+{
+    Figure f;
+    const QSharedPointer<QCPAxisTicker> linearTicker = f.y()->ticker();
+    const QColor barColour = f.bars->brush().color();
+    const QPointF x0 = span(f.x());
+    whenModal([](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("titleEdit")->setText("Casos por año");
+        field<QDoubleSpinBox>(dialog, "axis0", "minimum")->setValue(2001);
+        field<QDoubleSpinBox>(dialog, "axis0", "maximum")->setValue(2009);
+        field<QLineEdit>(dialog, "axis0", "label")->setText("Año");
+        field<QComboBox>(dialog, "axis1", "scale")->setCurrentText("logarítmica");
+        field<QLineEdit>(dialog, "curve0", "colour")->setText("#ff0000");
+        field<QComboBox>(dialog, "curve0", "lineStyle")->setCurrentText("Discontinua");
+        field<QComboBox>(dialog, "curve0", "marker")->setCurrentText("Cuadrado");
+        field<QDoubleSpinBox>(dialog, "curve0", "markerSize")->setValue(9);
+        field<QLineEdit>(dialog, "curve0", "label")->setText("Sentencias");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    f.toolbar->editAction()->trigger();
+
+    auto *title = qobject_cast<QCPTextElement *>(f.canvas->plotLayout()->element(0, 0));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Casos por año"));
+    QCOMPARE(span(f.x()), QPointF(2001, 2009));
+    QCOMPARE(f.x()->label(), QStringLiteral("Año"));
+    QCOMPARE(f.y()->scaleType(), QCPAxis::stLogarithmic);
+    QVERIFY(f.y()->ticker().dynamicCast<QCPAxisTickerLog>());
+    QCOMPARE(f.line->pen().color(), QColor("#ff0000"));
+    QCOMPARE(f.line->pen().style(), Qt::DashLine);
+    QCOMPARE(f.line->scatterStyle().shape(), QCPScatterStyle::ssSquare);
+    QCOMPARE(f.line->scatterStyle().size(), 9.0);
+    QCOMPARE(f.line->name(), QStringLiteral("Sentencias"));
+    QCOMPARE(f.bars->brush().color(), barColour);
+    // The edit is a view of the history.
+    QVERIFY(f.toolbar->backAction()->isEnabled());
+
+    // Clearing the title removes it; the linear scale gets its ticker back.
+    whenModal([](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("titleEdit")->clear();
+        field<QComboBox>(dialog, "axis1", "scale")->setCurrentText("lineal");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    f.toolbar->editAction()->trigger();
+    QCOMPARE(f.canvas->plotLayout()->rowCount(), 1);
+    QVERIFY(qobject_cast<QCPAxisRect *>(f.canvas->plotLayout()->element(0, 0)));
+    QCOMPARE(f.y()->scaleType(), QCPAxis::stLinear);
+    QCOMPARE(f.y()->ticker(), linearTicker);
+    f.toolbar->homeAction()->trigger();
+    QCOMPARE(span(f.x()), x0);
+}
+
+void TestToolbar::editDialogCancelChangesNothing()
+{
+    Figure f;
+    const QPointF x0 = span(f.x()), y0 = span(f.y());
+    const QPen pen = f.line->pen();
+    const int elements = f.canvas->plotLayout()->elementCount();
+    bool okDisabledByBadColour = false;
+    whenModal([&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("titleEdit")->setText("Título");
+        field<QDoubleSpinBox>(dialog, "axis0", "minimum")->setValue(2003);
+        field<QComboBox>(dialog, "axis1", "scale")->setCurrentText("logarítmica");
+        field<QDoubleSpinBox>(dialog, "curve0", "width")->setValue(4);
+        field<QLineEdit>(dialog, "curve0", "colour")->setText("no es un color");
+        auto *box = dialog->findChild<QDialogButtonBox *>();
+        okDisabledByBadColour = !box->button(QDialogButtonBox::Ok)->isEnabled();
+        box->button(QDialogButtonBox::Cancel)->click();
+    });
+    f.toolbar->editAction()->trigger();
+    QVERIFY(okDisabledByBadColour);
+    QCOMPARE(f.canvas->plotLayout()->elementCount(), elements);
+    QCOMPARE(span(f.x()), x0);
+    QCOMPARE(span(f.y()), y0);
+    QCOMPARE(f.y()->scaleType(), QCPAxis::stLinear);
+    QCOMPARE(f.line->pen(), pen);
+    QVERIFY(!f.toolbar->backAction()->isEnabled());
+}
+
+void TestToolbar::saveTarget_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("format"); // -1: none
+    const int png = 0, jpeg = 1, pdf = 3;
+    QTest::newRow("extension wins") << "a/fig.png" << jpeg << "a/fig.png" << int(FigureFormat::Png);
+    QTest::newRow("upper-case extension") << "fig.JPEG" << png << "fig.JPEG" << int(FigureFormat::Jpeg);
+    QTest::newRow("svg under pdf filter") << "fig.svg" << pdf << "fig.svg" << int(FigureFormat::Svg);
+    QTest::newRow("no extension: jpeg filter") << "a/fig" << jpeg << "a/fig.jpg" << int(FigureFormat::Jpeg);
+    QTest::newRow("no extension: pdf filter") << "fig" << pdf << "fig.pdf" << int(FigureFormat::Pdf);
+    QTest::newRow("unknown extension") << "fig.gif" << png << "fig.gif" << -1;
+}
+
+void TestToolbar::saveTarget()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, filter);
+    QFETCH(QString, path);
+    QFETCH(int, format);
+    const SaveTarget target = ::saveTarget(chosen, figureFilters().at(filter));
+    QCOMPARE(target.path, path);
+    QCOMPARE(target.format ? int(*target.format) : -1, format);
+}
+
+void TestToolbar::saveWritesEachFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("imageFormat"); // empty for vector formats
+    QTest::newRow("png") << int(FigureFormat::Png) << "f.png" << QByteArray("png");
+    QTest::newRow("jpeg") << int(FigureFormat::Jpeg) << "f.jpg" << QByteArray("jpeg");
+    QTest::newRow("bmp") << int(FigureFormat::Bmp) << "f.bmp" << QByteArray("bmp");
+    QTest::newRow("pdf") << int(FigureFormat::Pdf) << "f.pdf" << QByteArray();
+    QTest::newRow("svg") << int(FigureFormat::Svg) << "f.svg" << QByteArray();
+}
+
+void TestToolbar::saveWritesEachFormat()
+{
+    QFETCH(int, format);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, imageFormat);
+    Figure f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QVERIFY(saveFigure(*f.canvas, path, FigureFormat(format)));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    if (!imageFormat.isEmpty()) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), imageFormat);
+        QCOMPARE(reader.size(), f.canvas->size());
+        QVERIFY(!reader.read().isNull());
+    } else if (FigureFormat(format) == FigureFormat::Pdf) {
+        QCOMPARE(written.read(5), QByteArray("%PDF-"));
+    } else {
+        QXmlStreamReader xml(&written);
+        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+        }
+        QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
+    }
+    // Saving leaves the canvas as it was shown.
+    QCOMPARE(f.canvas->viewport(), f.canvas->rect());
+}
+
+void TestToolbar::failedSaveChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder, png") << "missing/f.png" << "la carpeta no existe";
+    QTest::newRow("missing folder, pdf") << "missing/f.pdf" << "la carpeta no existe";
+    QTest::newRow("missing folder, svg") << "missing/f.svg" << "la carpeta no existe";
+    QTest::newRow("unknown format") << "f.gif" << "formato desconocido";
+}
+
+void TestToolbar::failedSaveChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    Figure f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    StderrCapture err;
+    QVERIFY(!saveFigureAs(*f.canvas, path, figureFilters().first()));
+    const QString said = err.text();
+    QCOMPARE(said.count('\n'), 1);
+    QVERIFY2(said.contains(path) && said.contains(reason), qPrintable(said));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestToolbar::saveDialogFollowsTheFilter()
+{
+    Figure f;
+    QTemporaryDir dir;
+    whenModal([&dir](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        dialog->setDirectory(dir.path());
+        auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+        QTest::keyClick(types, Qt::Key_Down); // PNG to JPEG, as a user picks it
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText("grafico");
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept checks the name
+    });
+    f.toolbar->saveAction()->trigger();
+    QImageReader reader(dir.filePath("grafico.jpg"));
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+}
+
+QTEST_MAIN(TestToolbar)
+#include "tst_toolbar.moc"
