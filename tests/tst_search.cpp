@@ -55,8 +55,8 @@ void TestSearch::init()
     r2[ArtsInterpretados] = QStringLiteral("5, 25");
     r2[ArtsViolados] = QStringLiteral("25");
     r2[DisidenciaRelevante] = QStringLiteral("Sí");
-    r2[DignidadIndividuo] = QStringLiteral("Dignidad como igualdad formal en libertad (autonomía). "
-                                           "Dignidad como valor sustantivo.");
+    r2[DignidadIndividuo] = QStringLiteral(
+        "Dignidad como igualdad formal en libertad (autonomía). Dignidad como valor sustantivo.");
     auto r3 = makeRow("OC-1", 1987);
     r3[Caratula] = QStringLiteral("Opinión Consultiva OC-1/87");
     r3[ArtsInterpretados] = QStringLiteral("55");

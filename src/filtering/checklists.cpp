@@ -91,17 +91,6 @@ QStandardItemModel *makeModel(const QStringList &entries, QObject *parent)
     return model;
 }
 
-QStringList checkedEntries(const QStandardItemModel &model)
-{
-    QStringList checked;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        const QStandardItem *item = model.item(r);
-        if (item->checkState() == Qt::Checked)
-            checked << item->text();
-    }
-    return checked;
-}
-
 Predicate predicate(const Checklist &list, const QStringList &values)
 {
     // Sorted once here, so that a row costs a binary search per piece and no allocation.

@@ -82,9 +82,6 @@ QStringList distinctPieces(const std::vector<CaseRow> &rows, const Checklist &li
 // checkable but not editable: a renamed entry would filter on a value that no case has.
 QStandardItemModel *makeModel(const QStringList &entries, QObject *parent);
 
-// The texts of the checked entries, in list order.
-QStringList checkedEntries(const QStandardItemModel &model);
-
 // Accepts a row when one of the values of its cell in the checklist's column is among values;
 // no row when values is empty.
 Predicate predicate(const Checklist &list, const QStringList &values);
