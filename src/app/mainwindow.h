@@ -8,6 +8,7 @@
 
 class Database;
 class TableModel;
+class ChecklistForm;
 class CustomSortFilterProxyModel;
 class QAction;
 class QClipboard;
@@ -76,9 +77,23 @@ public slots:
     void addFunctionCitaFallos(int index);
     void addFunctionDisidenciaRelevante(int index);
 
+private:
+    // Installs or removes the predicate of criterion id (criteria::Id) for its control's value.
+    void setCriterion(int id, const QString &value);
+    // Puts every control of the search panel back to neutral; each handler removes its predicate.
+    void resetSearchControls();
+
     // ---- checklists (mainwindow_checklists.cpp)
 public:
     void createHelperModels();
+    void createListaTemaSecModel();
+    void createListaPaises();
+    void createListaDignenFuncSuj();
+    void createListaFormulas();
+    void createListaEtiquetas();
+    void createListaFormulasAbrev();
+    void createListaDigRol();
+    // The confirmed check states of each checklist, and the working copy its open dialog edits.
     QStandardItemModel *modelTemasSec = nullptr;
     QStandardItemModel *modelPaises = nullptr;
     QStandardItemModel *modelDigenFuncSuj = nullptr;
@@ -86,6 +101,13 @@ public:
     QStandardItemModel *modelEtiquetas = nullptr;
     QStandardItemModel *modelFormulasAbrev = nullptr;
     QStandardItemModel *modelDigRol = nullptr;
+    QStandardItemModel *modelTemasSecTemp = nullptr;
+    QStandardItemModel *modelPaisesTemp = nullptr;
+    QStandardItemModel *modelDigenFuncSujTemp = nullptr;
+    QStandardItemModel *modelFormulasTemp = nullptr;
+    QStandardItemModel *modelEtiquetasTemp = nullptr;
+    QStandardItemModel *modelFormulasAbrevTemp = nullptr;
+    QStandardItemModel *modelDigRolTemp = nullptr;
 
 public slots:
     void showTemasSecundariosWindow();
@@ -95,7 +117,28 @@ public slots:
     void showEtiquetasWindow();
     void showFormulasAbrevWindow();
     void showDigRolWindow();
+    void temasSecAccepted();
+    void temasSecRejected();
+    void paisesAccepted();
+    void paisesRejected();
+    void digSujetoAccepted();
+    void digSujetoRejected();
+    void formulasAccepted();
+    void formulasRejected();
+    void etiquetasAccepted();
+    void etiquetasRejected();
+    void formulasAbrevAccepted();
+    void formulasAbrevRejected();
+    void digRolAccepted();
+    void digRolRejected();
     void clearSelections();
+
+private:
+    // The one implementation behind the seven lists (checklists::Id).
+    void buildChecklist(int id);
+    void openChecklist(ChecklistForm form);
+    void acceptChecklist(int id);
+    void rejectChecklist(int id);
 
     // ---- charts (mainwindow_charts.cpp)
 public:

@@ -1,12 +1,115 @@
 #include "app/mainwindow.h"
 
+#include "data/tablemodel.h"
+#include "filtering/checklistmodels.h"
+#include "filtering/checklists.h"
+#include "filtering/customsortfilterproxymodel.h"
+#include "forms/checklistdialog.h"
+
+#include <QStandardItemModel>
+
 // The seven checklists and the reset of the search panel.
-void MainWindow::createHelperModels() {}
-void MainWindow::showTemasSecundariosWindow() {}
-void MainWindow::showPaisesWindow() {}
-void MainWindow::showDigSujetoWindow() {}
-void MainWindow::showFormulasWindow() {}
-void MainWindow::showEtiquetasWindow() {}
-void MainWindow::showFormulasAbrevWindow() {}
-void MainWindow::showDigRolWindow() {}
-void MainWindow::clearSelections() {}
+
+namespace {
+// The window's members of each checklist, in the order of checklists::kChecklists.
+struct ChecklistMembers {
+    QStandardItemModel *MainWindow::*model;
+    QStandardItemModel *MainWindow::*workingCopy;
+    void (MainWindow::*accepted)();
+    void (MainWindow::*rejected)();
+};
+using W = MainWindow;
+const std::array<ChecklistMembers, checklists::kCount> kMembers{{
+    {&W::modelTemasSec, &W::modelTemasSecTemp, &W::temasSecAccepted, &W::temasSecRejected},
+    {&W::modelPaises, &W::modelPaisesTemp, &W::paisesAccepted, &W::paisesRejected},
+    {&W::modelDigenFuncSuj, &W::modelDigenFuncSujTemp, &W::digSujetoAccepted,
+     &W::digSujetoRejected},
+    {&W::modelFormulas, &W::modelFormulasTemp, &W::formulasAccepted, &W::formulasRejected},
+    {&W::modelEtiquetas, &W::modelEtiquetasTemp, &W::etiquetasAccepted, &W::etiquetasRejected},
+    {&W::modelFormulasAbrev, &W::modelFormulasAbrevTemp, &W::formulasAbrevAccepted,
+     &W::formulasAbrevRejected},
+    {&W::modelDigRol, &W::modelDigRolTemp, &W::digRolAccepted, &W::digRolRejected},
+}};
+} // namespace
+
+void MainWindow::buildChecklist(int id)
+{
+    const auto i = static_cast<size_t>(id);
+    QStandardItemModel *&checklist = this->*kMembers[i].model;
+    delete checklist;
+    checklist = checklists::makeModel(
+        checklists::distinctPieces(model->rows(), checklists::kChecklists[i]), this);
+}
+
+void MainWindow::openChecklist(ChecklistForm form)
+{
+    const ChecklistMembers &m = kMembers[static_cast<size_t>(form.id)];
+    checklists::openDialog(
+        form, this, *(this->*m.model), this->*m.workingCopy, [this, &m] { (this->*m.accepted)(); },
+        [this, &m] { (this->*m.rejected)(); });
+}
+
+void MainWindow::acceptChecklist(int id)
+{
+    const auto i = static_cast<size_t>(id);
+    checklists::confirm(checklists::kChecklists[i], *(this->*kMembers[i].workingCopy),
+                        *(this->*kMembers[i].model), *filter_proxy_model);
+}
+
+void MainWindow::rejectChecklist(int id)
+{
+    const auto i = static_cast<size_t>(id);
+    copyItemModel(this->*kMembers[i].model, this->*kMembers[i].workingCopy);
+}
+
+void MainWindow::createHelperModels()
+{
+    createListaTemaSecModel();
+    createListaPaises();
+    createListaDignenFuncSuj();
+    createListaFormulas();
+    createListaEtiquetas();
+    createListaFormulasAbrev();
+    createListaDigRol();
+}
+
+void MainWindow::clearSelections()
+{
+    resetSearchControls();
+    for (const ChecklistMembers &m : kMembers)
+        selectAllList(this->*m.model);
+    filter_proxy_model->removeAllFilters();
+}
+
+// clang-format off
+void MainWindow::createListaTemaSecModel() { buildChecklist(checklists::TemasSecundarios); }
+void MainWindow::createListaPaises() { buildChecklist(checklists::Paises); }
+void MainWindow::createListaDignenFuncSuj() { buildChecklist(checklists::DigSujeto); }
+void MainWindow::createListaFormulas() { buildChecklist(checklists::Formulas); }
+void MainWindow::createListaEtiquetas() { buildChecklist(checklists::Etiquetas); }
+void MainWindow::createListaFormulasAbrev() { buildChecklist(checklists::FormulasAbrev); }
+void MainWindow::createListaDigRol() { buildChecklist(checklists::DigRol); }
+
+void MainWindow::showTemasSecundariosWindow() { openChecklist(Ui_DialogTemasSecundarios()); }
+void MainWindow::showPaisesWindow() { openChecklist(Ui_DialogPaises()); }
+void MainWindow::showDigSujetoWindow() { openChecklist(Ui_DialogDignidadSuj()); }
+void MainWindow::showFormulasWindow() { openChecklist(Ui_DialogFormulas()); }
+void MainWindow::showEtiquetasWindow() { openChecklist(Ui_DialogEtiquetas()); }
+void MainWindow::showFormulasAbrevWindow() { openChecklist(Ui_DialogFormulasAbrev()); }
+void MainWindow::showDigRolWindow() { openChecklist(Ui_DialogDigRol()); }
+
+void MainWindow::temasSecAccepted() { acceptChecklist(checklists::TemasSecundarios); }
+void MainWindow::temasSecRejected() { rejectChecklist(checklists::TemasSecundarios); }
+void MainWindow::paisesAccepted() { acceptChecklist(checklists::Paises); }
+void MainWindow::paisesRejected() { rejectChecklist(checklists::Paises); }
+void MainWindow::digSujetoAccepted() { acceptChecklist(checklists::DigSujeto); }
+void MainWindow::digSujetoRejected() { rejectChecklist(checklists::DigSujeto); }
+void MainWindow::formulasAccepted() { acceptChecklist(checklists::Formulas); }
+void MainWindow::formulasRejected() { rejectChecklist(checklists::Formulas); }
+void MainWindow::etiquetasAccepted() { acceptChecklist(checklists::Etiquetas); }
+void MainWindow::etiquetasRejected() { rejectChecklist(checklists::Etiquetas); }
+void MainWindow::formulasAbrevAccepted() { acceptChecklist(checklists::FormulasAbrev); }
+void MainWindow::formulasAbrevRejected() { rejectChecklist(checklists::FormulasAbrev); }
+void MainWindow::digRolAccepted() { acceptChecklist(checklists::DigRol); }
+void MainWindow::digRolRejected() { rejectChecklist(checklists::DigRol); }
+// clang-format on

@@ -33,13 +33,20 @@ void deSelectAllList(QStandardItemModel *model)
     setAll(model, Qt::Unchecked);
 }
 
-QStringList getListofDifferentElements(const QStandardItemModel &model)
+QStringList checkedEntries(const QStandardItemModel &model)
 {
     QStringList checked;
     for (int r = 0; r < model.rowCount(); ++r) {
-        if (model.item(r)->checkState() == Qt::Checked)
-            checked << model.item(r)->text();
+        const QStandardItem *item = model.item(r);
+        if (item->checkState() == Qt::Checked)
+            checked << item->text();
     }
+    return checked;
+}
+
+QStringList getListofDifferentElements(const QStandardItemModel &model)
+{
+    QStringList checked = checkedEntries(model);
     std::sort(checked.begin(), checked.end(), text::codePointLess);
     return checked;
 }

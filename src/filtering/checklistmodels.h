@@ -11,5 +11,7 @@ QStandardItemModel *copyItemModel(const QStandardItemModel *from, QStandardItemM
 // Checks every unchecked entry / unchecks every checked entry, in list order.
 void selectAllList(QStandardItemModel *model);
 void deSelectAllList(QStandardItemModel *model);
+// The texts of the checked entries, in list order.
+QStringList checkedEntries(const QStandardItemModel &model);
 // The texts of the checked entries, sorted by code point.
 QStringList getListofDifferentElements(const QStandardItemModel &model);
