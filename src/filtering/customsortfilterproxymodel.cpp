@@ -28,7 +28,7 @@ void CustomSortFilterProxyModel::addFilterFunction(const QString &name, Predicat
         filterStrings[static_cast<size_t>(i)].second = std::move(filterString);
         filterFunctions[static_cast<size_t>(i)].second = std::move(new_func);
     }
-    invalidateFilter();
+    refilter();
 }
 
 void CustomSortFilterProxyModel::removeFilterFunction(const QString &name)
@@ -38,14 +38,23 @@ void CustomSortFilterProxyModel::removeFilterFunction(const QString &name)
         return;
     filterStrings.erase(filterStrings.begin() + i);
     filterFunctions.erase(filterFunctions.begin() + i);
-    invalidateFilter();
+    refilter();
 }
 
 void CustomSortFilterProxyModel::removeAllFilters()
 {
     filterStrings.clear();
     filterFunctions.clear();
-    invalidateFilter();
+    refilter();
+}
+
+void CustomSortFilterProxyModel::refilter()
+{
+    // invalidateFilter() tells the view about every run of rows that appears or disappears;
+    // when a new criterion scatters the visible rows, the view's headers redo their work once
+    // per run, which grows with the square of the rows. Rebuilding the mapping and announcing
+    // one layout change costs one pass over the rows, whatever the filter does.
+    invalidate();
 }
 
 bool CustomSortFilterProxyModel::filterExists(const QString &name) const

@@ -43,6 +43,7 @@ protected:
 
 private:
     int indexOf(const QString &name) const;
+    void refilter();
 
     // Both ordered by first insertion of a name, always holding the same names.
     std::vector<std::pair<QString, Predicate>> filterFunctions;

@@ -1,0 +1,234 @@
+// Start-up, search keystrokes, checklist confirmation, reset and the context-menu copies, with
+// SQLite's time for the same filters as the reference.
+#include "benchsupport.h"
+
+#include "app/mainwindow.h"
+#include "data/database.h"
+#include "filtering/checklists.h"
+#include "filtering/checklistmodels.h"
+#include "filtering/customsortfilterproxymodel.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr auto kMs = benchmark::kMillisecond;
+
+void BM_Startup_LoadCases(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Database db(QStringLiteral("basededatos.db"));
+        benchmark::DoNotOptimize(loadCases(db));
+    }
+}
+
+// The start-up steps up to the one measured run untimed; each window is thrown away.
+template <typename Step>
+void measureStartupStep(benchmark::State &state, Step step)
+{
+    Database db(QStringLiteral("basededatos.db"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<MainWindow>(db);
+        w->addToMenuBar();
+        w->addSignals();
+        state.ResumeTiming();
+        step(*w, state);
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Startup_PopulateTable(benchmark::State &state)
+{
+    measureStartupStep(state, [](MainWindow &w, benchmark::State &) { w.populateTable(); });
+}
+
+void BM_Startup_FilterProxy(benchmark::State &state)
+{
+    measureStartupStep(state, [](MainWindow &w, benchmark::State &s) {
+        s.PauseTiming();
+        w.populateTable();
+        s.ResumeTiming();
+        w.createFilterProxyModel();
+    });
+}
+
+void BM_Startup_Checklists(benchmark::State &state)
+{
+    measureStartupStep(state, [](MainWindow &w, benchmark::State &s) {
+        s.PauseTiming();
+        w.populateTable();
+        w.createFilterProxyModel();
+        w.createComboBoxes();
+        s.ResumeTiming();
+        w.createHelperModels();
+    });
+}
+
+void BM_Startup_ShownWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Database db(QStringLiteral("basededatos.db"));
+        auto w = std::make_unique<MainWindow>(db);
+        w->startUp();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            std::fprintf(stderr, "bench: the window was not exposed\n");
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+
+// One keystroke: the new text set on the real line edit, up to the new visible row count.
+void typeAlternately(benchmark::State &state, QLineEdit *edit, const QString &a, const QString &b)
+{
+    MainWindow &w = bench::window();
+    bool first = true;
+    for (auto _ : state) {
+        edit->setText(first ? a : b);
+        benchmark::DoNotOptimize(w.proxy()->rowCount());
+        first = !first;
+    }
+    edit->clear();
+}
+
+void BM_Keystroke_Caption(benchmark::State &state)
+{
+    typeAlternately(state, bench::window().form()->textInputBuscar, QStringLiteral("per"),
+                    QStringLiteral("pe"));
+}
+
+void BM_Keystroke_Caption_SQLite(benchmark::State &state)
+{
+    bool first = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench::runReference(
+            "SELECT COUNT(*) FROM principal WHERE caratula LIKE ?",
+            first ? QStringLiteral("%per%") : QStringLiteral("%pe%")));
+        first = !first;
+    }
+}
+
+void BM_Keystroke_Year(benchmark::State &state)
+{
+    typeAlternately(state, bench::window().form()->yearLineEdit, QStringLiteral("2000"),
+                    QStringLiteral("2001"));
+}
+
+void BM_Keystroke_Year_SQLite(benchmark::State &state)
+{
+    bool first = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench::runReference(first
+                                                         ? "SELECT COUNT(*) FROM principal WHERE year >= 2000"
+                                                         : "SELECT COUNT(*) FROM principal WHERE year >= 2001"));
+        first = !first;
+    }
+}
+
+// OK on the countries checklist with every other entry checked.
+void BM_Checklist_Confirm(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    const checklists::Checklist &list = checklists::kChecklists[checklists::Paises];
+    QStandardItemModel working;
+    copyItemModel(w.modelPaises, &working);
+    for (int r = 0; r < working.rowCount(); r += 2)
+        working.item(r)->setCheckState(Qt::Unchecked);
+    for (auto _ : state) {
+        checklists::confirm(list, working, *w.modelPaises, *w.proxy());
+        benchmark::DoNotOptimize(w.proxy()->rowCount());
+    }
+    w.clearSelections();
+}
+
+void BM_Reset(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.form()->textInputBuscar->setText(QStringLiteral("caso"));
+        w.form()->yearLineEdit->setText(QStringLiteral("1995"));
+        w.form()->menDignidadCombo->setCurrentIndex(1);
+        state.ResumeTiming();
+        w.clearSelections();
+        benchmark::DoNotOptimize(w.proxy()->rowCount());
+    }
+}
+
+// The first 1000 visible rows selected whole, then one of the three copies.
+template <typename Copy>
+void copyThousandRows(benchmark::State &state, Copy copy)
+{
+    MainWindow &w = bench::window();
+    QTableView *view = w.form()->tablaMuestra;
+    const int rows = std::min(1000, w.proxy()->rowCount());
+    if (rows == 0) {
+        state.SkipWithError("no rows");
+        return;
+    }
+    view->selectionModel()->select(
+        QItemSelection(w.proxy()->index(0, 0), w.proxy()->index(rows - 1, w.proxy()->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    const QPoint firstRow = view->visualRect(w.proxy()->index(0, 1)).center();
+    for (auto _ : state)
+        copy(w, firstRow);
+    view->clearSelection();
+}
+
+void BM_Copy_Text(benchmark::State &state)
+{
+    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.copySlot(p); });
+}
+
+void BM_Copy_Table(benchmark::State &state)
+{
+    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.copyTableSlot(p); });
+}
+
+void BM_Copy_Citation(benchmark::State &state)
+{
+    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.citaSlot(p); });
+}
+
+} // namespace
+
+BENCHMARK(BM_Startup_LoadCases)->Unit(kMs);
+BENCHMARK(BM_Startup_PopulateTable)->Unit(kMs);
+BENCHMARK(BM_Startup_FilterProxy)->Unit(kMs);
+BENCHMARK(BM_Startup_Checklists)->Unit(kMs);
+BENCHMARK(BM_Startup_ShownWindow)->Unit(kMs);
+BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
+BENCHMARK(BM_Keystroke_Caption_SQLite)->Unit(kMs);
+BENCHMARK(BM_Keystroke_Year)->Unit(kMs);
+BENCHMARK(BM_Keystroke_Year_SQLite)->Unit(kMs);
+BENCHMARK(BM_Checklist_Confirm)->Unit(kMs);
+BENCHMARK(BM_Reset)->Unit(kMs);
+BENCHMARK(BM_Copy_Text)->Unit(kMs);
+BENCHMARK(BM_Copy_Table)->Unit(kMs);
+BENCHMARK(BM_Copy_Citation)->Unit(kMs);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::init(argc, argv);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,154 @@
+// Gathers the benchmark runs of several database sizes into one Markdown table of medians:
+// for each measurement our time, SQLite's time for the same work where there is one, and
+// their ratio; then peak memory against the database's size.
+//
+//   bench_report OUT.md MACHINE.txt LABEL=DIR [LABEL=DIR ...]
+//
+// Each DIR holds Google Benchmark JSON files (*.json, run with repetitions) and memory.json.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kReferenceSuffix = "_SQLite";
+
+double toMs(double value, const std::string &unit)
+{
+    if (unit == "ns")
+        return value / 1e6;
+    if (unit == "us")
+        return value / 1e3;
+    if (unit == "s")
+        return value * 1e3;
+    return value;
+}
+
+struct Size {
+    std::string label;
+    std::map<std::string, double> medianMs; // benchmark name -> median real time
+    double peakRss = 0, databaseBytes = 0;
+};
+
+Size readSize(const std::string &label, const fs::path &dir)
+{
+    Size size{label, {}, 0, 0};
+    for (const auto &entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        const json doc = json::parse(in, nullptr, false);
+        if (doc.is_discarded())
+            continue;
+        if (entry.path().filename() == "memory.json") {
+            size.peakRss = doc.value("peak_rss_bytes", 0.0);
+            size.databaseBytes = doc.value("database_bytes", 0.0);
+            continue;
+        }
+        for (const json &b : doc.value("benchmarks", json::array())) {
+            if (b.value("aggregate_name", "") != "median")
+                continue;
+            size.medianMs[b.value("run_name", "")] =
+                toMs(b.value("real_time", 0.0), b.value("time_unit", "ns"));
+        }
+    }
+    return size;
+}
+
+std::string ms(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, v < 1 ? "%.3f" : (v < 100 ? "%.1f" : "%.0f"), v);
+    return buf;
+}
+
+std::string displayName(std::string name)
+{
+    if (name.rfind("BM_", 0) == 0)
+        name = name.substr(3);
+    for (char &c : name)
+        if (c == '_')
+            c = ' ';
+    return name;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench_report OUT.md MACHINE.txt LABEL=DIR...\n");
+        return 2;
+    }
+    std::vector<Size> sizes;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto eq = arg.find('=');
+        if (eq == std::string::npos) {
+            std::fprintf(stderr, "bench_report: expected LABEL=DIR, got %s\n", argv[i]);
+            return 2;
+        }
+        sizes.push_back(readSize(arg.substr(0, eq), arg.substr(eq + 1)));
+    }
+    std::vector<std::string> names; // ours, in first-seen order of the first size
+    for (const Size &s : sizes)
+        for (const auto &[name, _] : s.medianMs)
+            if (name.size() < kReferenceSuffix.size()
+                || name.compare(name.size() - kReferenceSuffix.size(), kReferenceSuffix.size(),
+                                kReferenceSuffix) != 0) {
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(name);
+            }
+
+    std::ostringstream out;
+    out << "# Benchmark results\n\n"
+        << "Medians of repeated runs, in milliseconds; \"SQLite\" is the same filter or count done "
+           "by SQLite on the same file, and \"ratio\" is ours divided by SQLite's. Produced by "
+           "`bash scripts/bench`.\n\n## Machine\n\n```\n";
+    std::ifstream machine(argv[2]);
+    out << machine.rdbuf() << "```\n\n## Times (ms)\n\n| measurement |";
+    for (const Size &s : sizes)
+        out << ' ' << s.label << " ours | " << s.label << " SQLite | " << s.label << " ratio |";
+    out << "\n|---|";
+    for (size_t i = 0; i < sizes.size(); ++i)
+        out << "---:|---:|---:|";
+    out << '\n';
+    for (const std::string &name : names) {
+        out << "| " << displayName(name) << " |";
+        for (const Size &s : sizes) {
+            const auto ours = s.medianMs.find(name);
+            const auto ref = s.medianMs.find(name + kReferenceSuffix);
+            out << ' ' << (ours != s.medianMs.end() ? ms(ours->second) : "") << " | "
+                << (ref != s.medianMs.end() ? ms(ref->second) : "") << " | ";
+            if (ours != s.medianMs.end() && ref != s.medianMs.end() && ref->second > 0) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.2f", ours->second / ref->second);
+                out << buf;
+            }
+            out << " |";
+        }
+        out << '\n';
+    }
+    out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio |\n"
+        << "|---:|---:|---:|---:|\n";
+    for (const Size &s : sizes) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "| %s | %.1f | %.1f | %.2f |\n", s.label.c_str(),
+                      s.databaseBytes / 1048576.0, s.peakRss / 1048576.0,
+                      s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
+        out << buf;
+    }
+    std::ofstream file(argv[1]);
+    file << out.str();
+    return file ? 0 : 1;
+}

@@ -1,0 +1,88 @@
+#include "benchsupport.h"
+
+#include "app/mainwindow.h"
+#include "app/resourcepath.h"
+#include "data/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace bench {
+
+static QString &dbPath()
+{
+    static QString path;
+    return path;
+}
+
+void init(int &argc, char **argv)
+{
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--db=", 5) == 0)
+            dbPath() = QFileInfo(QString::fromLocal8Bit(argv[i] + 5)).absoluteFilePath();
+        else
+            argv[out++] = argv[i];
+    }
+    argc = out;
+    if (dbPath().isEmpty() || QFileInfo(dbPath()).fileName() != QLatin1String("basededatos.db")
+        || !QFileInfo::exists(dbPath())) {
+        std::fprintf(stderr, "bench: give --db=PATH/basededatos.db\n");
+        std::exit(2);
+    }
+    QDir::setCurrent(QFileInfo(dbPath()).absolutePath());
+    setResourceDirectoryOverride(QStringLiteral(VORANZEV_SOURCE_RESOURCES));
+}
+
+const QString &databasePath()
+{
+    return dbPath();
+}
+
+MainWindow &window()
+{
+    static std::unique_ptr<Database> db;
+    static std::unique_ptr<MainWindow> w;
+    if (!w) {
+        db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
+        w = std::make_unique<MainWindow>(*db);
+        w->startUp();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            std::fprintf(stderr, "bench: the window was not exposed\n");
+    }
+    return *w;
+}
+
+sqlite3 *referenceConnection()
+{
+    static sqlite3 *db = nullptr;
+    if (!db)
+        sqlite3_open_v2(QFile::encodeName(dbPath()).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr);
+    return db;
+}
+
+long long runReference(const char *sql, const QString &parameter)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(referenceConnection(), sql, -1, &stmt, nullptr);
+    if (!parameter.isNull()) {
+        const QByteArray utf8 = parameter.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    long long last = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        last = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return last;
+}
+
+} // namespace bench
