@@ -6,7 +6,7 @@
 #include "charts/rotatedticklabels.h"
 #include "charts/ticks.h"
 
-#include <QFontMetricsF>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <limits>
@@ -108,7 +108,7 @@ QCPBars *addBars(PlotCanvas &canvas, const QVector<double> &keys, const std::vec
     // The count's baseline sits 0.05 above the top of the bar, or 0.95 below it inside.
     const bool inside = countLabel == CountLabel::InsideWhite;
     const QFont font = canvas.textFont();
-    const int descent = qRound(QFontMetricsF(font).descent());
+    const int descent = QFontMetrics(font).descent(); // the metrics the text item lays out with
     for (int i = 0; i < keys.size(); ++i) {
         const int count = counts[static_cast<size_t>(i)];
         auto *text = new QCPItemText(&canvas);
