@@ -39,7 +39,7 @@ void layOut(PlotCanvas &canvas, QSize size = kNatural)
 // A started main window over the given cases, with the abbreviated-formulas checklist set
 // to the given entries and check states.
 fixture::App startWith(fixture::Workspace &ws, const std::vector<fixture::Row> &rows,
-                       const QList<QPair<QString, bool>> &formulas = {})
+    const QList<QPair<QString, bool>> &formulas = {})
 {
     ws.writeCases(rows);
     fixture::App app = fixture::startApp();
@@ -137,7 +137,8 @@ QMap<double, QString> fixedTicks(const QCPAxis &axis)
 
 bool isDashedGray(const QCPGrid &grid)
 {
-    return grid.pen().style() == Qt::DashLine && grid.pen().color() == QColor(QStringLiteral("gray"));
+    return grid.pen().style() == Qt::DashLine
+        && grid.pen().color() == QColor(QStringLiteral("gray"));
 }
 
 } // namespace
@@ -152,6 +153,7 @@ private slots:
     void yearBarsKeepEmptyYears();
     void categoryBars_data();
     void categoryBars();
+    void marginsSetByHandStay();
     void topThirtyFormulasWhenFewer();
     void pairedBarsAndLegend();
     void piePercentagesAndSlices();
@@ -164,7 +166,7 @@ private slots:
 void TestCharts::dialogForm()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {fixture::makeRow("C-1", 2000)});
+    fixture::App app = startWith(ws, { fixture::makeRow("C-1", 2000) });
     MainWindow &w = *app.window;
     withChartDialog(w, [&](QDialog &dialog) {
         QCOMPARE(dialog.objectName(), QStringLiteral("generador_graficos"));
@@ -176,8 +178,9 @@ void TestCharts::dialogForm()
         QVERIFY(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(!dialog.windowIcon().isNull());
         auto *label = dialog.findChild<QLabel *>(QStringLiteral("label"));
-        QCOMPARE(label->text(), QStringLiteral("AVISO: Se generarán los gráficos en base a la selección "
-                                               "hecha desde la aplicación principal."));
+        QCOMPARE(label->text(),
+            QStringLiteral("AVISO: Se generarán los gráficos en base a la selección "
+                           "hecha desde la aplicación principal."));
         QCOMPARE(label->maximumHeight(), 50);
         auto *button = dialog.findChild<QPushButton *>(QStringLiteral("generarGrafButton"));
         QCOMPARE(button->text(), QStringLiteral("Generar"));
@@ -197,7 +200,8 @@ void TestCharts::dialogForm()
 void TestCharts::generatingAgainLeavesOneChart()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {fixture::makeRow("C-1", 2000), fixture::makeRow("C-2", 2003)});
+    fixture::App app
+        = startWith(ws, { fixture::makeRow("C-1", 2000), fixture::makeRow("C-2", 2003) });
     withChartDialog(*app.window, [&](QDialog &dialog) {
         QPointer<PlotCanvas> first = generate(dialog, 0);
         QVERIFY(first);
@@ -227,11 +231,13 @@ void TestCharts::generatingAgainLeavesOneChart()
 void TestCharts::pairedBarsWithoutRowsShowNothing()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {row(1995, MencionesDignidad, "Sí"), row(1992, MencionesDignidad, "No")});
+    fixture::App app
+        = startWith(ws, { row(1995, MencionesDignidad, "Sí"), row(1992, MencionesDignidad, "No") });
     CustomSortFilterProxyModel &proxy = *app.window->proxy();
     withChartDialog(*app.window, [&](QDialog &dialog) {
         QVERIFY(generate(dialog, 0));
-        proxy.addFilterFunction(QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        proxy.addFilterFunction(
+            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
         QCOMPARE(generate(dialog, 8), nullptr);
         QCOMPARE(layoutOf(dialog)->count(), 2);
         QVERIFY(dialog.findChildren<PlotCanvas *>().isEmpty());
@@ -251,8 +257,9 @@ void TestCharts::pairedBarsWithoutRowsShowNothing()
 void TestCharts::yearLine()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1990),
-                                      fixture::makeRow("C-3", 1993)});
+    fixture::App app = startWith(ws,
+        { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1990),
+            fixture::makeRow("C-3", 1993) });
     const auto canvas = draw(*app.window, 0);
     QCOMPARE(canvas->graphCount(), 1);
     QCPGraph *line = canvas->graph(0);
@@ -264,8 +271,8 @@ void TestCharts::yearLine()
         k << d.key;
         v << d.value;
     }
-    QCOMPARE(k, (QVector<double>{1990, 1991, 1992, 1993}));
-    QCOMPARE(v, (QVector<double>{2, 0, 0, 1}));
+    QCOMPARE(k, (QVector<double> { 1990, 1991, 1992, 1993 }));
+    QCOMPARE(v, (QVector<double> { 2, 0, 0, 1 }));
     QCOMPARE(canvas->xAxis->ticker().dynamicCast<WholeNumberTicker>()->maxIntervals(), 5);
     QVERIFY(canvas->yAxis->ticker().dynamicCast<WholeNumberTicker>());
     QVERIFY(canvas->xAxis->grid()->visible() && canvas->yAxis->grid()->visible());
@@ -274,7 +281,8 @@ void TestCharts::yearLine()
     layOut(*canvas);
     for (double tick : canvas->xAxis->tickVector())
         QCOMPARE(tick, std::round(tick));
-    QVERIFY(canvas->xAxis->tickVector().contains(1990) && canvas->xAxis->tickVector().contains(1992));
+    QVERIFY(
+        canvas->xAxis->tickVector().contains(1990) && canvas->xAxis->tickVector().contains(1992));
     for (double tick : canvas->yAxis->tickVector())
         QCOMPARE(tick, std::round(tick)); // no 0.5 with counts this small
 }
@@ -282,14 +290,15 @@ void TestCharts::yearLine()
 void TestCharts::yearBarsKeepEmptyYears()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1993)});
+    fixture::App app
+        = startWith(ws, { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1993) });
     const auto canvas = draw(*app.window, 3);
     QCOMPARE(canvas->plottableCount(), 1);
     auto *bars = qobject_cast<QCPBars *>(canvas->plottable(0));
     QCOMPARE(bars->width(), 0.8);
     QCOMPARE(bars->brush().color(), colourCycle().front());
-    QCOMPARE(keys(*bars), (QVector<double>{1990, 1991, 1992, 1993}));
-    QCOMPARE(values(*bars), (QVector<double>{1, 0, 0, 1}));
+    QCOMPARE(keys(*bars), (QVector<double> { 1990, 1991, 1992, 1993 }));
+    QCOMPARE(values(*bars), (QVector<double> { 1, 0, 0, 1 }));
     const QList<QCPItemText *> counts = texts(*canvas);
     QCOMPARE(counts.size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -299,7 +308,8 @@ void TestCharts::yearBarsKeepEmptyYears()
     }
     QVERIFY(!canvas->xAxis->grid()->visible());
     QVERIFY(canvas->yAxis->grid()->visible());
-    QCOMPARE(canvas->yAxis->grid()->layer()->index() < bars->layer()->index(), true); // behind the bars
+    QCOMPARE(
+        canvas->yAxis->grid()->layer()->index() < bars->layer()->index(), true); // behind the bars
     layOut(*canvas);
     // Every count stays inside the plot area.
     for (QCPItemText *t : counts)
@@ -314,11 +324,13 @@ void TestCharts::categoryBars_data()
     QTest::addColumn<QString>("wrapped");
     QTest::addColumn<double>("rotation");
     QTest::addColumn<bool>("whiteInside");
-    QTest::newRow("4: judgment types") << 4 << int(TipoSentenciaSimplificado)
-                                       << "Excepciones Preliminares" << "Excepciones\nPreliminares" << 45.0 << false;
+    QTest::newRow("4: judgment types")
+        << 4 << int(TipoSentenciaSimplificado) << "Excepciones Preliminares"
+        << "Excepciones\nPreliminares" << 45.0 << false;
     QTest::newRow("6: countries") << 6 << int(Pais) << "Comisión Interamericana"
                                   << "Comisión I\nnterameric\nana" << 45.0 << true;
-    QTest::newRow("10: subjects") << 10 << int(DignidadSujeto) << "Dignidad de los pueblos indígenas."
+    QTest::newRow("10: subjects") << 10 << int(DignidadSujeto)
+                                  << "Dignidad de los pueblos indígenas."
                                   << "Dignidad de los\npueblos\nindígenas" << 0.0 << false;
     QTest::newRow("11: formulas") << 11 << int(FormulasAbreviadas) << "Trato digno a los detenidos."
                                   << "Trato digno a\nlos detenidos" << 60.0 << false;
@@ -333,16 +345,16 @@ void TestCharts::categoryBars()
     QFETCH(double, rotation);
     QFETCH(bool, whiteInside);
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {row(2000, column, "B"), row(2000, column, longLabel), row(2001, column, "C"),
-                                      row(2001, column, longLabel), row(2002, column, "B"),
-                                      row(2003, column, longLabel)});
+    fixture::App app = startWith(ws,
+        { row(2000, column, "B"), row(2000, column, longLabel), row(2001, column, "C"),
+            row(2001, column, longLabel), row(2002, column, "B"), row(2003, column, longLabel) });
     const auto canvas = draw(*app.window, kind);
     const QMap<double, QString> ticks = fixedTicks(*canvas->xAxis);
-    QCOMPARE(ticks.keys(), (QList<double>{0, 1, 2}));
-    QCOMPARE(ticks.values(), (QList<QString>{wrapped, "B", "C"}));
+    QCOMPARE(ticks.keys(), (QList<double> { 0, 1, 2 }));
+    QCOMPARE(ticks.values(), (QList<QString> { wrapped, "B", "C" }));
     auto *bars = qobject_cast<QCPBars *>(canvas->plottable(0));
     QCOMPARE(bars->width(), 0.8);
-    QCOMPARE(values(*bars), (QVector<double>{3, 2, 1}));
+    QCOMPARE(values(*bars), (QVector<double> { 3, 2, 1 }));
     const QList<QCPItemText *> counts = texts(*canvas);
     QCOMPARE(counts.size(), 3);
     QCOMPARE(counts[0]->text(), QStringLiteral("3"));
@@ -366,21 +378,35 @@ void TestCharts::categoryBars()
     }
 }
 
+void TestCharts::marginsSetByHandStay()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws, { row(2000, Pais, "República Dominicana") });
+    const auto canvas = draw(*app.window, 6);
+    QVERIFY(canvas->tightLayout());
+    canvas->axisRect()->setAutoMargins(QCP::msNone);
+    canvas->axisRect()->setMargins(QMargins(5, 6, 7, 8));
+    layOut(*canvas);
+    QCOMPARE(canvas->axisRect()->margins(), QMargins(5, 6, 7, 8));
+}
+
 void TestCharts::topThirtyFormulasWhenFewer()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {row(2000, FormulasAbreviadas, "A. B. C."), row(2001, FormulasAbreviadas, "B.")});
+    fixture::App app = startWith(
+        ws, { row(2000, FormulasAbreviadas, "A. B. C."), row(2001, FormulasAbreviadas, "B.") });
     const auto all = draw(*app.window, 11);
     const auto top = draw(*app.window, 12);
     QCOMPARE(fixedTicks(*top->xAxis), fixedTicks(*all->xAxis));
-    QCOMPARE(fixedTicks(*top->xAxis).values(), (QList<QString>{"B", "A", "C"}));
+    QCOMPARE(fixedTicks(*top->xAxis).values(), (QList<QString> { "B", "A", "C" }));
 }
 
 void TestCharts::pairedBarsAndLegend()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {row(1995, MencionesDignidad, "Sí"), row(1992, MencionesDignidad, "No"),
-                                      row(1995, MencionesDignidad, "Sí"), row(1995, MencionesDignidad, "Sí")});
+    fixture::App app = startWith(ws,
+        { row(1995, MencionesDignidad, "Sí"), row(1992, MencionesDignidad, "No"),
+            row(1995, MencionesDignidad, "Sí"), row(1995, MencionesDignidad, "Sí") });
     const auto canvas = draw(*app.window, 8);
     QCOMPARE(canvas->plottableCount(), 2);
     auto *yes = qobject_cast<QCPBars *>(canvas->plottable(0));
@@ -391,12 +417,12 @@ void TestCharts::pairedBarsAndLegend()
     QCOMPARE(no->brush().color(), QColor(0, 0, 255));
     QCOMPARE(yes->width(), 0.4);
     QCOMPARE(no->width(), 0.4);
-    QCOMPARE(keys(*yes), (QVector<double>{1992, 1993, 1994, 1995}));
-    QCOMPARE(values(*yes), (QVector<double>{0, 0, 0, 3}));
-    QCOMPARE(keys(*no), (QVector<double>{1992.4, 1993.4, 1994.4, 1995.4}));
-    QCOMPARE(values(*no), (QVector<double>{1, 0, 0, 0}));
+    QCOMPARE(keys(*yes), (QVector<double> { 1992, 1993, 1994, 1995 }));
+    QCOMPARE(values(*yes), (QVector<double> { 0, 0, 0, 3 }));
+    QCOMPARE(keys(*no), (QVector<double> { 1992.4, 1993.4, 1994.4, 1995.4 }));
+    QCOMPARE(values(*no), (QVector<double> { 1, 0, 0, 0 }));
     const QMap<double, QString> ticks = fixedTicks(*canvas->xAxis);
-    QCOMPARE(ticks.values(), (QList<QString>{"1992", "1993", "1994", "1995"}));
+    QCOMPARE(ticks.values(), (QList<QString> { "1992", "1993", "1994", "1995" }));
     QCOMPARE(ticks.firstKey(), 1992.2);
     QCOMPARE(ticks.lastKey(), 1995.2);
     QCOMPARE(texts(*canvas).size(), 8);
@@ -407,10 +433,12 @@ void TestCharts::pairedBarsAndLegend()
     // The tall bars stand on the right: the legend keeps off every bar.
     const QRectF legend = canvas->legend->outerRect();
     QVERIFY(canvas->axisRect()->rect().contains(legend.toRect()));
-    for (QCPBars *bars : {yes, no}) {
+    for (QCPBars *bars : { yes, no }) {
         for (const QCPBarsData &d : *bars->data()) {
-            const QRectF r = QRectF(QPointF(bars->keyAxis()->coordToPixel(d.key - 0.2), bars->valueAxis()->coordToPixel(0)),
-                                    QPointF(bars->keyAxis()->coordToPixel(d.key + 0.2), bars->valueAxis()->coordToPixel(d.value)))
+            const QRectF r = QRectF(QPointF(bars->keyAxis()->coordToPixel(d.key - 0.2),
+                                        bars->valueAxis()->coordToPixel(0)),
+                QPointF(bars->keyAxis()->coordToPixel(d.key + 0.2),
+                    bars->valueAxis()->coordToPixel(d.value)))
                                  .normalized();
             const QRectF common = r.intersected(legend);
             QVERIFY(common.width() <= 0 || common.height() <= 0);
@@ -421,8 +449,9 @@ void TestCharts::pairedBarsAndLegend()
 void TestCharts::piePercentagesAndSlices()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {row(2000, MencionesDignidad, "Sí"), row(2000, MencionesDignidad, "No"),
-                                      row(2001, MencionesDignidad, "No"), row(2002, MencionesDignidad, "No")});
+    fixture::App app = startWith(ws,
+        { row(2000, MencionesDignidad, "Sí"), row(2000, MencionesDignidad, "No"),
+            row(2001, MencionesDignidad, "No"), row(2002, MencionesDignidad, "No") });
     const auto canvas = draw(*app.window, 7);
     QCOMPARE(canvas->plottableCount(), 1);
     auto *pie = qobject_cast<PiePlot *>(canvas->plottable(0));
@@ -448,7 +477,8 @@ void TestCharts::piePercentagesAndSlices()
     const auto colourAt = [&](double degrees) {
         const double a = qDegreesToRadians(degrees);
         return image.pixelColor(QPointF(canvas->xAxis->coordToPixel(0.85 * std::cos(a)),
-                                        canvas->yAxis->coordToPixel(0.85 * std::sin(a))).toPoint());
+            canvas->yAxis->coordToPixel(0.85 * std::sin(a)))
+                                    .toPoint());
     };
     QCOMPARE(colourAt(135), colourCycle()[0]);
     QCOMPARE(colourAt(315), colourCycle()[1]);
@@ -458,16 +488,16 @@ void TestCharts::piePercentagesAndSlices()
 void TestCharts::formulaLinesForCheckedFormulas()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(
-        ws,
-        {row(1990, FormulasAbreviadas, "Vida digna. Trato digno."), row(2000, FormulasAbreviadas, "Trato digno"),
-         row(2019, FormulasAbreviadas, "Otra.")},
-        {{"Ausente", true}, {"Otra", false}, {"Trato digno", true}, {"Vida digna", true}});
+    fixture::App app = startWith(ws,
+        { row(1990, FormulasAbreviadas, "Vida digna. Trato digno."),
+            row(2000, FormulasAbreviadas, "Trato digno"), row(2019, FormulasAbreviadas, "Otra.") },
+        { { "Ausente", true }, { "Otra", false }, { "Trato digno", true },
+            { "Vida digna", true } });
     withChartDialog(*app.window, [&](QDialog &dialog) {
         PlotCanvas *canvas = generate(dialog, 13);
         QVERIFY(canvas);
         QCOMPARE(canvas->graphCount(), 2);
-        const QStringList names{"Trato digno", "Vida digna"};
+        const QStringList names { "Trato digno", "Vida digna" };
         for (int i = 0; i < 2; ++i) {
             QCPGraph *line = canvas->graph(i);
             QCOMPARE(line->name(), names[i]);
@@ -491,7 +521,8 @@ void TestCharts::formulaLinesForCheckedFormulas()
 void TestCharts::formulaLinesAllUnchecked()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {row(1990, FormulasAbreviadas, "Vida digna.")}, {{"Vida digna", false}});
+    fixture::App app = startWith(
+        ws, { row(1990, FormulasAbreviadas, "Vida digna.") }, { { "Vida digna", false } });
     withChartDialog(*app.window, [&](QDialog &dialog) {
         PlotCanvas *canvas = generate(dialog, 13);
         QVERIFY(canvas);
@@ -505,19 +536,23 @@ void TestCharts::formulaLinesAllUnchecked()
 void TestCharts::mainWindowDataFollowsTheFilter()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 2001),
-                                      fixture::makeRow("C-3", 2003)});
+    fixture::App app = startWith(ws,
+        { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 2001),
+            fixture::makeRow("C-3", 2003) });
     MainWindow &w = *app.window;
     w.proxy()->addFilterFunction(
-        QStringLiteral("Desde"), [](const CaseRow &r, const FilterArg &) { return r.year >= 2000; }, 0);
-    QCOMPARE(w.getDataForGraphics(0), ChartData(YearCounts{{2001, 2002, 2003}, {1, 0, 1}}));
-    QCOMPARE(w.getDataForGraphics(6), ChartData(YearPairCounts{{2001, 2002, 2003}, {0, 0, 0}, {1, 0, 1}}));
+        QStringLiteral("Desde"), [](const CaseRow &r, const FilterArg &) { return r.year >= 2000; },
+        0);
+    QCOMPARE(w.getDataForGraphics(0), ChartData(YearCounts { { 2001, 2002, 2003 }, { 1, 0, 1 } }));
+    QCOMPARE(w.getDataForGraphics(6),
+        ChartData(YearPairCounts { { 2001, 2002, 2003 }, { 0, 0, 0 }, { 1, 0, 1 } }));
 }
 
 void TestCharts::canvasSavesPng()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(ws, {fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 2000)});
+    fixture::App app
+        = startWith(ws, { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 2000) });
     const auto canvas = draw(*app.window, 0);
     const QString file = ws.path(QStringLiteral("evolucion.png"));
     QVERIFY(canvas->savePng(file, kNatural.width(), kNatural.height()));

@@ -39,19 +39,18 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Draws every chart kind into PNG files."));
     parser.addHelpOption();
     const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Case database."),
-                                      QStringLiteral("file"), QStringLiteral("basededatos.db"));
+        QStringLiteral("file"), QStringLiteral("basededatos.db"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output directory."),
-                                       QStringLiteral("dir"), QStringLiteral("."));
+        QStringLiteral("dir"), QStringLiteral("."));
     const QCommandLineOption kindsOption(QStringLiteral("kinds"),
-                                         QStringLiteral("Comma-separated kinds (default: all)."),
-                                         QStringLiteral("list"));
-    const QCommandLineOption widthOption(QStringLiteral("width"), QStringLiteral("Width in pixels."),
-                                         QStringLiteral("px"), QStringLiteral("375"));
-    const QCommandLineOption heightOption(QStringLiteral("height"), QStringLiteral("Height in pixels."),
-                                          QStringLiteral("px"), QStringLiteral("300"));
+        QStringLiteral("Comma-separated kinds (default: all)."), QStringLiteral("list"));
+    const QCommandLineOption widthOption(QStringLiteral("width"),
+        QStringLiteral("Width in pixels."), QStringLiteral("px"), QStringLiteral("375"));
+    const QCommandLineOption heightOption(QStringLiteral("height"),
+        QStringLiteral("Height in pixels."), QStringLiteral("px"), QStringLiteral("300"));
     const QCommandLineOption scaleOption(QStringLiteral("scale"), QStringLiteral("Pixel scale."),
-                                         QStringLiteral("factor"), QStringLiteral("1"));
-    parser.addOptions({dbOption, outOption, kindsOption, widthOption, heightOption, scaleOption});
+        QStringLiteral("factor"), QStringLiteral("1"));
+    parser.addOptions({ dbOption, outOption, kindsOption, widthOption, heightOption, scaleOption });
     parser.process(app);
 
     bool okW = false, okH = false, okS = false;
@@ -85,7 +84,8 @@ int main(int argc, char *argv[])
             cases, schema::col::FormulasAbreviadas, QStringLiteral(". "));
         for (int kind : kinds) {
             const auto canvas = drawChart(kind, chartData(kind, cases, formulas));
-            const QString file = out.filePath(QStringLiteral("chart-%1.png").arg(kind, 2, 10, QLatin1Char('0')));
+            const QString file
+                = out.filePath(QStringLiteral("chart-%1.png").arg(kind, 2, 10, QLatin1Char('0')));
             if (!canvas) {
                 std::fprintf(stderr, "render-charts: kind %d has nothing to draw\n", kind);
                 continue;

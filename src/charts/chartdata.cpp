@@ -63,14 +63,14 @@ struct LabelOperation {
 const LabelOperation *labelOperation(int operation)
 {
     using namespace schema::col;
-    static const std::map<int, LabelOperation> table{
-        {1, {DignidadIndividuo, categoryPieces, Order::Ascending}},
-        {2, {DignidadRol, categoryPieces, Order::Ascending}},
-        {3, {TipoSentenciaSimplificado, semicolonItems, Order::ByCount}},
-        {4, {Pais, wholeValue, Order::ByCount}},
-        {5, {MencionesDignidad, wholeValue, Order::ByCount}},
-        {7, {DignidadSujeto, periodPieces, Order::ByCount}},
-        {8, {FormulasAbreviadas, periodPieces, Order::ByCount}},
+    static const std::map<int, LabelOperation> table {
+        { 1, { DignidadIndividuo, categoryPieces, Order::Ascending } },
+        { 2, { DignidadRol, categoryPieces, Order::Ascending } },
+        { 3, { TipoSentenciaSimplificado, semicolonItems, Order::ByCount } },
+        { 4, { Pais, wholeValue, Order::ByCount } },
+        { 5, { MencionesDignidad, wholeValue, Order::ByCount } },
+        { 7, { DignidadSujeto, periodPieces, Order::ByCount } },
+        { 8, { FormulasAbreviadas, periodPieces, Order::ByCount } },
     };
     const auto it = table.find(operation);
     return it == table.end() ? nullptr : &it->second;
@@ -89,10 +89,10 @@ LabelCounts countLabels(const Rows &rows, const LabelOperation &op)
     }
     std::vector<std::pair<QString, int>> entries(tally.keyValueBegin(), tally.keyValueEnd());
     std::sort(entries.begin(), entries.end(),
-              [](const auto &a, const auto &b) { return text::codePointLess(a.first, b.first); });
+        [](const auto &a, const auto &b) { return text::codePointLess(a.first, b.first); });
     if (op.order == Order::ByCount) {
         std::stable_sort(entries.begin(), entries.end(),
-                         [](const auto &a, const auto &b) { return a.second > b.second; });
+            [](const auto &a, const auto &b) { return a.second > b.second; });
     }
     LabelCounts result;
     result.labels.reserve(static_cast<int>(entries.size()));
@@ -132,8 +132,8 @@ ChartData mentionsPerYear(const Rows &rows)
 {
     if (rows.empty())
         return std::monostate();
-    const auto [lo, hi] = std::minmax_element(
-        rows.begin(), rows.end(), [](const CaseRow *a, const CaseRow *b) { return a->year < b->year; });
+    const auto [lo, hi] = std::minmax_element(rows.begin(), rows.end(),
+        [](const CaseRow *a, const CaseRow *b) { return a->year < b->year; });
     const int first = (*lo)->year;
     YearPairCounts result;
     result.years.resize(static_cast<size_t>((*hi)->year - first + 1));
@@ -142,7 +142,8 @@ ChartData mentionsPerYear(const Rows &rows)
     result.second.assign(result.years.size(), 0);
     const QString yes = QStringLiteral("Sí");
     for (const CaseRow *row : rows) {
-        auto &series = row->text(schema::col::MencionesDignidad) == yes ? result.first : result.second;
+        auto &series
+            = row->text(schema::col::MencionesDignidad) == yes ? result.first : result.second;
         ++series[static_cast<size_t>(row->year - first)];
     }
     return result;
@@ -172,7 +173,7 @@ FormulaSeries formulasPerYear(const Rows &rows, const QStringList &formulas)
         std::map<int, int> &tally = tallies[static_cast<size_t>(i)];
         if (!tally.empty())
             padDict(tally.begin()->first, tally.rbegin()->first, tally);
-        result.push_back({formulas[i], gapFilled(tally)});
+        result.push_back({ formulas[i], gapFilled(tally) });
     }
     return result;
 }
@@ -192,10 +193,14 @@ ChartData getDataForGraphics(const QAbstractItemModel &visible, int operation, c
         return counts;
     }
     switch (operation) {
-    case 0: return casesPerYear(rows);
-    case 6: return mentionsPerYear(rows);
-    case 9: return formulasPerYear(rows, {aux.toString()}).front().counts;
-    default: return std::monostate();
+    case 0:
+        return casesPerYear(rows);
+    case 6:
+        return mentionsPerYear(rows);
+    case 9:
+        return formulasPerYear(rows, { aux.toString() }).front().counts;
+    default:
+        return std::monostate();
     }
 }
 

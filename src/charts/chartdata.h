@@ -46,8 +46,8 @@ struct NamedYearCounts {
 using FormulaSeries = std::vector<NamedYearCounts>;
 
 // The data of one chart; std::monostate when there is no result (nothing can be drawn).
-using ChartData =
-    std::variant<std::monostate, LabelCounts, YearCounts, YearPairCounts, FormulaSeries>;
+using ChartData
+    = std::variant<std::monostate, LabelCounts, YearCounts, YearPairCounts, FormulaSeries>;
 
 // The ten aggregation operations over the rows of visible (a filter proxy over the case
 // table, or the case table itself), in its order:
@@ -64,8 +64,8 @@ using ChartData =
 //      over 1982 to 2018 at least
 // "By count" is largest first, equal counts in ascending code-point order of their labels.
 // Any other operation number gives no result.
-ChartData getDataForGraphics(const QAbstractItemModel &visible, int operation,
-                             const QVariant &aux = QVariant());
+ChartData getDataForGraphics(
+    const QAbstractItemModel &visible, int operation, const QVariant &aux = QVariant());
 
 // Operation 9 for each of formulas, in their order, computed in one pass over the rows.
 FormulaSeries formulaEvolution(const QAbstractItemModel &visible, const QStringList &formulas);

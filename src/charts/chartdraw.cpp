@@ -34,13 +34,13 @@ int maxOf(const std::vector<int> &values)
 void setUpAxes(PlotCanvas &canvas, const ChartKind &kind)
 {
     const int tick = qRound(canvas.pointsToPixels(kTickLengthPt));
-    for (QCPAxis *axis : {canvas.xAxis, canvas.yAxis}) {
+    for (QCPAxis *axis : { canvas.xAxis, canvas.yAxis }) {
         axis->setTickLength(0, tick);
         axis->setSubTicks(false);
         axis->grid()->setPen(QPen(QColor(QStringLiteral("gray")), 0, Qt::DashLine));
         axis->grid()->setZeroLinePen(Qt::NoPen); // the zero line is dashed like the others
     }
-    for (QCPAxis *axis : {canvas.xAxis2, canvas.yAxis2}) { // closes the frame
+    for (QCPAxis *axis : { canvas.xAxis2, canvas.yAxis2 }) { // closes the frame
         axis->setVisible(true);
         axis->setTicks(false);
         axis->setTickLabels(false);
@@ -51,8 +51,8 @@ void setUpAxes(PlotCanvas &canvas, const ChartKind &kind)
         canvas.yAxis->setTicker(QSharedPointer<WholeNumberTicker>::create());
 }
 
-// A view from lo to hi with a margin on both sides that keeps at least two whole numbers in
-// view, so that whole-number ticks stay whole.
+// A view from lo to hi with a margin of a twentieth of the span on both sides, and at least
+// minimumPad (year axes use it to keep two whole years in view, so that their ticks stay whole).
 QCPRange paddedRange(double lo, double hi, double minimumPad)
 {
     const double pad = std::max(kMargin * (hi - lo), minimumPad);
@@ -68,13 +68,14 @@ void setYearAxis(PlotCanvas &canvas, const ChartKind &kind, int first, int last,
     if (years == 0)
         canvas.xAxis->setRange(0, 1);
     else
-        canvas.xAxis->setRange(paddedRange(first - halfWidth, last + halfWidth, std::max(0.0, 1 - halfWidth)));
+        canvas.xAxis->setRange(
+            paddedRange(first - halfWidth, last + halfWidth, std::max(0.0, 1 - halfWidth)));
 }
 
 // Fixed ticks with their labels; labels turned by a nonzero angle are drawn by a layer of
 // their own, centred under the ticks.
-void setFixedTicks(PlotCanvas &canvas, const QVector<double> &positions, const QVector<QString> &labels,
-                   double rotation)
+void setFixedTicks(PlotCanvas &canvas, const QVector<double> &positions,
+    const QVector<QString> &labels, double rotation)
 {
     auto ticker = QSharedPointer<QCPAxisTickerText>::create();
     ticker->setTicks(positions, labels);
@@ -96,7 +97,7 @@ void setCountRange(PlotCanvas &canvas, int top, CountLabel countLabel)
 }
 
 QCPBars *addBars(PlotCanvas &canvas, const QVector<double> &keys, const std::vector<int> &counts,
-                 double width, const QColor &colour, CountLabel countLabel)
+    double width, const QColor &colour, CountLabel countLabel)
 {
     auto *bars = new QCPBars(canvas.xAxis, canvas.yAxis);
     bars->setWidth(width);
@@ -133,17 +134,23 @@ void showLegend(PlotCanvas &canvas)
 
 const std::vector<QColor> &colourCycle()
 {
-    static const std::vector<QColor> colours{
-        QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c),
-        QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-        QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
+    static const std::vector<QColor> colours {
+        QColor(0x1f, 0x77, 0xb4),
+        QColor(0xff, 0x7f, 0x0e),
+        QColor(0x2c, 0xa0, 0x2c),
+        QColor(0xd6, 0x27, 0x28),
+        QColor(0x94, 0x67, 0xbd),
+        QColor(0x8c, 0x56, 0x4b),
+        QColor(0xe3, 0x77, 0xc2),
+        QColor(0x7f, 0x7f, 0x7f),
+        QColor(0xbc, 0xbd, 0x22),
         QColor(0x17, 0xbe, 0xcf),
     };
     return colours;
 }
 
 void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSeries &series,
-                   const std::vector<QColor> &colours, bool legend)
+    const std::vector<QColor> &colours, bool legend)
 {
     setUpAxes(canvas, kind);
     int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
@@ -154,8 +161,8 @@ void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSerie
         QCPGraph *graph = canvas.addGraph();
         graph->setName(series[i].name);
         graph->setPen(QPen(colour, canvas.pointsToPixels(kLineWidthPt)));
-        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, colour, colour,
-                                               canvas.pointsToPixels(kMarkerSizePt)));
+        graph->setScatterStyle(QCPScatterStyle(
+            QCPScatterStyle::ssCircle, colour, colour, canvas.pointsToPixels(kMarkerSizePt)));
         graph->setData(toDoubles(counts.years), toDoubles(counts.counts), true);
         if (!counts.years.empty()) {
             first = std::min(first, counts.years.front());
@@ -172,9 +179,10 @@ void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSerie
 void drawYearBars(PlotCanvas &canvas, const ChartKind &kind, const YearCounts &data)
 {
     setUpAxes(canvas, kind);
-    addBars(canvas, toDoubles(data.years), data.counts, kBarWidth, colourCycle().front(), kind.countLabel);
+    addBars(canvas, toDoubles(data.years), data.counts, kBarWidth, colourCycle().front(),
+        kind.countLabel);
     setYearAxis(canvas, kind, data.years.empty() ? 1 : data.years.front(),
-                data.years.empty() ? 0 : data.years.back(), kBarWidth / 2);
+        data.years.empty() ? 0 : data.years.back(), kBarWidth / 2);
     setCountRange(canvas, maxOf(data.counts), kind.countLabel);
 }
 
@@ -190,8 +198,8 @@ void drawCategoryBars(PlotCanvas &canvas, const ChartKind &kind, const LabelCoun
     addBars(canvas, positions, data.counts, kBarWidth, colourCycle().front(), kind.countLabel);
     setFixedTicks(canvas, positions, labels, kind.rotation);
     const double half = kBarWidth / 2;
-    canvas.xAxis->setRange(positions.isEmpty() ? QCPRange(0, 1)
-                                               : paddedRange(-half, positions.size() - 1 + half, 0));
+    canvas.xAxis->setRange(
+        positions.isEmpty() ? QCPRange(0, 1) : paddedRange(-half, positions.size() - 1 + half, 0));
     setCountRange(canvas, maxOf(data.counts), kind.countLabel);
 }
 
@@ -212,7 +220,9 @@ void drawPairedBars(PlotCanvas &canvas, const ChartKind &kind, const YearPairCou
         ->setName(QStringLiteral("No"));
     setFixedTicks(canvas, ticks, labels, 0);
     const double half = kPairedBarWidth / 2;
-    canvas.xAxis->setRange(paddedRange(years.front() - half, years.back() + kPairedBarWidth + half, 0));
+    canvas.xAxis->setRange(years.isEmpty()
+            ? QCPRange(0, 1)
+            : paddedRange(years.front() - half, years.back() + kPairedBarWidth + half, 0));
     setCountRange(canvas, std::max(maxOf(data.first), maxOf(data.second)), kind.countLabel);
     showLegend(canvas);
 }
@@ -227,5 +237,8 @@ void drawPie(PlotCanvas &canvas, const LabelCounts &data)
     pie->setColors(colourCycle());
     pie->setFont(canvas.textFont());
     pie->setData(data.labels, data.counts);
+    // A first view until the layout fits the pie to the plot area.
+    canvas.xAxis->setRange(-1.25, 1.25);
+    canvas.yAxis->setRange(-1.25, 1.25);
     canvas.legend->setVisible(false);
 }

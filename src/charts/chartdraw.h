@@ -18,7 +18,7 @@ const std::vector<QColor> &colourCycle();
 // One line with a circle at every point per series, in the colours in turn; a legend names
 // the lines when legend is set and there is at least one.
 void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSeries &series,
-                   const std::vector<QColor> &colours, bool legend);
+    const std::vector<QColor> &colours, bool legend);
 // Bars 0.8 wide at the years.
 void drawYearBars(PlotCanvas &canvas, const ChartKind &kind, const YearCounts &data);
 // Bars 0.8 wide at 0, 1, 2..., each tick labelled with its wrapped (and turned) category.

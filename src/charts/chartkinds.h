@@ -10,10 +10,10 @@ class PlotCanvas;
 
 // How a chart kind is drawn.
 enum class ChartFamily {
-    YearLine,     // one line over the years
-    YearBars,     // bars at the years
+    YearLine, // one line over the years
+    YearBars, // bars at the years
     CategoryBars, // bars at 0, 1, 2... labelled with the categories
-    PairedBars,   // two bars per year
+    PairedBars, // two bars per year
     Pie,
     FormulaLines, // one line over the years per formula, with a legend
 };
@@ -23,15 +23,15 @@ enum class CountLabel { None, Above, InsideWhite };
 
 // The settings of one chart kind.
 struct ChartKind {
-    const char *name;       // the text of the choice list
+    const char *name; // the text of the choice list
     ChartFamily family;
-    int operation;          // of getDataForGraphics
-    int limit;              // its auxiliary value
-    bool xGrid;             // grid lines at the x ticks too (always at the y ticks)
-    bool wholeY;            // whole-number y ticks, otherwise automatic ones
-    int yearIntervals;      // year axes: most intervals between ticks, 0 for the years + 1
-    int wrapWidth;          // category labels: characters per line
-    double rotation;        // category labels: degrees counter-clockwise
+    int operation; // of getDataForGraphics
+    int limit; // its auxiliary value
+    bool xGrid; // grid lines at the x ticks too (always at the y ticks)
+    bool wholeY; // whole-number y ticks, otherwise automatic ones
+    int yearIntervals; // year axes: most intervals between ticks, 0 for the years + 1
+    int wrapWidth; // category labels: characters per line
+    double rotation; // category labels: degrees counter-clockwise
     CountLabel countLabel;
 };
 
@@ -45,7 +45,8 @@ QStringList chartKindNames();
 
 // The data of chart kind `kind` from the visible rows. Kind 13 draws the checked formulas
 // that occur among the visible rows, in code-point order. No result for an unknown kind.
-ChartData chartData(int kind, const QAbstractItemModel &visible, const QStringList &checkedFormulas);
+ChartData chartData(
+    int kind, const QAbstractItemModel &visible, const QStringList &checkedFormulas);
 
 // A new canvas with chart kind `kind` drawn from its data (as chartData gives it), with the
 // tight layout on; nullptr when there is nothing to draw.

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QIcon>
 
-void runChartDialog(QWidget *parent, const QIcon &icon, const QStringList &kinds,
-                    const ChartGenerator &generate)
+void runChartDialog(
+    QWidget *parent, const QIcon &icon, const QStringList &kinds, const ChartGenerator &generate)
 {
     QDialog dialog(parent);
     dialog.setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -16,8 +16,8 @@ void runChartDialog(QWidget *parent, const QIcon &icon, const QStringList &kinds
     form.setupUi(&dialog);
     dialog.setWindowIcon(icon);
     form.listaGrafCombo->addItems(kinds);
-    QObject::connect(form.generarGrafButton, &QPushButton::clicked, &dialog,
-                     [&] { generate(&form, &dialog); });
+    QObject::connect(
+        form.generarGrafButton, &QPushButton::clicked, &dialog, [&] { generate(&form, &dialog); });
     dialog.showMaximized();
     dialog.exec();
 }

@@ -17,8 +17,8 @@ using ChartGenerator = std::function<void(Ui_generador_graficos *, QDialog *)>;
 // Opens a new chart dialog over parent, maximised and modal, with kinds in its choice list;
 // each press of "Generar" calls generate with the dialog's form and the dialog. Returns when
 // the dialog is closed; the dialog and its chart end then.
-void runChartDialog(QWidget *parent, const QIcon &icon, const QStringList &kinds,
-                    const ChartGenerator &generate);
+void runChartDialog(
+    QWidget *parent, const QIcon &icon, const QStringList &kinds, const ChartGenerator &generate);
 
 // Removes the toolbar and canvas shown below a dialog's controls (the first `controls` items
 // of layout): they leave the layout and the screen at once, and are deleted when control

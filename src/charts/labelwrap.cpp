@@ -37,8 +37,8 @@ std::vector<Chunk> chunksOf(const std::u32string &text)
                 ++j;
         } else {
             while (j < text.size() && !isSpace(text[j])) {
-                const bool innerHyphen = text[j - 1] == U'-' && j >= 2 && isLetter(text[j - 2])
-                                         && isLetter(text[j]);
+                const bool innerHyphen
+                    = text[j - 1] == U'-' && j >= 2 && isLetter(text[j - 2]) && isLetter(text[j]);
                 if (innerHyphen)
                     break;
                 ++j;
@@ -57,7 +57,8 @@ QString wrapLabel(const QString &text, int width)
     width = std::max(width, 1);
     std::u32string codePoints;
     for (const uint c : text.toUcs4())
-        codePoints.push_back(c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' ? U' ' : c);
+        codePoints.push_back(
+            c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' ? U' ' : c);
     std::vector<Chunk> chunks = chunksOf(codePoints);
     std::reverse(chunks.begin(), chunks.end()); // the next chunk is at the back
 

@@ -9,26 +9,41 @@
 
 namespace {
 
-constexpr std::array<LegendLocation, 10> kLocations{
-    LegendLocation::UpperRight,  LegendLocation::UpperLeft,   LegendLocation::LowerLeft,
-    LegendLocation::LowerRight,  LegendLocation::Right,       LegendLocation::CenterLeft,
-    LegendLocation::CenterRight, LegendLocation::LowerCenter, LegendLocation::UpperCenter,
+constexpr std::array<LegendLocation, 10> kLocations {
+    LegendLocation::UpperRight,
+    LegendLocation::UpperLeft,
+    LegendLocation::LowerLeft,
+    LegendLocation::LowerRight,
+    LegendLocation::Right,
+    LegendLocation::CenterLeft,
+    LegendLocation::CenterRight,
+    LegendLocation::LowerCenter,
+    LegendLocation::UpperCenter,
     LegendLocation::Center,
 };
 
 Qt::Alignment alignmentOf(LegendLocation location)
 {
     switch (location) {
-    case LegendLocation::UpperRight: return Qt::AlignTop | Qt::AlignRight;
-    case LegendLocation::UpperLeft: return Qt::AlignTop | Qt::AlignLeft;
-    case LegendLocation::LowerLeft: return Qt::AlignBottom | Qt::AlignLeft;
-    case LegendLocation::LowerRight: return Qt::AlignBottom | Qt::AlignRight;
+    case LegendLocation::UpperRight:
+        return Qt::AlignTop | Qt::AlignRight;
+    case LegendLocation::UpperLeft:
+        return Qt::AlignTop | Qt::AlignLeft;
+    case LegendLocation::LowerLeft:
+        return Qt::AlignBottom | Qt::AlignLeft;
+    case LegendLocation::LowerRight:
+        return Qt::AlignBottom | Qt::AlignRight;
     case LegendLocation::Right:
-    case LegendLocation::CenterRight: return Qt::AlignVCenter | Qt::AlignRight;
-    case LegendLocation::CenterLeft: return Qt::AlignVCenter | Qt::AlignLeft;
-    case LegendLocation::LowerCenter: return Qt::AlignBottom | Qt::AlignHCenter;
-    case LegendLocation::UpperCenter: return Qt::AlignTop | Qt::AlignHCenter;
-    case LegendLocation::Center: break;
+    case LegendLocation::CenterRight:
+        return Qt::AlignVCenter | Qt::AlignRight;
+    case LegendLocation::CenterLeft:
+        return Qt::AlignVCenter | Qt::AlignLeft;
+    case LegendLocation::LowerCenter:
+        return Qt::AlignBottom | Qt::AlignHCenter;
+    case LegendLocation::UpperCenter:
+        return Qt::AlignTop | Qt::AlignHCenter;
+    case LegendLocation::Center:
+        break;
     }
     return Qt::AlignCenter;
 }
@@ -43,12 +58,12 @@ bool segmentMeetsBox(const QPointF &a, const QPointF &b, const QRectF &box)
 {
     double t0 = 0, t1 = 1;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const std::array<std::pair<double, double>, 4> edges{{
-        {-dx, a.x() - box.left()},
-        {dx, box.right() - a.x()},
-        {-dy, a.y() - box.top()},
-        {dy, box.bottom() - a.y()},
-    }};
+    const std::array<std::pair<double, double>, 4> edges { {
+        { -dx, a.x() - box.left() },
+        { dx, box.right() - a.x() },
+        { -dy, a.y() - box.top() },
+        { dy, box.bottom() - a.y() },
+    } };
     for (const auto &[p, q] : edges) {
         if (p == 0) {
             if (q < 0)
@@ -120,8 +135,8 @@ int legendBadness(const QRectF &box, const LegendObstacles &obstacles)
     return badness;
 }
 
-LegendLocation bestLegendLocation(const QRectF &area, const QSizeF &size,
-                                  const LegendObstacles &obstacles)
+LegendLocation bestLegendLocation(
+    const QRectF &area, const QSizeF &size, const LegendObstacles &obstacles)
 {
     LegendLocation best = kLocations.front();
     int bestBadness = -1;
@@ -170,7 +185,8 @@ void placeLegend(QCustomPlot &plot)
         } else if (auto *bars = qobject_cast<QCPBars *>(plottable)) {
             const double half = bars->width() / 2;
             for (const QCPBarsData &d : *bars->data())
-                obstacles.bars.push_back(QRectF(pixel(d.key - half, 0), pixel(d.key + half, d.value)));
+                obstacles.bars.push_back(
+                    QRectF(pixel(d.key - half, 0), pixel(d.key + half, d.value)));
         }
     }
     const double pad = QFontMetricsF(legend->font()).height() / 2;

@@ -37,8 +37,8 @@ int legendBadness(const QRectF &box, const LegendObstacles &obstacles);
 
 // The first location that covers no data, otherwise the one that covers the least (ties go
 // to the earlier location).
-LegendLocation bestLegendLocation(const QRectF &area, const QSizeF &size,
-                                  const LegendObstacles &obstacles);
+LegendLocation bestLegendLocation(
+    const QRectF &area, const QSizeF &size, const LegendObstacles &obstacles);
 
 // Moves the visible legend of plot's axis rect to its best location for the current layout,
 // inside the plot area shrunk by half a font height, and lays the legend out there; a legend

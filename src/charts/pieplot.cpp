@@ -38,8 +38,8 @@ std::vector<PieSlice> pieSlices(const QStringList &labels, const std::vector<int
     return slices;
 }
 
-double pieRadiusToFit(const std::vector<PieSlice> &slices, const std::vector<QSizeF> &labelSizes,
-                      const QSizeF &area)
+double pieRadiusToFit(
+    const std::vector<PieSlice> &slices, const std::vector<QSizeF> &labelSizes, const QSizeF &area)
 {
     const double halfW = area.width() / 2, halfH = area.height() / 2;
     const double largest = std::max(std::min(halfW, halfH), 1.0);
@@ -50,12 +50,14 @@ double pieRadiusToFit(const std::vector<PieSlice> &slices, const std::vector<QSi
         if (c > 1e-9)
             radius = std::min(radius, (halfW - labelSizes[i].width()) / (kPieLabelDistance * c));
         if (s > 1e-9)
-            radius = std::min(radius, (halfH - labelSizes[i].height() / 2) / (kPieLabelDistance * s));
+            radius
+                = std::min(radius, (halfH - labelSizes[i].height() / 2) / (kPieLabelDistance * s));
     }
     return std::max(radius, largest / 3);
 }
 
-PiePlot::PiePlot(QCPAxis *keyAxis, QCPAxis *valueAxis) : QCPAbstractPlottable(keyAxis, valueAxis)
+PiePlot::PiePlot(QCPAxis *keyAxis, QCPAxis *valueAxis)
+    : QCPAbstractPlottable(keyAxis, valueAxis)
 {
     setPen(Qt::NoPen);
 }
@@ -129,8 +131,8 @@ QCPRange PiePlot::getKeyRange(bool &foundRange, QCP::SignDomain inSignDomain) co
     return QCPRange(-1, 1);
 }
 
-QCPRange PiePlot::getValueRange(bool &foundRange, QCP::SignDomain inSignDomain,
-                                const QCPRange &inKeyRange) const
+QCPRange PiePlot::getValueRange(
+    bool &foundRange, QCP::SignDomain inSignDomain, const QCPRange &inKeyRange) const
 {
     Q_UNUSED(inSignDomain)
     Q_UNUSED(inKeyRange)
@@ -159,8 +161,8 @@ void PiePlot::draw(QCPPainter *painter)
         const Qt::Alignment side = labelToTheRight(slice) ? Qt::AlignLeft : Qt::AlignRight;
         painter->drawText(labelRect(slice), side | Qt::AlignVCenter, slice.label);
         const QPointF at = pixelAt(slice.midAngle(), kPiePercentDistance);
-        painter->drawText(QRectF(at - QPointF(500, 500), QSizeF(1000, 1000)), Qt::AlignCenter,
-                          slice.percent);
+        painter->drawText(
+            QRectF(at - QPointF(500, 500), QSizeF(1000, 1000)), Qt::AlignCenter, slice.percent);
     }
 }
 

@@ -30,8 +30,8 @@ inline constexpr double kPiePercentDistance = 0.6;
 // The largest radius, in pixels, at which a pie centred in an area of the given size keeps
 // its outside labels (of the given pixel sizes, beside their anchors at 1.1 radii) inside
 // the area; never below a third of the largest pie the area holds.
-double pieRadiusToFit(const std::vector<PieSlice> &slices, const std::vector<QSizeF> &labelSizes,
-                      const QSizeF &area);
+double pieRadiusToFit(
+    const std::vector<PieSlice> &slices, const std::vector<QSizeF> &labelSizes, const QSizeF &area);
 
 // A pie drawn in plot coordinates (centre 0,0, radius 1): slices in the colours given in
 // turn, each slice's label outside at 1.1 radii and its percentage inside at 0.6 radii.
@@ -53,11 +53,12 @@ public:
     // Keeps the circle round, and fits the view when the plot area changed size.
     void fitToAxisRect();
 
-    double selectTest(const QPointF &pos, bool onlySelectable,
-                      QVariant *details = nullptr) const override;
-    QCPRange getKeyRange(bool &foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+    double selectTest(
+        const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
+    QCPRange getKeyRange(
+        bool &foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
     QCPRange getValueRange(bool &foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
-                           const QCPRange &inKeyRange = QCPRange()) const override;
+        const QCPRange &inKeyRange = QCPRange()) const override;
 
 protected:
     void draw(QCPPainter *painter) override;

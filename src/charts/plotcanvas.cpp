@@ -8,10 +8,11 @@
 #include <cmath>
 
 PlotCanvas::PlotCanvas(QWidget *parent, double width, double height, double dpi)
-    : QCustomPlot(nullptr), // the canvas gets its parent when a layout takes it
-      figureSize_(static_cast<int>(std::lround(width * dpi)),
-                  static_cast<int>(std::lround(height * dpi))),
-      dpi_(dpi)
+    : QCustomPlot(nullptr)
+    , // the canvas gets its parent when a layout takes it
+    figureSize_(
+        static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)))
+    , dpi_(dpi)
 {
     Q_UNUSED(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -58,9 +59,8 @@ void PlotCanvas::updateLayout()
         rect->setMinimumMargins(baseMinimumMargins_);
         QCustomPlot::updateLayout();
         const QMargins automatic = rect->margins();
-        const auto [left, right] =
-            fitLabelMargins(bottomLabelSpans(*xAxis), viewport().width(), automatic.left(),
-                            automatic.right(), pointsToPixels(2));
+        const auto [left, right] = fitLabelMargins(bottomLabelSpans(*xAxis), viewport().width(),
+            automatic.left(), automatic.right(), pointsToPixels(2));
         if (left != automatic.left() || right != automatic.right()) {
             QMargins fitted = baseMinimumMargins_;
             fitted.setLeft(left);

@@ -9,8 +9,8 @@
 class PlotCanvas : public QCustomPlot {
     Q_OBJECT
 public:
-    explicit PlotCanvas(QWidget *parent = nullptr, double width = 5, double height = 4,
-                        double dpi = 75);
+    explicit PlotCanvas(
+        QWidget *parent = nullptr, double width = 5, double height = 4, double dpi = 75);
 
     QSize sizeHint() const override;
     double dpi() const { return dpi_; }

@@ -5,7 +5,9 @@
 #include <cmath>
 
 RotatedTickLabels::RotatedTickLabels(QCPAxis *axis, double degrees)
-    : QCPLayerable(axis->parentPlot(), QStringLiteral("axes")), axis_(axis), degrees_(degrees)
+    : QCPLayerable(axis->parentPlot(), QStringLiteral("axes"))
+    , axis_(axis)
+    , degrees_(degrees)
 {
     axis_->setTickLabels(false);
     reserveHeight();
@@ -32,14 +34,15 @@ std::vector<RotatedTickLabels::Label> RotatedTickLabels::labels() const
     if (!ticker)
         return result;
     const double top = axis_->axisRect()->bottom() + axis_->offset() + axis_->tickLengthOut()
-                       + axis_->tickLabelPadding();
+        + axis_->tickLabelPadding();
     const QMap<double, QString> &ticks = ticker->ticks();
     for (auto it = ticks.constBegin(); it != ticks.constEnd(); ++it) {
         if (!axis_->range().contains(it.key()))
             continue;
         const QSizeF size = turnedSize(textSize(it.value()));
         const double x = axis_->coordToPixel(it.key());
-        result.push_back({it.key(), it.value(), QRectF(x - size.width() / 2, top, size.width(), size.height())});
+        result.push_back({ it.key(), it.value(),
+            QRectF(x - size.width() / 2, top, size.width(), size.height()) });
     }
     return result;
 }
@@ -69,7 +72,7 @@ void RotatedTickLabels::draw(QCPPainter *painter)
         painter->translate(label.box.center());
         painter->rotate(-degrees_); // counter-clockwise on screen
         painter->drawText(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size),
-                          Qt::AlignCenter, label.text);
+            Qt::AlignCenter, label.text);
         painter->restore();
     }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<double, 10> kSteps{1, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10};
+constexpr std::array<double, 10> kSteps { 1, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10 };
 
 // Widens an empty or vanishing range a little around its values.
 void widenTinyRange(double &vmin, double &vmax)
@@ -71,10 +71,8 @@ QVector<double> wholeNumberTicks(double vmin, double vmax, int maxIntervals)
         candidates.push_back(s * scale);
     candidates.push_back(10 * kSteps[1] * scale);
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                    [](double s) {
-                                        return !(s < 1 || std::abs(s - std::round(s)) < 0.001);
-                                    }),
-                     candidates.end());
+                         [](double s) { return !(s < 1 || std::abs(s - std::round(s)) < 0.001); }),
+        candidates.end());
 
     size_t first = 0;
     while (first + 1 < candidates.size() && candidates[first] < rawStep)
@@ -118,9 +116,10 @@ int WholeNumberTicker::intervalsFor(const QCPRange &range) const
         return maxIntervals_;
     // The widest label at either end, and a gap of one line height.
     const QFontMetricsF metrics(axis_->tickLabelFont());
-    const double label = std::max(metrics.horizontalAdvance(QString::number(std::floor(range.lower))),
-                                  metrics.horizontalAdvance(QString::number(std::ceil(range.upper))))
-                         + metrics.height();
+    const double label
+        = std::max(metrics.horizontalAdvance(QString::number(std::floor(range.lower))),
+              metrics.horizontalAdvance(QString::number(std::ceil(range.upper))))
+        + metrics.height();
     const int fitting = static_cast<int>(axis_->axisRect()->width() / label);
     return std::max(1, std::min(maxIntervals_, fitting));
 }

@@ -15,7 +15,8 @@ QVector<double> wholeNumberTicks(double vmin, double vmax, int maxIntervals = 10
 class WholeNumberTicker : public QCPAxisTicker {
 public:
     explicit WholeNumberTicker(int maxIntervals = 10, QCPAxis *spaceLabelsOf = nullptr)
-        : maxIntervals_(maxIntervals), axis_(spaceLabelsOf)
+        : maxIntervals_(maxIntervals)
+        , axis_(spaceLabelsOf)
     {
     }
     int maxIntervals() const { return maxIntervals_; }

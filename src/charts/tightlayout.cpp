@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-std::pair<int, int> fitLabelMargins(const std::vector<LabelSpan> &labels, double width,
-                                    int minLeft, int minRight, double pad)
+std::pair<int, int> fitLabelMargins(
+    const std::vector<LabelSpan> &labels, double width, int minLeft, int minRight, double pad)
 {
     const double maxMargins = width * 2 / 3;
     double left = minLeft, right = minRight;
@@ -18,10 +18,12 @@ std::pair<int, int> fitLabelMargins(const std::vector<LabelSpan> &labels, double
         double needLeft = minLeft, needRight = minRight;
         for (const LabelSpan &l : labels) {
             if (l.fraction < 1)
-                needLeft = std::max(needLeft, (pad + l.left - l.fraction * (width - right)) / (1 - l.fraction));
+                needLeft = std::max(
+                    needLeft, (pad + l.left - l.fraction * (width - right)) / (1 - l.fraction));
             if (l.fraction > 0)
-                needRight = std::max(needRight, (left * (1 - l.fraction) + l.fraction * width + l.right
-                                                 - width + pad) / l.fraction);
+                needRight = std::max(needRight,
+                    (left * (1 - l.fraction) + l.fraction * width + l.right - width + pad)
+                        / l.fraction);
         }
         const double total = needLeft + needRight;
         if (total > maxMargins) { // labels that cannot fit: keep the plot area usable
@@ -34,7 +36,7 @@ std::pair<int, int> fitLabelMargins(const std::vector<LabelSpan> &labels, double
         if (stable)
             break;
     }
-    return {static_cast<int>(std::ceil(left)), static_cast<int>(std::ceil(right))};
+    return { static_cast<int>(std::ceil(left)), static_cast<int>(std::ceil(right)) };
 }
 
 std::vector<LabelSpan> bottomLabelSpans(const QCPAxis &axis)
@@ -49,7 +51,7 @@ std::vector<LabelSpan> bottomLabelSpans(const QCPAxis &axis)
             continue;
         for (const RotatedTickLabels::Label &label : turned->labels()) {
             const double x = axis.coordToPixel(label.key);
-            spans.push_back({fraction(x), x - label.box.left(), label.box.right() - x});
+            spans.push_back({ fraction(x), x - label.box.left(), label.box.right() - x });
         }
         return spans;
     }
@@ -61,9 +63,12 @@ std::vector<LabelSpan> bottomLabelSpans(const QCPAxis &axis)
     for (int i = 0; i < ticks.size() && i < texts.size(); ++i) {
         if (!axis.range().contains(ticks[i]))
             continue;
-        const double half = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignHCenter | Qt::AlignTop,
-                                                 texts[i]).width() / 2;
-        spans.push_back({fraction(axis.coordToPixel(ticks[i])), half, half});
+        const double half
+            = metrics
+                  .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignHCenter | Qt::AlignTop, texts[i])
+                  .width()
+            / 2;
+        spans.push_back({ fraction(axis.coordToPixel(ticks[i])), half, half });
     }
     return spans;
 }

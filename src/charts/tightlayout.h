@@ -16,8 +16,8 @@ struct LabelSpan {
 // The left and right margins, no smaller than minLeft and minRight, at which every label
 // stays at least pad pixels inside a canvas of the given width; the plot area keeps at
 // least a third of the width.
-std::pair<int, int> fitLabelMargins(const std::vector<LabelSpan> &labels, double width,
-                                    int minLeft, int minRight, double pad);
+std::pair<int, int> fitLabelMargins(
+    const std::vector<LabelSpan> &labels, double width, int minLeft, int minRight, double pad);
 
 // The spans of the labels of a bottom axis in view, for the current layout: its own labels,
 // or the turned labels that replace them.
