@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/chartdata.h"
+
 #include <QMainWindow>
 #include <QPoint>
 #include <QStringList>
@@ -143,6 +145,8 @@ private:
     // ---- charts (mainwindow_charts.cpp)
 public:
     QStringList comboArrayGenGraficos;
+    // Aggregation operation 0 to 9 over the rows that the filter proxy accepts now.
+    ChartData getDataForGraphics(int operation, const QVariant &aux = QVariant()) const;
 
 public slots:
     void showGraficosWindow();

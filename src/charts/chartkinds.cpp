@@ -1,33 +1,80 @@
 #include "charts/chartkinds.h"
 
+#include "charts/chartdraw.h"
+#include "charts/plotcanvas.h"
+#include "data/fieldlists.h"
+#include "data/schema.h"
+#include "data/textutil.h"
+
 #include <QCoreApplication>
+#include <QSet>
 
 #include <array>
 
 namespace {
 
-struct ChartKind {
-    const char *name;
-};
+using F = ChartFamily;
+using C = CountLabel;
 
-constexpr std::array<ChartKind, 14> kChartKinds{{
-    {"Cantidad de sentencias de acuerdo a la selección especificada: Evolución"},
-    {"Dignidad en torno a la concepción del individuo: Gráfico de Torta"},
-    {"Dignidad según su rol: Gráfico de Torta"},
-    {"Cantidad de sentencias de acuerdo a la selección especificada: Gráfico de Barras"},
-    {"Tipo de Sentencias de acuerdo a la selección especificada: Gráfico de Barras"},
-    {"Porcentaje de Casos por País: Gráfico de Torta"},
-    {"Cantidad de Casos por País: Gráfico de Barras"},
-    {"Mención de la Dignidad: Gráfico de Torta"},
-    {"Mención de la Dignidad: Evolución/Doble Gráfico de Barras"},
-    {"Dignidad en función del Sujeto: Gráfico de Torta"},
-    {"Dignidad en función del Sujeto: Gráfico de Barras"},
-    {"Fórmulas Abreviadas: Gráfico de Barras"},
-    {"Fórmulas Abreviadas: Gráfico de Barras hasta 30 fórmulas"},
-    {"Fórmulas: Evolución"},
+// name, family, operation, limit, x grid, whole y ticks, year intervals, wrap, rotation,
+// count labels
+constexpr std::array<ChartKind, kChartKindCount> kChartKinds{{
+    {"Cantidad de sentencias de acuerdo a la selección especificada: Evolución",
+     F::YearLine, 0, 0, true, true, 0, 0, 0, C::None},
+    {"Dignidad en torno a la concepción del individuo: Gráfico de Torta",
+     F::Pie, 1, 0, false, false, 0, 0, 0, C::None},
+    {"Dignidad según su rol: Gráfico de Torta",
+     F::Pie, 2, 0, false, false, 0, 0, 0, C::None},
+    {"Cantidad de sentencias de acuerdo a la selección especificada: Gráfico de Barras",
+     F::YearBars, 0, 0, false, true, 0, 0, 0, C::Above},
+    {"Tipo de Sentencias de acuerdo a la selección especificada: Gráfico de Barras",
+     F::CategoryBars, 3, 0, false, true, 0, 15, 45, C::Above},
+    {"Porcentaje de Casos por País: Gráfico de Torta",
+     F::Pie, 4, 0, false, false, 0, 0, 0, C::None},
+    {"Cantidad de Casos por País: Gráfico de Barras",
+     F::CategoryBars, 4, 0, false, false, 0, 10, 45, C::InsideWhite},
+    {"Mención de la Dignidad: Gráfico de Torta",
+     F::Pie, 5, 0, false, false, 0, 0, 0, C::None},
+    {"Mención de la Dignidad: Evolución/Doble Gráfico de Barras",
+     F::PairedBars, 6, 0, false, true, 0, 0, 0, C::Above},
+    {"Dignidad en función del Sujeto: Gráfico de Torta",
+     F::Pie, 7, 0, false, false, 0, 0, 0, C::None},
+    {"Dignidad en función del Sujeto: Gráfico de Barras",
+     F::CategoryBars, 7, 0, false, false, 0, 15, 0, C::Above},
+    {"Fórmulas Abreviadas: Gráfico de Barras",
+     F::CategoryBars, 8, 0, false, false, 0, 15, 60, C::Above},
+    {"Fórmulas Abreviadas: Gráfico de Barras hasta 30 fórmulas",
+     F::CategoryBars, 8, 29, false, false, 0, 15, 60, C::Above},
+    {"Fórmulas: Evolución",
+     F::FormulaLines, 9, 0, true, true, 31, 0, 0, C::None},
 }};
 
+bool known(int kind)
+{
+    return kind >= 0 && kind < kChartKindCount;
+}
+
+// The checked formulas present among the visible rows, in code-point order.
+QStringList formulasToDraw(const QAbstractItemModel &visible, QStringList checked)
+{
+    const QStringList present =
+        createListofSeparatedFields(visible, schema::col::FormulasAbreviadas, QStringLiteral(". "));
+    const QSet<QString> presentSet(present.begin(), present.end());
+    text::sortUniqueByCodePoint(checked);
+    QStringList formulas;
+    for (const QString &formula : checked) {
+        if (presentSet.contains(formula))
+            formulas << formula;
+    }
+    return formulas;
+}
+
 } // namespace
+
+const ChartKind &chartKind(int kind)
+{
+    return kChartKinds[static_cast<size_t>(known(kind) ? kind : 0)];
+}
 
 QStringList chartKindNames()
 {
@@ -35,4 +82,44 @@ QStringList chartKindNames()
     for (const ChartKind &kind : kChartKinds)
         names << QCoreApplication::translate("MainWindow", kind.name);
     return names;
+}
+
+ChartData chartData(int kind, const QAbstractItemModel &visible, const QStringList &checkedFormulas)
+{
+    if (!known(kind))
+        return std::monostate();
+    const ChartKind &k = chartKind(kind);
+    if (k.family == ChartFamily::FormulaLines)
+        return formulaEvolution(visible, formulasToDraw(visible, checkedFormulas));
+    return getDataForGraphics(visible, k.operation, k.limit);
+}
+
+std::unique_ptr<PlotCanvas> drawChart(int kind, const ChartData &data)
+{
+    if (!known(kind) || std::holds_alternative<std::monostate>(data))
+        return nullptr;
+    const ChartKind &k = chartKind(kind);
+    auto canvas = std::make_unique<PlotCanvas>();
+    switch (k.family) {
+    case ChartFamily::YearLine:
+        drawYearLines(*canvas, k, {{QString(), std::get<YearCounts>(data)}}, {QColor(0, 0, 255)}, false);
+        break;
+    case ChartFamily::FormulaLines:
+        drawYearLines(*canvas, k, std::get<FormulaSeries>(data), colourCycle(), true);
+        break;
+    case ChartFamily::YearBars:
+        drawYearBars(*canvas, k, std::get<YearCounts>(data));
+        break;
+    case ChartFamily::CategoryBars:
+        drawCategoryBars(*canvas, k, std::get<LabelCounts>(data));
+        break;
+    case ChartFamily::PairedBars:
+        drawPairedBars(*canvas, k, std::get<YearPairCounts>(data));
+        break;
+    case ChartFamily::Pie:
+        drawPie(*canvas, std::get<LabelCounts>(data));
+        break;
+    }
+    canvas->setTightLayout(true);
+    return canvas;
 }

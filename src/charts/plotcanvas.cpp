@@ -1,19 +1,77 @@
 #include "charts/plotcanvas.h"
 
+#include "charts/legendplacement.h"
+#include "charts/pieplot.h"
+#include "charts/rotatedticklabels.h"
+#include "charts/tightlayout.h"
+
 #include <cmath>
 
 PlotCanvas::PlotCanvas(QWidget *parent, double width, double height, double dpi)
-    : QCustomPlot(nullptr), // the canvas gets its parent when a layout takes it
-      figureSize_(static_cast<int>(std::lround(width * dpi)),
-                  static_cast<int>(std::lround(height * dpi))),
-      dpi_(dpi)
+    : QCustomPlot(nullptr)
+    , // the canvas gets its parent when a layout takes it
+    figureSize_(
+        static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)))
+    , dpi_(dpi)
 {
     Q_UNUSED(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     resize(figureSize_);
+    const QFont text = textFont();
+    setFont(text);
+    for (QCPAxis *axis : axisRect()->axes()) {
+        axis->setTickLabelFont(text);
+        axis->setLabelFont(text);
+    }
+    legend->setFont(text);
+}
+
+void PlotCanvas::setTightLayout(bool on)
+{
+    tightLayout_ = on;
+    if (on)
+        baseMinimumMargins_ = axisRect()->minimumMargins();
 }
 
 QSize PlotCanvas::sizeHint() const
 {
     return figureSize_;
+}
+
+QFont PlotCanvas::textFont() const
+{
+    QFont f = font();
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pointsToPixels(10)))));
+    return f;
+}
+
+void PlotCanvas::updateLayout()
+{
+    QCustomPlot::updateLayout();
+    if (!tightLayout_)
+        return;
+    QCPAxisRect *rect = axisRect();
+    if (rect && rect->autoMargins() != QCP::msNone) {
+        const QList<RotatedTickLabels *> turned = findChildren<RotatedTickLabels *>();
+        for (RotatedTickLabels *labels : turned)
+            labels->reserveHeight();
+        // Again from the least margins, now that the ticks see the plot area's size.
+        rect->setMinimumMargins(baseMinimumMargins_);
+        QCustomPlot::updateLayout();
+        const QMargins automatic = rect->margins();
+        const auto [left, right] = fitLabelMargins(bottomLabelSpans(*xAxis), viewport().width(),
+            automatic.left(), automatic.right(), pointsToPixels(2));
+        if (left != automatic.left() || right != automatic.right()) {
+            QMargins fitted = baseMinimumMargins_;
+            fitted.setLeft(left);
+            fitted.setRight(right);
+            rect->setMinimumMargins(fitted);
+            QCustomPlot::updateLayout();
+        }
+    }
+    for (int i = 0; i < plottableCount(); ++i) {
+        if (auto *pie = qobject_cast<PiePlot *>(plottable(i)))
+            pie->fitToAxisRect();
+    }
+    placeLegend(*this);
 }

@@ -4,19 +4,35 @@
 
 // A plotting canvas holding one figure of width x height inches at dpi dots per inch (by
 // default 5 x 4 inches at 75 dpi: 375 x 300 pixels). The figure is its natural size; in a
-// layout it takes the room it is given and is redrawn at that size.
+// layout it takes the room it is given and is redrawn at that size. Texts are sized in
+// points at the canvas's dpi, whatever the screen.
 class PlotCanvas : public QCustomPlot {
     Q_OBJECT
 public:
-    explicit PlotCanvas(QWidget *parent = nullptr, double width = 5, double height = 4,
-                        double dpi = 75);
+    explicit PlotCanvas(
+        QWidget *parent = nullptr, double width = 5, double height = 4, double dpi = 75);
 
     QSize sizeHint() const override;
     double dpi() const { return dpi_; }
     // Pixels of a length given in points (1/72 inch) at the canvas's dpi.
     double pointsToPixels(double points) const { return points * dpi_ / 72.0; }
+    // The figure's text font: 10 points at the canvas's dpi.
+    QFont textFont() const;
+
+    // The automatic tight layout: after every layout of the figure, the automatic margins of
+    // the plot area grow so that the bottom tick labels (also wrapped and turned ones) stay
+    // inside the canvas, pies are fitted to the plot area, and the legend moves to where it
+    // overlaps the data least. Margins set by hand (no automatic sides) are left alone.
+    // Turning it on takes the plot area's present minimum margins as the least it keeps.
+    void setTightLayout(bool on);
+    bool tightLayout() const { return tightLayout_; }
+
+protected:
+    void updateLayout() override;
 
 private:
     QSize figureSize_;
     double dpi_;
+    bool tightLayout_ = false;
+    QMargins baseMinimumMargins_;
 };

@@ -1,0 +1,244 @@
+#include "charts/chartdraw.h"
+
+#include "charts/labelwrap.h"
+#include "charts/pieplot.h"
+#include "charts/plotcanvas.h"
+#include "charts/rotatedticklabels.h"
+#include "charts/ticks.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr double kBarWidth = 0.8;
+constexpr double kPairedBarWidth = 0.4;
+constexpr double kMargin = 0.05; // of the data span, on each side of the view
+constexpr double kLineWidthPt = 1.5;
+constexpr double kMarkerSizePt = 6;
+constexpr double kTickLengthPt = 3.5;
+
+QVector<double> toDoubles(const std::vector<int> &values)
+{
+    return QVector<double>(values.begin(), values.end());
+}
+
+int maxOf(const std::vector<int> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// The frame, ticks and grids that every chart with axes shares.
+void setUpAxes(PlotCanvas &canvas, const ChartKind &kind)
+{
+    const int tick = qRound(canvas.pointsToPixels(kTickLengthPt));
+    for (QCPAxis *axis : { canvas.xAxis, canvas.yAxis }) {
+        axis->setTickLength(0, tick);
+        axis->setSubTicks(false);
+        axis->grid()->setPen(QPen(QColor(QStringLiteral("gray")), 0, Qt::DashLine));
+        axis->grid()->setZeroLinePen(Qt::NoPen); // the zero line is dashed like the others
+    }
+    for (QCPAxis *axis : { canvas.xAxis2, canvas.yAxis2 }) { // closes the frame
+        axis->setVisible(true);
+        axis->setTicks(false);
+        axis->setTickLabels(false);
+    }
+    canvas.xAxis->grid()->setVisible(kind.xGrid);
+    canvas.yAxis->grid()->setVisible(true);
+    if (kind.wholeY)
+        canvas.yAxis->setTicker(QSharedPointer<WholeNumberTicker>::create());
+}
+
+// A view from lo to hi with a margin of a twentieth of the span on both sides, and at least
+// minimumPad (year axes use it to keep two whole years in view, so that their ticks stay whole).
+QCPRange paddedRange(double lo, double hi, double minimumPad)
+{
+    const double pad = std::max(kMargin * (hi - lo), minimumPad);
+    return QCPRange(lo - pad, hi + pad);
+}
+
+// Whole years from first to last (an empty axis when first > last).
+void setYearAxis(PlotCanvas &canvas, const ChartKind &kind, int first, int last, double halfWidth)
+{
+    const int years = first > last ? 0 : last - first + 1;
+    canvas.xAxis->setTicker(QSharedPointer<WholeNumberTicker>::create(
+        kind.yearIntervals > 0 ? kind.yearIntervals : years + 1, canvas.xAxis));
+    if (years == 0)
+        canvas.xAxis->setRange(0, 1);
+    else
+        canvas.xAxis->setRange(
+            paddedRange(first - halfWidth, last + halfWidth, std::max(0.0, 1 - halfWidth)));
+}
+
+// Fixed ticks with their labels; labels turned by a nonzero angle are drawn by a layer of
+// their own, centred under the ticks.
+void setFixedTicks(PlotCanvas &canvas, const QVector<double> &positions,
+    const QVector<QString> &labels, double rotation)
+{
+    auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+    ticker->setTicks(positions, labels);
+    ticker->setSubTickCount(0);
+    canvas.xAxis->setTicker(ticker);
+    if (rotation != 0)
+        new RotatedTickLabels(canvas.xAxis, rotation); // owned by the canvas
+}
+
+// The y view of bars: from 0, with room above the tallest bar for its count.
+void setCountRange(PlotCanvas &canvas, int top, CountLabel countLabel)
+{
+    if (top <= 0)
+        canvas.yAxis->setRange(0, 1);
+    else if (countLabel == CountLabel::Above)
+        canvas.yAxis->setRange(0, top * 1.1 + 0.5);
+    else
+        canvas.yAxis->setRange(0, top * (1 + kMargin));
+}
+
+QCPBars *addBars(PlotCanvas &canvas, const QVector<double> &keys, const std::vector<int> &counts,
+    double width, const QColor &colour, CountLabel countLabel)
+{
+    auto *bars = new QCPBars(canvas.xAxis, canvas.yAxis);
+    bars->setWidth(width);
+    bars->setPen(Qt::NoPen);
+    bars->setBrush(colour);
+    bars->setData(keys, toDoubles(counts), true);
+    if (countLabel == CountLabel::None)
+        return bars;
+    // The count's baseline sits 0.05 above the top of the bar, or 0.95 below it inside.
+    const bool inside = countLabel == CountLabel::InsideWhite;
+    const QFont font = canvas.textFont();
+    const int descent = QFontMetrics(font).descent(); // the metrics the text item lays out with
+    for (int i = 0; i < keys.size(); ++i) {
+        const int count = counts[static_cast<size_t>(i)];
+        auto *text = new QCPItemText(&canvas);
+        text->setFont(font);
+        text->setColor(inside ? Qt::white : Qt::black);
+        text->setText(QString::number(count));
+        text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        text->setPadding(QMargins(0, 0, 0, -descent));
+        text->position->setCoords(keys[i], count + (inside ? -0.95 : 0.05));
+    }
+    return bars;
+}
+
+void showLegend(PlotCanvas &canvas)
+{
+    canvas.legend->setVisible(true);
+    canvas.legend->setBorderPen(QPen(QColor(204, 204, 204)));
+    canvas.legend->setBrush(QColor(255, 255, 255, 204));
+}
+
+} // namespace
+
+const std::vector<QColor> &colourCycle()
+{
+    static const std::vector<QColor> colours {
+        QColor(0x1f, 0x77, 0xb4),
+        QColor(0xff, 0x7f, 0x0e),
+        QColor(0x2c, 0xa0, 0x2c),
+        QColor(0xd6, 0x27, 0x28),
+        QColor(0x94, 0x67, 0xbd),
+        QColor(0x8c, 0x56, 0x4b),
+        QColor(0xe3, 0x77, 0xc2),
+        QColor(0x7f, 0x7f, 0x7f),
+        QColor(0xbc, 0xbd, 0x22),
+        QColor(0x17, 0xbe, 0xcf),
+    };
+    return colours;
+}
+
+void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSeries &series,
+    const std::vector<QColor> &colours, bool legend)
+{
+    setUpAxes(canvas, kind);
+    int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
+    int top = 0;
+    for (size_t i = 0; i < series.size(); ++i) {
+        const YearCounts &counts = series[i].counts;
+        const QColor colour = colours[i % colours.size()];
+        QCPGraph *graph = canvas.addGraph();
+        graph->setName(series[i].name);
+        graph->setPen(QPen(colour, canvas.pointsToPixels(kLineWidthPt)));
+        graph->setScatterStyle(QCPScatterStyle(
+            QCPScatterStyle::ssCircle, colour, colour, canvas.pointsToPixels(kMarkerSizePt)));
+        graph->setData(toDoubles(counts.years), toDoubles(counts.counts), true);
+        if (!counts.years.empty()) {
+            first = std::min(first, counts.years.front());
+            last = std::max(last, counts.years.back());
+        }
+        top = std::max(top, maxOf(counts.counts));
+    }
+    setYearAxis(canvas, kind, first, last, 0);
+    canvas.yAxis->setRange(series.empty() ? QCPRange(0, 1) : paddedRange(0, top, 0.5));
+    if (legend && !series.empty())
+        showLegend(canvas);
+}
+
+void drawYearBars(PlotCanvas &canvas, const ChartKind &kind, const YearCounts &data)
+{
+    setUpAxes(canvas, kind);
+    addBars(canvas, toDoubles(data.years), data.counts, kBarWidth, colourCycle().front(),
+        kind.countLabel);
+    setYearAxis(canvas, kind, data.years.empty() ? 1 : data.years.front(),
+        data.years.empty() ? 0 : data.years.back(), kBarWidth / 2);
+    setCountRange(canvas, maxOf(data.counts), kind.countLabel);
+}
+
+void drawCategoryBars(PlotCanvas &canvas, const ChartKind &kind, const LabelCounts &data)
+{
+    setUpAxes(canvas, kind);
+    QVector<double> positions;
+    QVector<QString> labels;
+    for (int i = 0; i < data.labels.size(); ++i) {
+        positions << i;
+        labels << wrapLabel(data.labels[i], kind.wrapWidth);
+    }
+    addBars(canvas, positions, data.counts, kBarWidth, colourCycle().front(), kind.countLabel);
+    setFixedTicks(canvas, positions, labels, kind.rotation);
+    const double half = kBarWidth / 2;
+    canvas.xAxis->setRange(
+        positions.isEmpty() ? QCPRange(0, 1) : paddedRange(-half, positions.size() - 1 + half, 0));
+    setCountRange(canvas, maxOf(data.counts), kind.countLabel);
+}
+
+void drawPairedBars(PlotCanvas &canvas, const ChartKind &kind, const YearPairCounts &data)
+{
+    setUpAxes(canvas, kind);
+    const QVector<double> years = toDoubles(data.years);
+    QVector<double> beside, ticks;
+    QVector<QString> labels;
+    for (double year : years) {
+        beside << year + kPairedBarWidth;
+        ticks << year + kPairedBarWidth / 2;
+        labels << QString::number(year);
+    }
+    addBars(canvas, years, data.first, kPairedBarWidth, QColor(255, 0, 0), kind.countLabel)
+        ->setName(QStringLiteral("Sí"));
+    addBars(canvas, beside, data.second, kPairedBarWidth, QColor(0, 0, 255), kind.countLabel)
+        ->setName(QStringLiteral("No"));
+    setFixedTicks(canvas, ticks, labels, 0);
+    const double half = kPairedBarWidth / 2;
+    canvas.xAxis->setRange(years.isEmpty()
+            ? QCPRange(0, 1)
+            : paddedRange(years.front() - half, years.back() + kPairedBarWidth + half, 0));
+    setCountRange(canvas, std::max(maxOf(data.first), maxOf(data.second)), kind.countLabel);
+    showLegend(canvas);
+}
+
+void drawPie(PlotCanvas &canvas, const LabelCounts &data)
+{
+    for (QCPAxis *axis : canvas.axisRect()->axes())
+        axis->setVisible(false);
+    canvas.axisRect()->setMinimumMargins(QMargins(2, 2, 2, 2));
+    auto *pie = new PiePlot(canvas.xAxis, canvas.yAxis);
+    pie->removeFromLegend();
+    pie->setColors(colourCycle());
+    pie->setFont(canvas.textFont());
+    pie->setData(data.labels, data.counts);
+    // A first view until the layout fits the pie to the plot area.
+    canvas.xAxis->setRange(-1.25, 1.25);
+    canvas.yAxis->setRange(-1.25, 1.25);
+    canvas.legend->setVisible(false);
+}

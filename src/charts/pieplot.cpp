@@ -1,0 +1,174 @@
+#include "charts/pieplot.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+constexpr double kDegrees = M_PI / 180.0;
+
+// Labels right of the centre start at their anchor; the others end there.
+bool labelToTheRight(const PieSlice &slice)
+{
+    return std::cos(slice.midAngle() * kDegrees) > 0;
+}
+
+} // namespace
+
+std::vector<PieSlice> pieSlices(const QStringList &labels, const std::vector<int> &counts)
+{
+    std::vector<PieSlice> slices;
+    const double total = std::accumulate(counts.begin(), counts.end(), 0.0);
+    if (total <= 0)
+        return slices;
+    double start = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        PieSlice slice;
+        slice.startAngle = start;
+        slice.spanAngle = 360.0 * counts[i] / total;
+        slice.label = static_cast<int>(i) < labels.size() ? labels[static_cast<int>(i)] : QString();
+        slice.percent = QString::asprintf("%1.2f%%", 100.0 * counts[i] / total);
+        start += slice.spanAngle;
+        slices.push_back(slice);
+    }
+    return slices;
+}
+
+double pieRadiusToFit(
+    const std::vector<PieSlice> &slices, const std::vector<QSizeF> &labelSizes, const QSizeF &area)
+{
+    const double halfW = area.width() / 2, halfH = area.height() / 2;
+    const double largest = std::max(std::min(halfW, halfH), 1.0);
+    double radius = largest;
+    for (size_t i = 0; i < slices.size() && i < labelSizes.size(); ++i) {
+        const double angle = slices[i].midAngle() * kDegrees;
+        const double c = std::abs(std::cos(angle)), s = std::abs(std::sin(angle));
+        if (c > 1e-9)
+            radius = std::min(radius, (halfW - labelSizes[i].width()) / (kPieLabelDistance * c));
+        if (s > 1e-9)
+            radius
+                = std::min(radius, (halfH - labelSizes[i].height() / 2) / (kPieLabelDistance * s));
+    }
+    return std::max(radius, largest / 3);
+}
+
+PiePlot::PiePlot(QCPAxis *keyAxis, QCPAxis *valueAxis)
+    : QCPAbstractPlottable(keyAxis, valueAxis)
+{
+    setPen(Qt::NoPen);
+}
+
+void PiePlot::setData(const QStringList &labels, const std::vector<int> &counts)
+{
+    slices_ = pieSlices(labels, counts);
+    fittedSize_ = QSize();
+}
+
+QColor PiePlot::sliceColor(int index) const
+{
+    if (colors_.empty())
+        return Qt::gray;
+    return colors_[static_cast<size_t>(index) % colors_.size()];
+}
+
+QPointF PiePlot::pixelAt(double angleDegrees, double radii) const
+{
+    const double a = angleDegrees * kDegrees;
+    return coordsToPixels(radii * std::cos(a), radii * std::sin(a));
+}
+
+QRectF PiePlot::labelRect(const PieSlice &slice) const
+{
+    const QRectF bounds = QFontMetricsF(font_).boundingRect(
+        QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, slice.label);
+    const QPointF anchor = pixelAt(slice.midAngle(), kPieLabelDistance);
+    const double left = labelToTheRight(slice) ? anchor.x() : anchor.x() - bounds.width();
+    return QRectF(left, anchor.y() - bounds.height() / 2, bounds.width(), bounds.height());
+}
+
+std::vector<QRectF> PiePlot::labelRects() const
+{
+    std::vector<QRectF> rects;
+    for (const PieSlice &slice : slices_)
+        rects.push_back(labelRect(slice));
+    return rects;
+}
+
+void PiePlot::fitToAxisRect()
+{
+    QCPAxis *x = keyAxis(), *y = valueAxis();
+    if (!x || !y)
+        return;
+    const QSize size = x->axisRect()->size();
+    if (size != fittedSize_ && size.width() > 0 && size.height() > 0) {
+        std::vector<QSizeF> labelSizes;
+        for (const QRectF &r : labelRects())
+            labelSizes.push_back(r.size());
+        const double radius = pieRadiusToFit(slices_, labelSizes, size);
+        y->setRange(-size.height() / 2.0 / radius, size.height() / 2.0 / radius);
+        x->setRange(-size.width() / 2.0 / radius, size.width() / 2.0 / radius);
+        fittedSize_ = size;
+    }
+    x->setScaleRatio(y, 1.0);
+}
+
+double PiePlot::selectTest(const QPointF &pos, bool onlySelectable, QVariant *details) const
+{
+    Q_UNUSED(pos)
+    Q_UNUSED(onlySelectable)
+    Q_UNUSED(details)
+    return -1; // slices are not selectable
+}
+
+QCPRange PiePlot::getKeyRange(bool &foundRange, QCP::SignDomain inSignDomain) const
+{
+    Q_UNUSED(inSignDomain)
+    foundRange = !slices_.empty();
+    return QCPRange(-1, 1);
+}
+
+QCPRange PiePlot::getValueRange(
+    bool &foundRange, QCP::SignDomain inSignDomain, const QCPRange &inKeyRange) const
+{
+    Q_UNUSED(inSignDomain)
+    Q_UNUSED(inKeyRange)
+    foundRange = !slices_.empty();
+    return QCPRange(-1, 1);
+}
+
+void PiePlot::draw(QCPPainter *painter)
+{
+    if (slices_.empty())
+        return;
+    const QPointF centre = coordsToPixels(0, 0);
+    const QPointF corner = coordsToPixels(1, 1);
+    const QRectF circle(centre - (corner - centre), corner);
+    painter->setPen(Qt::NoPen);
+    for (size_t i = 0; i < slices_.size(); ++i) {
+        QPainterPath wedge(centre);
+        wedge.arcTo(circle.normalized(), slices_[i].startAngle, slices_[i].spanAngle);
+        wedge.closeSubpath();
+        painter->setBrush(sliceColor(static_cast<int>(i)));
+        painter->drawPath(wedge);
+    }
+    painter->setFont(font_);
+    painter->setPen(Qt::black);
+    for (const PieSlice &slice : slices_) {
+        const Qt::Alignment side = labelToTheRight(slice) ? Qt::AlignLeft : Qt::AlignRight;
+        painter->drawText(labelRect(slice), side | Qt::AlignVCenter, slice.label);
+        const QPointF at = pixelAt(slice.midAngle(), kPiePercentDistance);
+        painter->drawText(
+            QRectF(at - QPointF(500, 500), QSizeF(1000, 1000)), Qt::AlignCenter, slice.percent);
+    }
+}
+
+void PiePlot::drawLegendIcon(QCPPainter *painter, const QRectF &rect) const
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(sliceColor(0));
+    painter->drawRect(rect);
+}

@@ -1,0 +1,572 @@
+// The chart dialog and the drawn charts, through real widgets offscreen: what each kind puts
+// on its canvas (plottables and their data, ticks and labels, texts, legend), read back from
+// the plot after a layout at the canvas's natural size.
+#include "app/mainwindow.h"
+#include "charts/chartdraw.h"
+#include "charts/chartkinds.h"
+#include "charts/navigationtoolbar.h"
+#include "charts/pieplot.h"
+#include "charts/plotcanvas.h"
+#include "charts/rotatedticklabels.h"
+#include "charts/ticks.h"
+#include "data/database.h"
+#include "filtering/customsortfilterproxymodel.h"
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace schema::col;
+
+namespace {
+
+constexpr QSize kNatural(375, 300);
+
+// Lays the canvas out (and draws it) at the given size.
+void layOut(PlotCanvas &canvas, QSize size = kNatural)
+{
+    canvas.setViewport(QRect(QPoint(0, 0), size));
+    canvas.replot();
+}
+
+// A started main window over the given cases, with the abbreviated-formulas checklist set
+// to the given entries and check states.
+fixture::App startWith(fixture::Workspace &ws, const std::vector<fixture::Row> &rows,
+    const QList<QPair<QString, bool>> &formulas = {})
+{
+    ws.writeCases(rows);
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+    if (!w.modelFormulasAbrev)
+        w.modelFormulasAbrev = new QStandardItemModel(&w);
+    w.modelFormulasAbrev->clear();
+    for (const auto &[text, checked] : formulas) {
+        auto *item = new QStandardItem(text);
+        item->setCheckable(true);
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        w.modelFormulasAbrev->appendRow(item);
+    }
+    return app;
+}
+
+fixture::Row row(int year, int column, const QString &value)
+{
+    static int serial = 0;
+    fixture::Row r = fixture::makeRow(QStringLiteral("C-%1").arg(++serial), year);
+    r[static_cast<size_t>(column)] = value;
+    return r;
+}
+
+std::unique_ptr<PlotCanvas> draw(MainWindow &w, int kind, const QStringList &checked = {})
+{
+    return drawChart(kind, chartData(kind, *w.proxy(), checked));
+}
+
+// Runs body on the chart dialog that showGraficosWindow opens, then closes the dialog.
+void withChartDialog(MainWindow &w, const std::function<void(QDialog &)> &body)
+{
+    bool ran = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            dialog = w.findChild<QDialog *>();
+        if (!dialog)
+            return;
+        ran = true;
+        body(*dialog);
+        dialog->reject(); // also after a failed check, so that the test goes on
+    });
+    w.showGraficosWindow();
+    QVERIFY(ran);
+}
+
+QVBoxLayout *layoutOf(QDialog &dialog)
+{
+    return dialog.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout"));
+}
+
+// Chooses a kind, presses "Generar" and lets the previous chart's widgets be deleted.
+PlotCanvas *generate(QDialog &dialog, int kind)
+{
+    dialog.findChild<QComboBox *>(QStringLiteral("listaGrafCombo"))->setCurrentIndex(kind);
+    dialog.findChild<QPushButton *>(QStringLiteral("generarGrafButton"))->click();
+    QCoreApplication::sendPostedEvents(); // shows the widgets added to the layout
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVBoxLayout *layout = layoutOf(dialog);
+    return layout->count() == 4 ? qobject_cast<PlotCanvas *>(layout->itemAt(3)->widget()) : nullptr;
+}
+
+QList<QCPItemText *> texts(const QCustomPlot &plot)
+{
+    QList<QCPItemText *> result;
+    for (int i = 0; i < plot.itemCount(); ++i) {
+        if (auto *t = qobject_cast<QCPItemText *>(plot.item(i)))
+            result << t;
+    }
+    return result;
+}
+
+QVector<double> keys(const QCPBars &bars)
+{
+    QVector<double> result;
+    for (const QCPBarsData &d : *bars.data())
+        result << d.key;
+    return result;
+}
+
+QVector<double> values(const QCPBars &bars)
+{
+    QVector<double> result;
+    for (const QCPBarsData &d : *bars.data())
+        result << d.value;
+    return result;
+}
+
+QMap<double, QString> fixedTicks(const QCPAxis &axis)
+{
+    const auto ticker = axis.ticker().dynamicCast<QCPAxisTickerText>();
+    return ticker ? ticker->ticks() : QMap<double, QString>();
+}
+
+bool isDashedGray(const QCPGrid &grid)
+{
+    return grid.pen().style() == Qt::DashLine
+        && grid.pen().color() == QColor(QStringLiteral("gray"));
+}
+
+} // namespace
+
+class TestCharts : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogForm();
+    void generatingAgainLeavesOneChart();
+    void pairedBarsWithoutRowsShowNothing();
+    void yearLine();
+    void yearBarsKeepEmptyYears();
+    void categoryBars_data();
+    void categoryBars();
+    void marginsSetByHandStay();
+    void topThirtyFormulasWhenFewer();
+    void pairedBarsAndLegend();
+    void piePercentagesAndSlices();
+    void formulaLinesForCheckedFormulas();
+    void formulaLinesAllUnchecked();
+    void mainWindowDataFollowsTheFilter();
+    void canvasSavesPng();
+};
+
+void TestCharts::dialogForm()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws, { fixture::makeRow("C-1", 2000) });
+    MainWindow &w = *app.window;
+    withChartDialog(w, [&](QDialog &dialog) {
+        QCOMPARE(dialog.objectName(), QStringLiteral("generador_graficos"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Generador de Gráficos"));
+        QCOMPARE(dialog.parentWidget(), &w);
+        QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+        QVERIFY(dialog.isModal());
+        QVERIFY(dialog.windowState() & Qt::WindowMaximized);
+        QVERIFY(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(!dialog.windowIcon().isNull());
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("label"));
+        QCOMPARE(label->text(),
+            QStringLiteral("AVISO: Se generarán los gráficos en base a la selección "
+                           "hecha desde la aplicación principal."));
+        QCOMPARE(label->maximumHeight(), 50);
+        auto *button = dialog.findChild<QPushButton *>(QStringLiteral("generarGrafButton"));
+        QCOMPARE(button->text(), QStringLiteral("Generar"));
+        QCOMPARE(button->maximumSize(), QSize(200, 53));
+        auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("listaGrafCombo"));
+        QStringList entries;
+        for (int i = 0; i < combo->count(); ++i)
+            entries << combo->itemText(i);
+        QCOMPARE(entries, w.comboArrayGenGraficos);
+        QCOMPARE(entries.size(), 14);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(layoutOf(dialog)->count(), 2);
+        QVERIFY(dialog.findChildren<PlotCanvas *>().isEmpty());
+    });
+}
+
+void TestCharts::generatingAgainLeavesOneChart()
+{
+    fixture::Workspace ws;
+    fixture::App app
+        = startWith(ws, { fixture::makeRow("C-1", 2000), fixture::makeRow("C-2", 2003) });
+    withChartDialog(*app.window, [&](QDialog &dialog) {
+        QPointer<PlotCanvas> first = generate(dialog, 0);
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QPointer<PlotCanvas> second = generate(dialog, 0);
+        QVERIFY(second);
+        QVERIFY(!first);
+        // Two presses before the event loop runs again still show one chart.
+        auto *button = dialog.findChild<QPushButton *>(QStringLiteral("generarGrafButton"));
+        button->click();
+        button->click();
+        QVBoxLayout *layout = layoutOf(dialog);
+        QCOMPARE(layout->count(), 4);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!second);
+        auto *toolbar = qobject_cast<NavigationToolbar *>(layout->itemAt(2)->widget());
+        auto *canvas = qobject_cast<PlotCanvas *>(layout->itemAt(3)->widget());
+        QVERIFY(toolbar && canvas);
+        QCOMPARE(toolbar->canvas(), canvas);
+        QCOMPARE(toolbar->parentWidget(), &dialog);
+        QCOMPARE(dialog.findChildren<PlotCanvas *>().size(), 1);
+        QCOMPARE(dialog.findChildren<NavigationToolbar *>().size(), 1);
+        QVERIFY(canvas->tightLayout());
+    });
+}
+
+void TestCharts::pairedBarsWithoutRowsShowNothing()
+{
+    fixture::Workspace ws;
+    fixture::App app
+        = startWith(ws, { row(1995, MencionesDignidad, "Sí"), row(1992, MencionesDignidad, "No") });
+    CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    withChartDialog(*app.window, [&](QDialog &dialog) {
+        QVERIFY(generate(dialog, 0));
+        proxy.addFilterFunction(
+            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        QCOMPARE(generate(dialog, 8), nullptr);
+        QCOMPARE(layoutOf(dialog)->count(), 2);
+        QVERIFY(dialog.findChildren<PlotCanvas *>().isEmpty());
+        QVERIFY(dialog.findChildren<NavigationToolbar *>().isEmpty());
+        // Other kinds without rows draw an empty chart.
+        PlotCanvas *empty = generate(dialog, 3);
+        QVERIFY(empty);
+        QCOMPARE(empty->plottableCount(), 1);
+        QVERIFY(qobject_cast<QCPBars *>(empty->plottable(0))->data()->isEmpty());
+        proxy.removeFilterFunction(QStringLiteral("Nada"));
+        PlotCanvas *paired = generate(dialog, 8);
+        QVERIFY(paired);
+        QCOMPARE(paired->plottableCount(), 2);
+    });
+}
+
+void TestCharts::yearLine()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws,
+        { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1990),
+            fixture::makeRow("C-3", 1993) });
+    const auto canvas = draw(*app.window, 0);
+    QCOMPARE(canvas->graphCount(), 1);
+    QCPGraph *line = canvas->graph(0);
+    QCOMPARE(line->pen().color(), QColor(0, 0, 255));
+    QCOMPARE(line->pen().style(), Qt::SolidLine);
+    QCOMPARE(line->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+    QVector<double> k, v;
+    for (const QCPGraphData &d : *line->data()) {
+        k << d.key;
+        v << d.value;
+    }
+    QCOMPARE(k, (QVector<double> { 1990, 1991, 1992, 1993 }));
+    QCOMPARE(v, (QVector<double> { 2, 0, 0, 1 }));
+    QCOMPARE(canvas->xAxis->ticker().dynamicCast<WholeNumberTicker>()->maxIntervals(), 5);
+    QVERIFY(canvas->yAxis->ticker().dynamicCast<WholeNumberTicker>());
+    QVERIFY(canvas->xAxis->grid()->visible() && canvas->yAxis->grid()->visible());
+    QVERIFY(isDashedGray(*canvas->xAxis->grid()) && isDashedGray(*canvas->yAxis->grid()));
+    QVERIFY(!canvas->legend->visible());
+    layOut(*canvas);
+    for (double tick : canvas->xAxis->tickVector())
+        QCOMPARE(tick, std::round(tick));
+    QVERIFY(
+        canvas->xAxis->tickVector().contains(1990) && canvas->xAxis->tickVector().contains(1992));
+    for (double tick : canvas->yAxis->tickVector())
+        QCOMPARE(tick, std::round(tick)); // no 0.5 with counts this small
+}
+
+void TestCharts::yearBarsKeepEmptyYears()
+{
+    fixture::Workspace ws;
+    fixture::App app
+        = startWith(ws, { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1993) });
+    const auto canvas = draw(*app.window, 3);
+    QCOMPARE(canvas->plottableCount(), 1);
+    auto *bars = qobject_cast<QCPBars *>(canvas->plottable(0));
+    QCOMPARE(bars->width(), 0.8);
+    QCOMPARE(bars->brush().color(), colourCycle().front());
+    QCOMPARE(keys(*bars), (QVector<double> { 1990, 1991, 1992, 1993 }));
+    QCOMPARE(values(*bars), (QVector<double> { 1, 0, 0, 1 }));
+    const QList<QCPItemText *> counts = texts(*canvas);
+    QCOMPARE(counts.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(counts[i]->text(), QString::number(values(*bars)[i]));
+        QCOMPARE(counts[i]->position->coords(), QPointF(1990 + i, values(*bars)[i] + 0.05));
+        QCOMPARE(counts[i]->color(), QColor(Qt::black));
+    }
+    QVERIFY(!canvas->xAxis->grid()->visible());
+    QVERIFY(canvas->yAxis->grid()->visible());
+    QCOMPARE(
+        canvas->yAxis->grid()->layer()->index() < bars->layer()->index(), true); // behind the bars
+    layOut(*canvas);
+    // Every count stays inside the plot area.
+    for (QCPItemText *t : counts)
+        QVERIFY(canvas->axisRect()->rect().contains(t->topLeft->pixelPosition().toPoint()));
+}
+
+void TestCharts::categoryBars_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("longLabel");
+    QTest::addColumn<QString>("wrapped");
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<bool>("whiteInside");
+    QTest::newRow("4: judgment types")
+        << 4 << int(TipoSentenciaSimplificado) << "Excepciones Preliminares"
+        << "Excepciones\nPreliminares" << 45.0 << false;
+    QTest::newRow("6: countries") << 6 << int(Pais) << "Comisión Interamericana"
+                                  << "Comisión I\nnterameric\nana" << 45.0 << true;
+    QTest::newRow("10: subjects") << 10 << int(DignidadSujeto)
+                                  << "Dignidad de los pueblos indígenas."
+                                  << "Dignidad de los\npueblos\nindígenas" << 0.0 << false;
+    QTest::newRow("11: formulas") << 11 << int(FormulasAbreviadas) << "Trato digno a los detenidos."
+                                  << "Trato digno a\nlos detenidos" << 60.0 << false;
+}
+
+void TestCharts::categoryBars()
+{
+    QFETCH(int, kind);
+    QFETCH(int, column);
+    QFETCH(QString, longLabel);
+    QFETCH(QString, wrapped);
+    QFETCH(double, rotation);
+    QFETCH(bool, whiteInside);
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws,
+        { row(2000, column, "B"), row(2000, column, longLabel), row(2001, column, "C"),
+            row(2001, column, longLabel), row(2002, column, "B"), row(2003, column, longLabel) });
+    const auto canvas = draw(*app.window, kind);
+    const QMap<double, QString> ticks = fixedTicks(*canvas->xAxis);
+    QCOMPARE(ticks.keys(), (QList<double> { 0, 1, 2 }));
+    QCOMPARE(ticks.values(), (QList<QString> { wrapped, "B", "C" }));
+    auto *bars = qobject_cast<QCPBars *>(canvas->plottable(0));
+    QCOMPARE(bars->width(), 0.8);
+    QCOMPARE(values(*bars), (QVector<double> { 3, 2, 1 }));
+    const QList<QCPItemText *> counts = texts(*canvas);
+    QCOMPARE(counts.size(), 3);
+    QCOMPARE(counts[0]->text(), QStringLiteral("3"));
+    QCOMPARE(counts[0]->color(), whiteInside ? QColor(Qt::white) : QColor(Qt::black));
+    QCOMPARE(counts[0]->position->value(), whiteInside ? 3 - 0.95 : 3 + 0.05);
+    const QList<RotatedTickLabels *> turned = canvas->findChildren<RotatedTickLabels *>();
+    QCOMPARE(turned.size(), rotation == 0 ? 0 : 1);
+    QCOMPARE(canvas->xAxis->tickLabels(), rotation == 0);
+    layOut(*canvas);
+    const QRectF inside = QRectF(canvas->viewport());
+    if (rotation != 0) {
+        QCOMPARE(turned.front()->degrees(), rotation);
+        QCOMPARE(turned.front()->labels().size(), size_t(3));
+        for (const RotatedTickLabels::Label &label : turned.front()->labels()) {
+            QVERIFY2(inside.contains(label.box), qPrintable(label.text));
+            QVERIFY(label.box.top() > canvas->axisRect()->bottom());
+            QVERIFY(qAbs(label.box.center().x() - canvas->xAxis->coordToPixel(label.key)) < 0.5);
+        }
+    } else {
+        QCOMPARE(canvas->xAxis->tickVectorLabels().size(), 3);
+    }
+}
+
+void TestCharts::marginsSetByHandStay()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws, { row(2000, Pais, "República Dominicana") });
+    const auto canvas = draw(*app.window, 6);
+    QVERIFY(canvas->tightLayout());
+    canvas->axisRect()->setAutoMargins(QCP::msNone);
+    canvas->axisRect()->setMargins(QMargins(5, 6, 7, 8));
+    layOut(*canvas);
+    QCOMPARE(canvas->axisRect()->margins(), QMargins(5, 6, 7, 8));
+}
+
+void TestCharts::topThirtyFormulasWhenFewer()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(
+        ws, { row(2000, FormulasAbreviadas, "A. B. C."), row(2001, FormulasAbreviadas, "B.") });
+    const auto all = draw(*app.window, 11);
+    const auto top = draw(*app.window, 12);
+    QCOMPARE(fixedTicks(*top->xAxis), fixedTicks(*all->xAxis));
+    QCOMPARE(fixedTicks(*top->xAxis).values(), (QList<QString> { "B", "A", "C" }));
+}
+
+void TestCharts::pairedBarsAndLegend()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws,
+        { row(1995, MencionesDignidad, "Sí"), row(1992, MencionesDignidad, "No"),
+            row(1995, MencionesDignidad, "Sí"), row(1995, MencionesDignidad, "Sí") });
+    const auto canvas = draw(*app.window, 8);
+    QCOMPARE(canvas->plottableCount(), 2);
+    auto *yes = qobject_cast<QCPBars *>(canvas->plottable(0));
+    auto *no = qobject_cast<QCPBars *>(canvas->plottable(1));
+    QCOMPARE(yes->name(), QStringLiteral("Sí"));
+    QCOMPARE(no->name(), QStringLiteral("No"));
+    QCOMPARE(yes->brush().color(), QColor(255, 0, 0));
+    QCOMPARE(no->brush().color(), QColor(0, 0, 255));
+    QCOMPARE(yes->width(), 0.4);
+    QCOMPARE(no->width(), 0.4);
+    QCOMPARE(keys(*yes), (QVector<double> { 1992, 1993, 1994, 1995 }));
+    QCOMPARE(values(*yes), (QVector<double> { 0, 0, 0, 3 }));
+    QCOMPARE(keys(*no), (QVector<double> { 1992.4, 1993.4, 1994.4, 1995.4 }));
+    QCOMPARE(values(*no), (QVector<double> { 1, 0, 0, 0 }));
+    const QMap<double, QString> ticks = fixedTicks(*canvas->xAxis);
+    QCOMPARE(ticks.values(), (QList<QString> { "1992", "1993", "1994", "1995" }));
+    QCOMPARE(ticks.firstKey(), 1992.2);
+    QCOMPARE(ticks.lastKey(), 1995.2);
+    QCOMPARE(texts(*canvas).size(), 8);
+    QVERIFY(canvas->yAxis->ticker().dynamicCast<WholeNumberTicker>());
+    QVERIFY(canvas->legend->visible());
+    QCOMPARE(canvas->legend->itemCount(), 2);
+    layOut(*canvas);
+    // The tall bars stand on the right: the legend keeps off every bar.
+    const QRectF legend = canvas->legend->outerRect();
+    QVERIFY(canvas->axisRect()->rect().contains(legend.toRect()));
+    for (QCPBars *bars : { yes, no }) {
+        for (const QCPBarsData &d : *bars->data()) {
+            const QRectF r = QRectF(QPointF(bars->keyAxis()->coordToPixel(d.key - 0.2),
+                                        bars->valueAxis()->coordToPixel(0)),
+                QPointF(bars->keyAxis()->coordToPixel(d.key + 0.2),
+                    bars->valueAxis()->coordToPixel(d.value)))
+                                 .normalized();
+            const QRectF common = r.intersected(legend);
+            QVERIFY(common.width() <= 0 || common.height() <= 0);
+        }
+    }
+}
+
+void TestCharts::piePercentagesAndSlices()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws,
+        { row(2000, MencionesDignidad, "Sí"), row(2000, MencionesDignidad, "No"),
+            row(2001, MencionesDignidad, "No"), row(2002, MencionesDignidad, "No") });
+    const auto canvas = draw(*app.window, 7);
+    QCOMPARE(canvas->plottableCount(), 1);
+    auto *pie = qobject_cast<PiePlot *>(canvas->plottable(0));
+    QVERIFY(pie);
+    QCOMPARE(pie->slices().size(), size_t(2));
+    QCOMPARE(pie->slices()[0].label, QStringLiteral("No"));
+    QCOMPARE(pie->slices()[0].percent, QStringLiteral("75.00%"));
+    QCOMPARE(pie->slices()[1].label, QStringLiteral("Sí"));
+    QCOMPARE(pie->slices()[1].percent, QStringLiteral("25.00%"));
+    for (QCPAxis *axis : canvas->axisRect()->axes())
+        QVERIFY(!axis->visible());
+    QVERIFY(!canvas->legend->visible());
+
+    const QImage image = canvas->toPixmap(kNatural.width(), kNatural.height()).toImage();
+    // A circle: equal scale on both axes.
+    const double xScale = canvas->xAxis->coordToPixel(1) - canvas->xAxis->coordToPixel(0);
+    const double yScale = canvas->yAxis->coordToPixel(0) - canvas->yAxis->coordToPixel(1);
+    QVERIFY(qAbs(xScale - yScale) < 0.5);
+    for (const QRectF &label : pie->labelRects())
+        QVERIFY(QRectF(canvas->viewport()).contains(label));
+    // Counter-clockwise from 3 o'clock: the first slice covers the upper left, the second
+    // (from 6 to 3 o'clock) the lower right.
+    const auto colourAt = [&](double degrees) {
+        const double a = qDegreesToRadians(degrees);
+        return image.pixelColor(QPointF(canvas->xAxis->coordToPixel(0.85 * std::cos(a)),
+            canvas->yAxis->coordToPixel(0.85 * std::sin(a)))
+                                    .toPoint());
+    };
+    QCOMPARE(colourAt(135), colourCycle()[0]);
+    QCOMPARE(colourAt(315), colourCycle()[1]);
+    QCOMPARE(colourAt(45), colourCycle()[0]);
+}
+
+void TestCharts::formulaLinesForCheckedFormulas()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws,
+        { row(1990, FormulasAbreviadas, "Vida digna. Trato digno."),
+            row(2000, FormulasAbreviadas, "Trato digno"), row(2019, FormulasAbreviadas, "Otra.") },
+        { { "Ausente", true }, { "Otra", false }, { "Trato digno", true },
+            { "Vida digna", true } });
+    withChartDialog(*app.window, [&](QDialog &dialog) {
+        PlotCanvas *canvas = generate(dialog, 13);
+        QVERIFY(canvas);
+        QCOMPARE(canvas->graphCount(), 2);
+        const QStringList names { "Trato digno", "Vida digna" };
+        for (int i = 0; i < 2; ++i) {
+            QCPGraph *line = canvas->graph(i);
+            QCOMPARE(line->name(), names[i]);
+            QCOMPARE(line->pen().color(), colourCycle()[static_cast<size_t>(i)]);
+            QCOMPARE(line->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+            QCOMPARE(line->data()->size(), 2018 - 1982 + 1);
+            QCOMPARE(line->data()->constBegin()->key, 1982.0);
+            QCOMPARE((line->data()->constEnd() - 1)->key, 2018.0);
+            QCOMPARE(line->data()->findBegin(1990, false)->value, 1.0);
+        }
+        QCOMPARE(canvas->graph(0)->data()->findBegin(2000, false)->value, 1.0);
+        QCOMPARE(canvas->graph(1)->data()->findBegin(2000, false)->value, 0.0);
+        QVERIFY(canvas->legend->visible());
+        QCOMPARE(canvas->legend->itemCount(), 2);
+        QCOMPARE(canvas->xAxis->ticker().dynamicCast<WholeNumberTicker>()->maxIntervals(), 31);
+        layOut(*canvas);
+        QVERIFY(canvas->axisRect()->rect().contains(canvas->legend->outerRect()));
+    });
+}
+
+void TestCharts::formulaLinesAllUnchecked()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(
+        ws, { row(1990, FormulasAbreviadas, "Vida digna.") }, { { "Vida digna", false } });
+    withChartDialog(*app.window, [&](QDialog &dialog) {
+        PlotCanvas *canvas = generate(dialog, 13);
+        QVERIFY(canvas);
+        QCOMPARE(canvas->plottableCount(), 0);
+        QVERIFY(!canvas->legend->visible());
+        QVERIFY(canvas->xAxis->grid()->visible());
+        QVERIFY(canvas->yAxis->grid()->visible());
+    });
+}
+
+void TestCharts::mainWindowDataFollowsTheFilter()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws,
+        { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 2001),
+            fixture::makeRow("C-3", 2003) });
+    MainWindow &w = *app.window;
+    w.proxy()->addFilterFunction(
+        QStringLiteral("Desde"), [](const CaseRow &r, const FilterArg &) { return r.year >= 2000; },
+        0);
+    QCOMPARE(w.getDataForGraphics(0), ChartData(YearCounts { { 2001, 2002, 2003 }, { 1, 0, 1 } }));
+    QCOMPARE(w.getDataForGraphics(6),
+        ChartData(YearPairCounts { { 2001, 2002, 2003 }, { 0, 0, 0 }, { 1, 0, 1 } }));
+}
+
+void TestCharts::canvasSavesPng()
+{
+    fixture::Workspace ws;
+    fixture::App app
+        = startWith(ws, { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 2000) });
+    const auto canvas = draw(*app.window, 0);
+    const QString file = ws.path(QStringLiteral("evolucion.png"));
+    QVERIFY(canvas->savePng(file, kNatural.width(), kNatural.height()));
+    QImageReader reader(file);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), kNatural);
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            blue += image.pixelColor(x, y) == QColor(0, 0, 255);
+    }
+    QVERIFY(blue > 50); // the line and its markers
+}
+
+QTEST_MAIN(TestCharts)
+#include "tst_charts.moc"
