@@ -31,7 +31,8 @@ std::vector<double> percentages(const std::vector<double> &counts, const QString
 {
     const double whole = sum(counts);
     if (!counts.empty() && whole == 0)
-        throw TableError(QStringLiteral("%1 suma 0: no se puede expresar en porcentajes").arg(what));
+        throw TableError(
+            QStringLiteral("%1 suma 0: no se puede expresar en porcentajes").arg(what));
     std::vector<double> shares;
     shares.reserve(counts.size());
     for (double c : counts)
@@ -57,8 +58,8 @@ QString formatPercentage(double value)
     return QString::fromStdString(text);
 }
 
-SummaryTable assembleSummaryTable(const TableDefinition &def, TableSeries series,
-                                  const ConversionList &conversion)
+SummaryTable assembleSummaryTable(
+    const TableDefinition &def, TableSeries series, const ConversionList &conversion)
 {
     const TableShape shape = def.shape();
     const bool matrix = shape == TableShape::YearMatrix;
@@ -92,7 +93,9 @@ SummaryTable assembleSummaryTable(const TableDefinition &def, TableSeries series
     }
 
     // Percentages: of each value column in a list, of each row in a matrix.
-    const size_t columns = matrix ? series.years.size() : static_cast<size_t>(headers.size() - 1);
+    const size_t columns = matrix              ? series.years.size()
+        : shape == TableShape::ThreeColumnList ? 2
+                                               : 1;
     if (percent && matrix) {
         for (ElementRow &e : elements)
             e.values = percentages(e.values, QStringLiteral("la fila \"%1\"").arg(e.label));
@@ -101,7 +104,8 @@ SummaryTable assembleSummaryTable(const TableDefinition &def, TableSeries series
             std::vector<double> column;
             for (const ElementRow &e : elements)
                 column.push_back(e.values[c]);
-            column = percentages(column, QStringLiteral("la columna \"%1\"").arg(def.headers.at(static_cast<int>(c) + 1)));
+            column = percentages(column,
+                QStringLiteral("la columna \"%1\"").arg(def.headers.at(static_cast<int>(c) + 1)));
             for (size_t i = 0; i < elements.size(); ++i)
                 elements[i].values[c] = column[i];
         }
@@ -123,7 +127,8 @@ SummaryTable assembleSummaryTable(const TableDefinition &def, TableSeries series
         }
     }
 
-    // Largest first by the values (a list) or the last cell (a matrix); equal keys keep their order.
+    // Largest first by the values (a list) or the last cell (a matrix); equal keys keep their
+    // order.
     std::vector<size_t> order(elements.size());
     std::iota(order.begin(), order.end(), 0);
     if (def.sortOrNot) {
@@ -158,15 +163,15 @@ SummaryTable assembleSummaryTable(const TableDefinition &def, TableSeries series
             table.rows << cells(elements[order[k]].values);
         }
         // The export keeps the elements in the order they were generated.
-        table.exportRows << (QStringList{QString()} + headers);
+        table.exportRows << (QStringList { QString() } + headers);
         for (const ElementRow &e : elements)
-            table.exportRows << (QStringList{e.label} + cells(e.values));
+            table.exportRows << (QStringList { e.label } + cells(e.values));
     } else {
         QVector<QStringList> all;
         for (size_t i : order)
-            all << (QStringList{elements[i].label} + cells(elements[i].values));
+            all << (QStringList { elements[i].label } + cells(elements[i].values));
         if (def.total)
-            all << (QStringList{QStringLiteral("Total")} + cells(totalRow));
+            all << (QStringList { QStringLiteral("Total") } + cells(totalRow));
         table.rows = all.mid(0, static_cast<int>(drawn));
         if (def.total)
             table.rows << all.back();
@@ -180,7 +185,7 @@ SummaryTable buildSummaryTable(int kind, const QAbstractItemModel &visible)
 {
     const TableDefinition def = readTableDefinition(kind);
     // Read before the rows are scanned, so that a missing list costs no work; never opened for 0.
-    const ConversionList conversion = def.conversionList != 0 ? readConversionList(def.conversionList)
-                                                              : ConversionList();
+    const ConversionList conversion
+        = def.conversionList != 0 ? readConversionList(def.conversionList) : ConversionList();
     return assembleSummaryTable(def, generateTableData(kind, visible), conversion);
 }

@@ -13,13 +13,13 @@ class QAbstractItemModel;
 struct SummaryTable {
     TableShape shape = TableShape::TwoColumnList;
     QString title;
-    QStringList headers;     // drawn column headers: a list's headers, or a matrix's years (and
-                             // "Total"); a matrix's row-label column has none
-    QStringList rowLabels;   // year matrix: the label of each drawn row
+    QStringList headers; // drawn column headers: a list's headers, or a matrix's years (and
+                         // "Total"); a matrix's row-label column has none
+    QStringList rowLabels; // year matrix: the label of each drawn row
     QVector<QStringList> rows; // drawn rows: a list row begins with its element; a matrix row
                                // holds only its values
-    bool totals = false;       // a list's last drawn row is its total row; a matrix's last
-                               // column its total column
+    bool totals = false; // a list's last drawn row is its total row; a matrix's last
+                         // column its total column
     QVector<QStringList> exportRows; // header row first, every row, never cut
 };
 
@@ -31,8 +31,8 @@ QString formatPercentage(double value);
 
 // Assembles a table from its definition and series: conversion of the elements, percentages,
 // totals, sorting, the cut to PrintSpecificNumberofN rows and the export rows. Throws TableError.
-SummaryTable assembleSummaryTable(const TableDefinition &definition, TableSeries series,
-                                  const ConversionList &conversion);
+SummaryTable assembleSummaryTable(
+    const TableDefinition &definition, TableSeries series, const ConversionList &conversion);
 
 // Definition `kind` and its conversion list read afresh, and the table assembled from the rows of
 // visible. Throws DefinitionError or TableError.

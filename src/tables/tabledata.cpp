@@ -15,13 +15,16 @@
 
 using namespace schema::col;
 
-TableError::TableError(const QString &message) : std::runtime_error(message.toStdString()) {}
+TableError::TableError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
 
 double mixedSortKey(const QString &element)
 {
-    const bool digits = !element.isEmpty() && std::all_of(element.begin(), element.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
+    const bool digits = !element.isEmpty()
+        && std::all_of(element.begin(), element.end(),
+            [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     return digits ? element.toDouble() : -std::numeric_limits<double>::infinity();
 }
 
@@ -65,6 +68,13 @@ Cases readCases(const QAbstractItemModel &model)
 struct YearRange {
     int first = 0;
     int count = 0;
+
+    std::vector<int> years() const
+    {
+        std::vector<int> all(static_cast<size_t>(count));
+        std::iota(all.begin(), all.end(), first);
+        return all;
+    }
 };
 
 YearRange yearRange(const std::vector<const CaseRow *> &rows)
@@ -72,22 +82,14 @@ YearRange yearRange(const std::vector<const CaseRow *> &rows)
     if (rows.empty())
         return {};
     const auto [lo, hi] = std::minmax_element(rows.begin(), rows.end(),
-                                              [](const CaseRow *a, const CaseRow *b) { return a->year < b->year; });
+        [](const CaseRow *a, const CaseRow *b) { return a->year < b->year; });
     const long long span = static_cast<long long>((*hi)->year) - (*lo)->year + 1;
     if (span > kMaxYearSpan) {
         throw TableError(QStringLiteral("los años van de %1 a %2: demasiados para una tabla")
                              .arg((*lo)->year)
                              .arg((*hi)->year));
     }
-    return {(*lo)->year, static_cast<int>(span)};
-}
-
-QStringList yearTexts(const YearRange &range)
-{
-    QStringList texts;
-    for (int i = 0; i < range.count; ++i)
-        texts << QString::number(range.first + i);
-    return texts;
+    return { (*lo)->year, static_cast<int>(span) };
 }
 
 // The items of a cell under the rule that produces the distinct elements of a column: split at
@@ -104,7 +106,12 @@ QStringList cellItems(const QString &cell, const QString &separator)
 // as they are first met and are put in order at the end.
 class ElementTally {
 public:
-    ElementTally(const TableKind &kind, int years) : kind(kind), years(years) {}
+    ElementTally(const TableKind &kind, int years)
+        : kind(kind)
+        , separator(kind.commaList ? QStringLiteral(", ") : QStringLiteral(". "))
+        , years(years)
+    {
+    }
 
     // Index of an element, registering it when new.
     int indexOf(const QString &element)
@@ -124,7 +131,6 @@ public:
 
     void add(const CaseRow &row, int yearIndex)
     {
-        const QString separator = kind.commaList ? QStringLiteral(", ") : QStringLiteral(". ");
         std::vector<int> listed;
         for (const QString &item : cellItems(row.text(kind.column), separator))
             listed.push_back(indexOf(item));
@@ -152,7 +158,8 @@ public:
             }
             break;
         }
-        case Tally::YearRows: break;
+        case Tally::YearRows:
+            break;
         }
     }
 
@@ -164,29 +171,29 @@ public:
         std::iota(order.begin(), order.end(), 0);
         const auto at = [this](int i) -> const QString & { return elements.at(i); };
         std::sort(order.begin(), order.end(),
-                  [&](int a, int b) { return text::codePointLess(at(a), at(b)); });
+            [&](int a, int b) { return text::codePointLess(at(a), at(b)); });
         if (kind.mixedOrder) {
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                return mixedSortKey(at(a)) < mixedSortKey(at(b));
-            });
+            std::stable_sort(order.begin(), order.end(),
+                [&](int a, int b) { return mixedSortKey(at(a)) < mixedSortKey(at(b)); });
         }
         TableSeries s;
         for (int i : order) {
             const auto k = static_cast<size_t>(i);
             s.x << elements.at(i);
             switch (kind.tally) {
-            case Tally::OccurrencesPerYear: s.perYear.push_back(std::move(perYear[k])); break;
+            case Tally::OccurrencesPerYear:
+                s.perYear.push_back(std::move(perYear[k]));
+                break;
             case Tally::TopicFormulas:
                 s.y.push_back(formulas[k].size());
                 s.z.push_back(z[k]);
                 break;
-            default: s.y.push_back(y[k]);
+            default:
+                s.y.push_back(y[k]);
             }
         }
-        if (kind.tally == Tally::OccurrencesPerYear) {
-            for (int i = 0; i < range.count; ++i)
-                s.years.push_back(range.first + i);
-        }
+        if (kind.tally == Tally::OccurrencesPerYear)
+            s.years = range.years();
         return s;
     }
 
@@ -208,6 +215,7 @@ private:
     }
 
     const TableKind &kind;
+    const QString separator;
     int years;
     QHash<QString, int> index;
     QStringList elements;
@@ -216,11 +224,12 @@ private:
     std::vector<QSet<QString>> formulas;
 };
 
-TableSeries yearSeries(const TableKind &kind, const std::vector<const CaseRow *> &rows,
-                       const YearRange &range)
+TableSeries yearSeries(
+    const TableKind &kind, const std::vector<const CaseRow *> &rows, const YearRange &range)
 {
     TableSeries s;
-    s.x = yearTexts(range);
+    for (int year : range.years())
+        s.x << QString::number(year);
     s.y.assign(static_cast<size_t>(range.count), 0);
     if (kind.z)
         s.z.assign(static_cast<size_t>(range.count), 0);
@@ -242,7 +251,7 @@ TableSeries generateTableData(int kind, const QAbstractItemModel &visible)
     const TableKind &k = kTableKinds[static_cast<size_t>(kind)];
     const Cases cases = readCases(visible);
     const bool byYear = k.tally == Tally::YearRows || k.tally == Tally::OccurrencesPerYear;
-    const YearRange range = byYear ? yearRange(cases.rows) : YearRange{};
+    const YearRange range = byYear ? yearRange(cases.rows) : YearRange {};
     if (k.tally == Tally::YearRows)
         return yearSeries(k, cases.rows, range);
     ElementTally tally(k, range.count);

@@ -17,11 +17,11 @@ public:
 };
 
 struct TableSeries {
-    QStringList x;                         // the elements: years in decimal, or item texts
-    std::vector<int> y;                    // list kinds: first counts, aligned with x
-    std::vector<int> z;                    // three-column kinds: second counts
+    QStringList x; // the elements: years in decimal, or item texts
+    std::vector<int> y; // list kinds: first counts, aligned with x
+    std::vector<int> z; // three-column kinds: second counts
     std::vector<std::vector<int>> perYear; // year matrices: per element, one count per year
-    std::vector<int> years;                // year matrices: the year range
+    std::vector<int> years; // year matrices: the year range
 };
 
 // Sort key of the mixed order: the value of an element made only of the digits 0-9, minus

@@ -26,9 +26,12 @@ TableShape TableDefinition::shape() const
 static QString shapeName(TableShape shape)
 {
     switch (shape) {
-    case TableShape::TwoColumnList: return QStringLiteral("una lista de dos columnas");
-    case TableShape::ThreeColumnList: return QStringLiteral("una lista de tres columnas");
-    case TableShape::YearMatrix: return QStringLiteral("una matriz por año");
+    case TableShape::TwoColumnList:
+        return QStringLiteral("una lista de dos columnas");
+    case TableShape::ThreeColumnList:
+        return QStringLiteral("una lista de tres columnas");
+    case TableShape::YearMatrix:
+        return QStringLiteral("una matriz por año");
     }
     return QString();
 }
@@ -38,7 +41,8 @@ static json parseResourceFile(const QString &fileName)
     const QString path = resource_path(fileName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DefinitionError(QStringLiteral("no se puede leer \"%1\": %2").arg(path, file.errorString()));
+        throw DefinitionError(
+            QStringLiteral("no se puede leer \"%1\": %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     json doc;
     try {
@@ -85,7 +89,9 @@ namespace {
 // Reads the members of one definition, naming it in every diagnostic.
 class DefinitionReader {
 public:
-    DefinitionReader(const json &definition, int kind) : def(definition), kind(kind)
+    DefinitionReader(const json &definition, int kind)
+        : def(definition)
+        , kind(kind)
     {
         if (!def.is_object())
             fail(QStringLiteral("no es un objeto JSON"));
@@ -93,8 +99,10 @@ public:
 
     [[noreturn]] void fail(const QString &what) const
     {
-        throw DefinitionError(
-            QStringLiteral("\"%1\", definición \"%2\": %3").arg(kDefinitionsFile).arg(kind).arg(what));
+        throw DefinitionError(QStringLiteral("\"%1\", definición \"%2\": %3")
+                                  .arg(kDefinitionsFile)
+                                  .arg(kind)
+                                  .arg(what));
     }
 
     const json &member(const char *name) const
@@ -118,7 +126,8 @@ public:
         const json &value = member(name);
         if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min()
             || value.get<long long>() > std::numeric_limits<int>::max())
-            fail(QStringLiteral("el miembro \"%1\" debe ser un número entero").arg(QLatin1String(name)));
+            fail(QStringLiteral("el miembro \"%1\" debe ser un número entero")
+                     .arg(QLatin1String(name)));
         return static_cast<int>(value.get<long long>());
     }
 
@@ -149,7 +158,7 @@ TableDefinition readTableDefinition(int kind)
     def.sortOrNot = in.number("sortOrNot") == 1;
 
     const bool known = (def.dataToRecv == 2 && def.totalCols == 2)
-                       || (def.dataToRecv == 3 && (def.totalCols == 3 || def.totalCols == -1));
+        || (def.dataToRecv == 3 && (def.totalCols == 3 || def.totalCols == -1));
     if (!known)
         in.fail(QStringLiteral("\"DataToRecv\" %1 con \"TotalCols\" %2 no es ninguna forma de "
                                "tabla (2 y 2, 3 y 3, o 3 y -1)")
@@ -184,8 +193,10 @@ ConversionList readConversionList(int number)
     ConversionList conversion;
     for (const auto &[raw, shown] : list.items()) {
         if (!shown.is_string())
-            fail(QStringLiteral("el valor de \"%1\" debe ser un texto").arg(QString::fromStdString(raw)));
-        conversion.insert(QString::fromStdString(raw), QString::fromStdString(shown.get<std::string>()));
+            fail(QStringLiteral("el valor de \"%1\" debe ser un texto")
+                     .arg(QString::fromStdString(raw)));
+        conversion.insert(
+            QString::fromStdString(raw), QString::fromStdString(shown.get<std::string>()));
     }
     return conversion;
 }

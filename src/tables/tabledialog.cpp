@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QIcon>
 
 #include <cstdio>
 #include <memory>
@@ -22,13 +23,13 @@ void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTa
     dialog.setWindowIcon(QIcon(resource_path(QStringLiteral("Tarnelo.ico"))));
     ui->listaTablaCombo->addItems(names);
     QObject::connect(ui->generarTablaButton, &QPushButton::clicked, &dialog,
-                     [&] { generate(ui.get(), &dialog); });
+        [&] { generate(ui.get(), &dialog); });
     dialog.showMaximized();
     dialog.exec();
 }
 
 bool generateTableIn(Ui_generador_tablas &ui, QDialog &dialog, const QAbstractItemModel &visible,
-                     QClipboard &clipboard)
+    QClipboard &clipboard)
 {
     const int index = ui.listaTablaCombo->currentIndex();
     // Whatever the last generation appended below the choice row goes first.
@@ -48,7 +49,7 @@ bool generateTableIn(Ui_generador_tablas &ui, QDialog &dialog, const QAbstractIt
         clipboard.setText(writeTsv(rows));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "voranzev: no se puede generar la tabla \"%s\": %s\n",
-                     qPrintable(ui.listaTablaCombo->currentText()), e.what());
+            qPrintable(ui.listaTablaCombo->currentText()), e.what());
         return false;
     }
     layout->addWidget(toolbar.release());

@@ -23,4 +23,4 @@ void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTa
 // tab-separated text. When the table cannot be made, a diagnostic goes to standard error,
 // nothing new is shown and the clipboard keeps its text. Returns whether a table was drawn.
 bool generateTableIn(Ui_generador_tablas &ui, QDialog &dialog, const QAbstractItemModel &visible,
-                     QClipboard &clipboard);
+    QClipboard &clipboard);

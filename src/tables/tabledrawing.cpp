@@ -20,21 +20,27 @@ const QColor kLightGrey(0xD3, 0xD3, 0xD3);
 QRectF tableBox(TableShape shape)
 {
     switch (shape) {
-    case TableShape::TwoColumnList: return {0.25, -0.13, 0.5, 1.12};
-    case TableShape::ThreeColumnList: return {0.12, -0.13, 0.75, 1.12};
-    case TableShape::YearMatrix: return {0.1, -0.13, 0.95, 1.12};
+    case TableShape::TwoColumnList:
+        return { 0.25, -0.13, 0.5, 1.12 };
+    case TableShape::ThreeColumnList:
+        return { 0.12, -0.13, 0.75, 1.12 };
+    case TableShape::YearMatrix:
+        return { 0.1, -0.13, 0.95, 1.12 };
     }
     return {};
 }
 
 } // namespace
 
-TableItem::TableItem(QCustomPlot *plot, QCPAxisRect *plotArea, const QRectF &box, double pixelsPerPoint)
-    : QCPAbstractItem(plot), topLeft(createPosition(QStringLiteral("topLeft"))),
-      bottomRight(createPosition(QStringLiteral("bottomRight"))), pixelsPerPoint_(pixelsPerPoint)
+TableItem::TableItem(
+    QCustomPlot *plot, QCPAxisRect *plotArea, const QRectF &box, double pixelsPerPoint)
+    : QCPAbstractItem(plot)
+    , topLeft(createPosition(QStringLiteral("topLeft")))
+    , bottomRight(createPosition(QStringLiteral("bottomRight")))
+    , pixelsPerPoint_(pixelsPerPoint)
 {
     // Axis-rect ratios run downwards from the plot area's top-left corner.
-    for (QCPItemPosition *p : {topLeft, bottomRight}) {
+    for (QCPItemPosition *p : { topLeft, bottomRight }) {
         p->setType(QCPItemPosition::ptAxisRectRatio);
         p->setAxisRect(plotArea);
     }
@@ -90,7 +96,7 @@ TableItem::Geometry TableItem::layOut(const QRectF &box) const
             fits = need(c) <= widths[c];
         if (fits || points == 1) {
             g.points = points;
-            g.columnEdges = {box.left()};
+            g.columnEdges = { box.left() };
             for (double w : widths)
                 g.columnEdges << g.columnEdges.back() + w;
             return g;
@@ -109,7 +115,7 @@ QRectF TableItem::cellRect(int row, int column) const
     const double bottom = std::round(g.box.top() + (row + 1) * g.rowHeight);
     const double left = std::round(g.columnEdges[column]);
     const double right = std::round(g.columnEdges[column + 1]);
-    return {left, top, right - left, bottom - top};
+    return { left, top, right - left, bottom - top };
 }
 
 double TableItem::selectTest(const QPointF &, bool, QVariant *) const
@@ -141,8 +147,8 @@ void TableItem::draw(QCPPainter *painter)
     }
 }
 
-void setTableStyle(int kind, TableItem &table, const QFont &font, bool total, int totalRow,
-                   int headerCount)
+void setTableStyle(
+    int kind, TableItem &table, const QFont &font, bool total, int totalRow, int headerCount)
 {
     const auto paint = [&](int r, int c, const QColor &fg, const QColor &bg) {
         TableItem::Cell &cell = table.cell(r, c);
@@ -176,12 +182,13 @@ QFont loadTableFont()
     static int previous = -1;
     const QString path = resource_path(QStringLiteral("GFSBodoni.otf"));
     const int id = QFontDatabase::addApplicationFont(path);
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    const QStringList families
+        = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         std::fprintf(stderr,
-                     "voranzev: no se puede cargar la fuente de las tablas \"%s\" (falta o no es "
-                     "válida); se usa la fuente predeterminada\n",
-                     qPrintable(path));
+            "voranzev: no se puede cargar la fuente de las tablas \"%s\" (falta o no es "
+            "válida); se usa la fuente predeterminada\n",
+            qPrintable(path));
         return QFont();
     }
     if (previous >= 0 && previous != id)
@@ -201,8 +208,8 @@ TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const
     grid->expandTo(3, 3);
     grid->setRowSpacing(0);
     grid->setColumnSpacing(0);
-    grid->setColumnStretchFactors({0.125, 0.775, 0.1});
-    grid->setRowStretchFactors({0.12, 0.77, 0.11});
+    grid->setColumnStretchFactors({ 0.125, 0.775, 0.1 });
+    grid->setRowStretchFactors({ 0.12, 0.77, 0.11 });
     area->setAutoMargins(QCP::msNone);
     area->setMargins(QMargins());
     for (QCPAxis *axis : area->axes()) {
@@ -221,24 +228,26 @@ TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const
     const auto row = [](const QStringList &texts) {
         QVector<TableItem::Cell> r;
         for (const QString &t : texts)
-            r.append(TableItem::Cell{t});
+            r.append(TableItem::Cell { t });
         return r;
     };
     cells << row(table.headers);
     if (matrix)
-        cells.first().prepend(TableItem::Cell{QString(), Qt::black, Qt::white, false});
+        cells.first().prepend(TableItem::Cell { QString(), Qt::black, Qt::white, false });
     for (int r = 0; r < table.rows.size(); ++r)
-        cells << row(matrix ? QStringList{table.rowLabels.at(r)} + table.rows.at(r) : table.rows.at(r));
+        cells << row(
+            matrix ? QStringList { table.rowLabels.at(r) } + table.rows.at(r) : table.rows.at(r));
 
     auto *item = new TableItem(&canvas, area, tableBox(table.shape), canvas.pointsToPixels(1));
     item->setCells(std::move(cells), matrix);
-    setTableStyle(matrix ? 2 : 1, *item, font, table.totals, table.rows.size() - 1,
-                  table.headers.size());
+    setTableStyle(
+        matrix ? 2 : 1, *item, font, table.totals, table.rows.size() - 1, table.headers.size());
     canvas.replot(QCustomPlot::rpQueuedReplot);
     return item;
 }
 
-QVector<QStringList> setUpTableFromJson(int index, const QAbstractItemModel &visible, PlotCanvas &canvas)
+QVector<QStringList> setUpTableFromJson(
+    int index, const QAbstractItemModel &visible, PlotCanvas &canvas)
 {
     const SummaryTable table = buildSummaryTable(index, visible);
     drawSummaryTable(canvas, table, loadTableFont());

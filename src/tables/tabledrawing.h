@@ -37,12 +37,14 @@ public:
     void setTableFont(const QFont &font);
     QFont tableFont() const { return font_; }
 
-    // The layout of the last drawing: the font size in points and each cell's rectangle in
-    // pixels of the canvas.
+    // The layout of the last drawing: the cells' font and its size in points, and each cell's
+    // rectangle in pixels of the canvas.
     int fontPointSize() const { return geometry_.points; }
+    QFont cellFont() const { return fontAt(geometry_.points); }
     QRectF cellRect(int row, int column) const;
 
-    double selectTest(const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
+    double selectTest(
+        const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
 
     QCPItemPosition *const topLeft;
     QCPItemPosition *const bottomRight;
@@ -70,8 +72,8 @@ private:
 // Colours and fonts the cells of a drawn table. kind 1: a list table, whose total row, when
 // totals are present, is data row totalRow (0 = the first row below the headers). kind 2: a year
 // matrix with headerCount column headers, the last being "Total" when totals are present.
-void setTableStyle(int kind, TableItem &table, const QFont &font, bool total, int totalRow,
-                   int headerCount);
+void setTableStyle(
+    int kind, TableItem &table, const QFont &font, bool total, int totalRow, int headerCount);
 
 // The table font, registered afresh from GFSBodoni.otf in the resource directory. When it
 // cannot be loaded, a diagnostic goes to standard error and the default font is returned.
@@ -83,5 +85,5 @@ TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const
 
 // Assembles table `index` from the rows of visible, draws it on canvas and returns its export
 // rows. Throws DefinitionError or TableError, leaving the canvas untouched.
-QVector<QStringList> setUpTableFromJson(int index, const QAbstractItemModel &visible,
-                                        PlotCanvas &canvas);
+QVector<QStringList> setUpTableFromJson(
+    int index, const QAbstractItemModel &visible, PlotCanvas &canvas);

@@ -21,8 +21,9 @@ bool articlesConsidered(const CaseRow &r)
 {
     const QString &v = r.text(ArtsInvocados);
     return hasMention(r)
-           && (v == QLatin1String("Invocado y tratado") || v == QLatin1String("Invocado pero no tratado")
-               || v == QLatin1String("No invocado y tratado"));
+        && (v == QLatin1String("Invocado y tratado")
+            || v == QLatin1String("Invocado pero no tratado")
+            || v == QLatin1String("No invocado y tratado"));
 }
 bool articlesNeither(const CaseRow &r)
 {
@@ -39,18 +40,20 @@ bool notOnMerits(const CaseRow &r)
 
 } // namespace
 
-const std::array<TableKind, kTableKindCount> kTableKinds{{
-    {TableShape::TwoColumnList, Tally::YearRows, -1, false, hasMention, nullptr},
-    {TableShape::ThreeColumnList, Tally::YearRows, -1, false, hasMention, anyRow},
-    {TableShape::ThreeColumnList, Tally::YearRows, -1, false, articlesConsidered, articlesNeither},
-    {TableShape::TwoColumnList, Tally::RowsWithElement, TemaSecundario, false, hasMention},
-    {TableShape::ThreeColumnList, Tally::YearRows, -1, false, onMerits, notOnMerits},
-    {TableShape::TwoColumnList, Tally::Occurrences, FormulasAbreviadas},
-    {TableShape::YearMatrix, Tally::OccurrencesPerYear, FormulasAbreviadas},
-    {TableShape::TwoColumnList, Tally::RowsWithElement, ArtsViolados, true, hasMention, nullptr, true},
-    {TableShape::TwoColumnList, Tally::Occurrences, Etiquetas},
-    {TableShape::YearMatrix, Tally::OccurrencesPerYear, Etiquetas},
-    {TableShape::ThreeColumnList, Tally::TopicFormulas, TemaSecundario},
-    {TableShape::TwoColumnList, Tally::Occurrences, DignidadIndividuo},
-    {TableShape::TwoColumnList, Tally::Occurrences, DignidadRol},
-}};
+const std::array<TableKind, kTableKindCount> kTableKinds { {
+    { TableShape::TwoColumnList, Tally::YearRows, -1, false, hasMention, nullptr },
+    { TableShape::ThreeColumnList, Tally::YearRows, -1, false, hasMention, anyRow },
+    { TableShape::ThreeColumnList, Tally::YearRows, -1, false, articlesConsidered,
+        articlesNeither },
+    { TableShape::TwoColumnList, Tally::RowsWithElement, TemaSecundario, false, hasMention },
+    { TableShape::ThreeColumnList, Tally::YearRows, -1, false, onMerits, notOnMerits },
+    { TableShape::TwoColumnList, Tally::Occurrences, FormulasAbreviadas },
+    { TableShape::YearMatrix, Tally::OccurrencesPerYear, FormulasAbreviadas },
+    { TableShape::TwoColumnList, Tally::RowsWithElement, ArtsViolados, true, hasMention, nullptr,
+        true },
+    { TableShape::TwoColumnList, Tally::Occurrences, Etiquetas },
+    { TableShape::YearMatrix, Tally::OccurrencesPerYear, Etiquetas },
+    { TableShape::ThreeColumnList, Tally::TopicFormulas, TemaSecundario },
+    { TableShape::TwoColumnList, Tally::Occurrences, DignidadIndividuo },
+    { TableShape::TwoColumnList, Tally::Occurrences, DignidadRol },
+} };

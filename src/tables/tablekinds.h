@@ -8,18 +8,18 @@
 // of a kind is the number of its definition in table_data.json.
 
 enum class TableShape {
-    TwoColumnList,   // element, value
+    TwoColumnList, // element, value
     ThreeColumnList, // element, value, second value
-    YearMatrix,      // one row per element, one column per year
+    YearMatrix, // one row per element, one column per year
 };
 
 enum class Tally {
-    YearRows,           // per year of the year range: the rows that pass y (and z)
-    RowsWithElement,    // per element: the rows that pass y and list the element
-    Occurrences,        // per element: the items equal to it, over all rows
+    YearRows, // per year of the year range: the rows that pass y (and z)
+    RowsWithElement, // per element: the rows that pass y and list the element
+    Occurrences, // per element: the items equal to it, over all rows
     OccurrencesPerYear, // per element and year: the items equal to it
-    TopicFormulas,      // per element: distinct abbreviated formulas of the rows listing it,
-                        // and those rows
+    TopicFormulas, // per element: distinct abbreviated formulas of the rows listing it,
+                   // and those rows
 };
 
 using RowTest = bool (*)(const CaseRow &);
@@ -27,11 +27,11 @@ using RowTest = bool (*)(const CaseRow &);
 struct TableKind {
     TableShape shape;
     Tally tally;
-    int column = -1;           // the multi-valued column whose items are the elements
-    bool commaList = false;    // its items are separated by ", " rather than ". "
-    RowTest y = nullptr;       // the rows counted in the first value column
-    RowTest z = nullptr;       // the rows counted in the second (year kinds)
-    bool mixedOrder = false;   // non-numeric elements first, then numbers by value
+    int column = -1; // the multi-valued column whose items are the elements
+    bool commaList = false; // its items are separated by ", " rather than ". "
+    RowTest y = nullptr; // the rows counted in the first value column
+    RowTest z = nullptr; // the rows counted in the second (year kinds)
+    bool mixedOrder = false; // non-numeric elements first, then numbers by value
 
     bool yearElements() const { return tally == Tally::YearRows; }
 };
