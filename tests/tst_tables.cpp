@@ -297,7 +297,7 @@ void TestTables::listTableDrawn()
         QCOMPARE(image.size(), QSize(800, 500));
 
         // Title above the plot area, in the table font at 12 points of the canvas.
-        auto *title = qobject_cast<QCPTextElement *>(canvas->plotLayout()->element(0, 1));
+        auto *title = qobject_cast<QCPTextElement *>(canvas->plotLayout()->element(0, 0));
         QVERIFY(title);
         QCOMPARE(title->text(), QStringLiteral("Roles"));
         QCOMPARE(title->font().family(), QStringLiteral("GFS Bodoni"));
@@ -357,7 +357,7 @@ void TestTables::yearMatrixDrawnAndCut()
         PlotCanvas *canvas = w.canvases().value(0);
         TableItem *table = w.table();
         QVERIFY(table);
-        auto *title = qobject_cast<QCPTextElement *>(canvas->plotLayout()->element(0, 1));
+        auto *title = qobject_cast<QCPTextElement *>(canvas->plotLayout()->element(0, 0));
         QCOMPARE(title->text(), QStringLiteral("Etiquetas -acotado a 2 elementos-"));
         const QString path = ws->path(QStringLiteral("matriz.png"));
         QVERIFY(canvas->savePng(path, 900, 500));

@@ -153,8 +153,9 @@ SummaryTable assembleSummaryTable(
 
     SummaryTable table;
     table.shape = shape;
-    table.title = cut ? QStringLiteral("%1 -acotado a %2 elementos-").arg(def.nombre).arg(limit)
-                      : def.nombre;
+    table.title = cut
+        ? QStringLiteral("%1 -acotado a %2 elementos-").arg(def.nombre, QString::number(limit))
+        : def.nombre;
     table.headers = headers;
     table.totals = def.total;
     if (matrix) {

@@ -56,8 +56,7 @@ Cases readCases(const QAbstractItemModel &model)
         row.year = model.index(r, Year).data().toString().toInt(&ok);
         if (!ok) {
             throw TableError(QStringLiteral("el año \"%1\" de la fila %2 no es un número entero")
-                                 .arg(row.text(Year))
-                                 .arg(r + 1));
+                                 .arg(row.text(Year), QString::number(r + 1)));
         }
         cases.rows.push_back(&row);
     }

@@ -79,7 +79,7 @@ TableItem::Geometry TableItem::layOut(const QRectF &box) const
     g.rowHeight = rows > 0 ? box.height() / rows : 0;
     for (int points = kMaxPoints; points >= 1; --points) {
         const QFontMetricsF fm(fontAt(points));
-        const double pad = fm.height() * 0.3; // on each side of a text
+        const double pad = fm.height() * 0.4; // on each side of a text
         const auto need = [&](int c) {
             double widest = 0;
             for (int r = 0; r < rows; ++r)
@@ -199,17 +199,20 @@ QFont loadTableFont()
 
 TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const QFont &font)
 {
-    // The plot area sits in the middle of a 3 x 3 grid whose stretch factors keep the figure's
-    // margins as fractions of its size; the title takes the top row.
-    QCPLayoutGrid *grid = canvas.plotLayout();
+    // The title takes the top row of the layout, as on every canvas. Below it the plot area sits
+    // in a grid whose stretch factors keep the figure's margins as fractions of its size, wide
+    // enough below for the part of the table box that reaches under the plot area.
+    QCPLayoutGrid *layout = canvas.plotLayout();
     QCPAxisRect *area = canvas.axisRect();
-    grid->insertRow(0);
-    grid->insertColumn(0);
-    grid->expandTo(3, 3);
-    grid->setRowSpacing(0);
-    grid->setColumnSpacing(0);
-    grid->setColumnStretchFactors({ 0.125, 0.775, 0.1 });
-    grid->setRowStretchFactors({ 0.12, 0.77, 0.11 });
+    layout->take(area);
+    auto *frame = new QCPLayoutGrid;
+    layout->addElement(0, 0, frame);
+    frame->addElement(0, 1, area);
+    frame->expandTo(2, 3);
+    frame->setRowSpacing(0);
+    frame->setColumnSpacing(0);
+    frame->setColumnStretchFactors({ 0.1125, 0.775, 0.1125 });
+    frame->setRowStretchFactors({ 0.77, 0.11 });
     area->setAutoMargins(QCP::msNone);
     area->setMargins(QMargins());
     for (QCPAxis *axis : area->axes()) {
@@ -221,7 +224,9 @@ TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const
     titleFont.setPixelSize(static_cast<int>(std::lround(canvas.pointsToPixels(kTitlePoints))));
     auto *title = new QCPTextElement(&canvas, table.title, titleFont);
     title->setMargins(QMargins(0, 8, 0, 8));
-    grid->addElement(0, 1, title);
+    layout->insertRow(0);
+    layout->setRowSpacing(0);
+    layout->addElement(0, 0, title);
 
     const bool matrix = table.shape == TableShape::YearMatrix;
     QVector<QVector<TableItem::Cell>> cells;
