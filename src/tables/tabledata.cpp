@@ -1,0 +1,260 @@
+#include "tables/tabledata.h"
+
+#include "data/fieldlists.h"
+#include "data/textutil.h"
+#include "filtering/visiblerows.h"
+#include "tables/tablekinds.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+using namespace schema::col;
+
+TableError::TableError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+double mixedSortKey(const QString &element)
+{
+    const bool digits = !element.isEmpty()
+        && std::all_of(element.begin(), element.end(),
+            [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return digits ? element.toDouble() : -std::numeric_limits<double>::infinity();
+}
+
+namespace {
+
+// A year range this wide can only come from a broken year value, and would exhaust memory.
+constexpr int kMaxYearSpan = 10000;
+
+// The visible cases. A model over the case table hands them over directly; any other model is
+// read through its display values.
+struct Cases {
+    std::vector<CaseRow> own;
+    std::vector<const CaseRow *> rows;
+};
+
+Cases readCases(const QAbstractItemModel &model)
+{
+    Cases cases;
+    cases.rows = visibleRows(model);
+    const int n = model.rowCount();
+    if (!cases.rows.empty() || n == 0)
+        return cases;
+    cases.own.resize(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        CaseRow &row = cases.own[static_cast<size_t>(r)];
+        for (int c = 0; c < schema::kColumnCount && c < model.columnCount(); ++c)
+            row.cells[static_cast<size_t>(c)] = model.index(r, c).data().toString();
+        bool ok = false;
+        row.year = model.index(r, Year).data().toString().toInt(&ok);
+        if (!ok) {
+            throw TableError(QStringLiteral("el año \"%1\" de la fila %2 no es un número entero")
+                                 .arg(row.text(Year), QString::number(r + 1)));
+        }
+        cases.rows.push_back(&row);
+    }
+    return cases;
+}
+
+// Every year from the first to the last year of the rows; empty without rows.
+struct YearRange {
+    int first = 0;
+    int count = 0;
+
+    std::vector<int> years() const
+    {
+        std::vector<int> all(static_cast<size_t>(count));
+        std::iota(all.begin(), all.end(), first);
+        return all;
+    }
+};
+
+YearRange yearRange(const std::vector<const CaseRow *> &rows)
+{
+    if (rows.empty())
+        return {};
+    const auto [lo, hi] = std::minmax_element(rows.begin(), rows.end(),
+        [](const CaseRow *a, const CaseRow *b) { return a->year < b->year; });
+    const long long span = static_cast<long long>((*hi)->year) - (*lo)->year + 1;
+    if (span > kMaxYearSpan) {
+        throw TableError(QStringLiteral("los años van de %1 a %2: demasiados para una tabla")
+                             .arg((*lo)->year)
+                             .arg((*hi)->year));
+    }
+    return { (*lo)->year, static_cast<int>(span) };
+}
+
+// The items of a cell under the rule that produces the distinct elements of a column: split at
+// the separator, one final period dropped, surrounding white space trimmed.
+QStringList cellItems(const QString &cell, const QString &separator)
+{
+    QStringList items = text::splitExact(cell, separator);
+    for (QString &item : items)
+        item = cleanListPiece(item);
+    return items;
+}
+
+// Counts per distinct element, gathered in one pass over the rows; elements get their index
+// as they are first met and are put in order at the end.
+class ElementTally {
+public:
+    ElementTally(const TableKind &kind, int years)
+        : kind(kind)
+        , separator(kind.commaList ? QStringLiteral(", ") : QStringLiteral(". "))
+        , years(years)
+    {
+    }
+
+    // Index of an element, registering it when new.
+    int indexOf(const QString &element)
+    {
+        auto it = index.constFind(element);
+        if (it != index.constEnd())
+            return *it;
+        const int i = elements.size();
+        index.insert(element, i);
+        elements << element;
+        y.push_back(0);
+        z.push_back(0);
+        perYear.emplace_back(kind.tally == Tally::OccurrencesPerYear ? years : 0, 0);
+        formulas.emplace_back();
+        return i;
+    }
+
+    void add(const CaseRow &row, int yearIndex)
+    {
+        std::vector<int> listed;
+        for (const QString &item : cellItems(row.text(kind.column), separator))
+            listed.push_back(indexOf(item));
+        switch (kind.tally) {
+        case Tally::Occurrences:
+            for (int e : listed)
+                ++y[static_cast<size_t>(e)];
+            break;
+        case Tally::OccurrencesPerYear:
+            for (int e : listed)
+                ++perYear[static_cast<size_t>(e)][static_cast<size_t>(yearIndex)];
+            break;
+        case Tally::RowsWithElement:
+            if (kind.y(row)) {
+                for (int e : distinct(listed))
+                    ++y[static_cast<size_t>(e)];
+            }
+            break;
+        case Tally::TopicFormulas: {
+            const QStringList rowFormulas = formulasOf(row);
+            for (int e : distinct(listed)) {
+                ++z[static_cast<size_t>(e)];
+                for (const QString &f : rowFormulas)
+                    formulas[static_cast<size_t>(e)].insert(f);
+            }
+            break;
+        }
+        case Tally::YearRows:
+            break;
+        }
+    }
+
+    // The elements in code-point order (then the mixed order when the kind asks for it),
+    // with their counts.
+    TableSeries series(const YearRange &range) &&
+    {
+        std::vector<int> order(static_cast<size_t>(elements.size()));
+        std::iota(order.begin(), order.end(), 0);
+        const auto at = [this](int i) -> const QString & { return elements.at(i); };
+        std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return text::codePointLess(at(a), at(b)); });
+        if (kind.mixedOrder) {
+            std::stable_sort(order.begin(), order.end(),
+                [&](int a, int b) { return mixedSortKey(at(a)) < mixedSortKey(at(b)); });
+        }
+        TableSeries s;
+        for (int i : order) {
+            const auto k = static_cast<size_t>(i);
+            s.x << elements.at(i);
+            switch (kind.tally) {
+            case Tally::OccurrencesPerYear:
+                s.perYear.push_back(std::move(perYear[k]));
+                break;
+            case Tally::TopicFormulas:
+                s.y.push_back(formulas[k].size());
+                s.z.push_back(z[k]);
+                break;
+            default:
+                s.y.push_back(y[k]);
+            }
+        }
+        if (kind.tally == Tally::OccurrencesPerYear)
+            s.years = range.years();
+        return s;
+    }
+
+private:
+    static std::vector<int> distinct(std::vector<int> v)
+    {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return v;
+    }
+
+    // The abbreviated formulas of a row, placeholders and empty items left out.
+    static QStringList formulasOf(const CaseRow &row)
+    {
+        QStringList items = cellItems(row.text(FormulasAbreviadas), QStringLiteral(". "));
+        items.removeAll(QStringLiteral("No aplica"));
+        items.removeAll(QString());
+        return items;
+    }
+
+    const TableKind &kind;
+    const QString separator;
+    int years;
+    QHash<QString, int> index;
+    QStringList elements;
+    std::vector<int> y, z;
+    std::vector<std::vector<int>> perYear;
+    std::vector<QSet<QString>> formulas;
+};
+
+TableSeries yearSeries(
+    const TableKind &kind, const std::vector<const CaseRow *> &rows, const YearRange &range)
+{
+    TableSeries s;
+    for (int year : range.years())
+        s.x << QString::number(year);
+    s.y.assign(static_cast<size_t>(range.count), 0);
+    if (kind.z)
+        s.z.assign(static_cast<size_t>(range.count), 0);
+    for (const CaseRow *row : rows) {
+        const auto i = static_cast<size_t>(row->year - range.first);
+        s.y[i] += kind.y(*row) ? 1 : 0;
+        if (kind.z)
+            s.z[i] += kind.z(*row) ? 1 : 0;
+    }
+    return s;
+}
+
+} // namespace
+
+TableSeries generateTableData(int kind, const QAbstractItemModel &visible)
+{
+    if (kind < 0 || kind >= kTableKindCount)
+        throw TableError(QStringLiteral("no hay ningún tipo de tabla %1").arg(kind));
+    const TableKind &k = kTableKinds[static_cast<size_t>(kind)];
+    const Cases cases = readCases(visible);
+    const bool byYear = k.tally == Tally::YearRows || k.tally == Tally::OccurrencesPerYear;
+    const YearRange range = byYear ? yearRange(cases.rows) : YearRange {};
+    if (k.tally == Tally::YearRows)
+        return yearSeries(k, cases.rows, range);
+    ElementTally tally(k, range.count);
+    for (const CaseRow *row : cases.rows)
+        tally.add(*row, row->year - range.first);
+    return std::move(tally).series(range);
+}

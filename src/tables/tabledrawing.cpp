@@ -1,0 +1,260 @@
+#include "tables/tabledrawing.h"
+
+#include "app/resourcepath.h"
+#include "charts/plotcanvas.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kMaxPoints = 10;
+constexpr double kTitlePoints = 12;
+const QColor kSlateGrey(0x70, 0x80, 0x90);
+const QColor kLightGrey(0xD3, 0xD3, 0xD3);
+
+// Box of the table per shape, as fractions of the plot area: left, bottom, width, height.
+QRectF tableBox(TableShape shape)
+{
+    switch (shape) {
+    case TableShape::TwoColumnList:
+        return { 0.25, -0.13, 0.5, 1.12 };
+    case TableShape::ThreeColumnList:
+        return { 0.12, -0.13, 0.75, 1.12 };
+    case TableShape::YearMatrix:
+        return { 0.1, -0.13, 0.95, 1.12 };
+    }
+    return {};
+}
+
+} // namespace
+
+TableItem::TableItem(
+    QCustomPlot *plot, QCPAxisRect *plotArea, const QRectF &box, double pixelsPerPoint)
+    : QCPAbstractItem(plot)
+    , topLeft(createPosition(QStringLiteral("topLeft")))
+    , bottomRight(createPosition(QStringLiteral("bottomRight")))
+    , pixelsPerPoint_(pixelsPerPoint)
+{
+    // Axis-rect ratios run downwards from the plot area's top-left corner.
+    for (QCPItemPosition *p : { topLeft, bottomRight }) {
+        p->setType(QCPItemPosition::ptAxisRectRatio);
+        p->setAxisRect(plotArea);
+    }
+    topLeft->setCoords(box.left(), 1 - (box.top() + box.height()));
+    bottomRight->setCoords(box.left() + box.width(), 1 - box.top());
+    setClipToAxisRect(false); // the box reaches below the plot area
+    setSelectable(false);
+}
+
+void TableItem::setCells(QVector<QVector<Cell>> cells, bool labelColumn)
+{
+    cells_ = std::move(cells);
+    labelColumn_ = labelColumn;
+    geometry_ = Geometry();
+}
+
+void TableItem::setTableFont(const QFont &font)
+{
+    font_ = font;
+    geometry_ = Geometry();
+}
+
+QFont TableItem::fontAt(int points) const
+{
+    QFont f = font_;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * pixelsPerPoint_))));
+    return f;
+}
+
+TableItem::Geometry TableItem::layOut(const QRectF &box) const
+{
+    const int rows = rowCount();
+    const int columns = columnCount();
+    Geometry g;
+    g.box = box;
+    g.rowHeight = rows > 0 ? box.height() / rows : 0;
+    for (int points = kMaxPoints; points >= 1; --points) {
+        const QFontMetricsF fm(fontAt(points));
+        const double pad = fm.height() * 0.4; // on each side of a text
+        const auto need = [&](int c) {
+            double widest = 0;
+            for (int r = 0; r < rows; ++r)
+                widest = std::max(widest, fm.horizontalAdvance(cells_[r][c].text));
+            return widest + 2 * pad;
+        };
+        QVector<double> widths(columns, columns > 0 ? box.width() / columns : 0);
+        if (labelColumn_ && columns > 1) {
+            widths[0] = std::min(need(0), box.width());
+            std::fill(widths.begin() + 1, widths.end(), (box.width() - widths[0]) / (columns - 1));
+        }
+        bool fits = fm.height() <= g.rowHeight;
+        for (int c = 0; fits && c < columns; ++c)
+            fits = need(c) <= widths[c];
+        if (fits || points == 1) {
+            g.points = points;
+            g.columnEdges = { box.left() };
+            for (double w : widths)
+                g.columnEdges << g.columnEdges.back() + w;
+            return g;
+        }
+    }
+    return g;
+}
+
+QRectF TableItem::cellRect(int row, int column) const
+{
+    const Geometry &g = geometry_;
+    if (g.columnEdges.size() <= column + 1)
+        return {};
+    // Whole pixels keep the edges crisp.
+    const double top = std::round(g.box.top() + row * g.rowHeight);
+    const double bottom = std::round(g.box.top() + (row + 1) * g.rowHeight);
+    const double left = std::round(g.columnEdges[column]);
+    const double right = std::round(g.columnEdges[column + 1]);
+    return { left, top, right - left, bottom - top };
+}
+
+double TableItem::selectTest(const QPointF &, bool, QVariant *) const
+{
+    return -1;
+}
+
+void TableItem::draw(QCPPainter *painter)
+{
+    const QRectF box = QRectF(topLeft->pixelPosition(), bottomRight->pixelPosition()).normalized();
+    if (box != geometry_.box || geometry_.points == 0)
+        geometry_ = layOut(box);
+    painter->setFont(fontAt(geometry_.points));
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            const Cell &cell = cells_[r][c];
+            if (!cell.drawn)
+                continue;
+            const QRectF rect = cellRect(r, c);
+            painter->setAntialiasing(false);
+            painter->fillRect(rect, cell.background);
+            painter->setPen(QPen(Qt::black, 0));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(rect);
+            painter->setAntialiasing(true);
+            painter->setPen(cell.foreground);
+            painter->drawText(rect, Qt::AlignCenter, cell.text);
+        }
+    }
+}
+
+void setTableStyle(
+    int kind, TableItem &table, const QFont &font, bool total, int totalRow, int headerCount)
+{
+    const auto paint = [&](int r, int c, const QColor &fg, const QColor &bg) {
+        TableItem::Cell &cell = table.cell(r, c);
+        cell.foreground = fg;
+        cell.background = bg;
+    };
+    table.setTableFont(font);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.columnCount(); ++c)
+            paint(r, c, Qt::black, Qt::white);
+    }
+    for (int c = 0; c < table.columnCount(); ++c)
+        paint(0, c, Qt::white, kSlateGrey);
+    if (kind == 1 && total && totalRow + 1 < table.rowCount()) {
+        paint(totalRow + 1, 0, Qt::white, kSlateGrey);
+        for (int c = 1; c < table.columnCount(); ++c)
+            paint(totalRow + 1, c, Qt::black, kLightGrey);
+    } else if (kind == 2) {
+        for (int r = 1; r < table.rowCount(); ++r) {
+            paint(r, 0, Qt::white, kSlateGrey);
+            if (total)
+                paint(r, headerCount, Qt::black, kLightGrey); // the "Total" column
+        }
+    }
+}
+
+QFont loadTableFont()
+{
+    // Registered at every generation; the previous registration is dropped so that the font
+    // data does not pile up.
+    static int previous = -1;
+    const QString path = resource_path(QStringLiteral("GFSBodoni.otf"));
+    const int id = QFontDatabase::addApplicationFont(path);
+    const QStringList families
+        = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        std::fprintf(stderr,
+            "voranzev: no se puede cargar la fuente de las tablas \"%s\" (falta o no es "
+            "válida); se usa la fuente predeterminada\n",
+            qPrintable(path));
+        return QFont();
+    }
+    if (previous >= 0 && previous != id)
+        QFontDatabase::removeApplicationFont(previous);
+    previous = id;
+    return QFont(families.first());
+}
+
+TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const QFont &font)
+{
+    // The title takes the top row of the layout, as on every canvas. Below it the plot area sits
+    // in a grid whose stretch factors keep the figure's margins as fractions of its size, wide
+    // enough below for the part of the table box that reaches under the plot area.
+    QCPLayoutGrid *layout = canvas.plotLayout();
+    QCPAxisRect *area = canvas.axisRect();
+    layout->take(area);
+    auto *frame = new QCPLayoutGrid;
+    layout->addElement(0, 0, frame);
+    frame->addElement(0, 1, area);
+    frame->expandTo(2, 3);
+    frame->setRowSpacing(0);
+    frame->setColumnSpacing(0);
+    frame->setColumnStretchFactors({ 0.1125, 0.775, 0.1125 });
+    frame->setRowStretchFactors({ 0.77, 0.11 });
+    area->setAutoMargins(QCP::msNone);
+    area->setMargins(QMargins());
+    for (QCPAxis *axis : area->axes()) {
+        axis->setVisible(false);
+        axis->grid()->setVisible(false);
+    }
+
+    QFont titleFont = font;
+    titleFont.setPixelSize(static_cast<int>(std::lround(canvas.pointsToPixels(kTitlePoints))));
+    auto *title = new QCPTextElement(&canvas, table.title, titleFont);
+    title->setMargins(QMargins(0, 8, 0, 8));
+    layout->insertRow(0);
+    layout->setRowSpacing(0);
+    layout->addElement(0, 0, title);
+
+    const bool matrix = table.shape == TableShape::YearMatrix;
+    QVector<QVector<TableItem::Cell>> cells;
+    const auto row = [](const QStringList &texts) {
+        QVector<TableItem::Cell> r;
+        for (const QString &t : texts)
+            r.append(TableItem::Cell { t });
+        return r;
+    };
+    cells << row(table.headers);
+    if (matrix)
+        cells.first().prepend(TableItem::Cell { QString(), Qt::black, Qt::white, false });
+    for (int r = 0; r < table.rows.size(); ++r)
+        cells << row(
+            matrix ? QStringList { table.rowLabels.at(r) } + table.rows.at(r) : table.rows.at(r));
+
+    auto *item = new TableItem(&canvas, area, tableBox(table.shape), canvas.pointsToPixels(1));
+    item->setCells(std::move(cells), matrix);
+    setTableStyle(
+        matrix ? 2 : 1, *item, font, table.totals, table.rows.size() - 1, table.headers.size());
+    canvas.replot(QCustomPlot::rpQueuedReplot);
+    return item;
+}
+
+QVector<QStringList> setUpTableFromJson(
+    int index, const QAbstractItemModel &visible, PlotCanvas &canvas)
+{
+    const SummaryTable table = buildSummaryTable(index, visible);
+    drawSummaryTable(canvas, table, loadTableFont());
+    return table.exportRows;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "tables/summarytable.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QVector>
+
+#include <qcustomplot.h>
+
+class PlotCanvas;
+
+// A text table drawn into a box of the plot area: centred texts, thin black cell edges, one
+// font size for every cell (at most 10 points, smaller in whole points until the texts fit).
+// Row 0 is the header row. With a label column (year matrices) the first column is as wide as
+// its longest text and the other columns share the rest; otherwise all columns are equal.
+class TableItem : public QCPAbstractItem {
+    Q_OBJECT
+public:
+    struct Cell {
+        QString text;
+        QColor foreground = Qt::black;
+        QColor background = Qt::white;
+        bool drawn = true; // false for the empty corner above a label column
+    };
+
+    // box: left, bottom, width and height as fractions of the plot area's width and height,
+    // the bottom measured upwards from the plot area's lower edge.
+    TableItem(QCustomPlot *plot, QCPAxisRect *plotArea, const QRectF &box, double pixelsPerPoint);
+
+    void setCells(QVector<QVector<Cell>> cells, bool labelColumn);
+    Cell &cell(int row, int column) { return cells_[row][column]; }
+    const Cell &cell(int row, int column) const { return cells_[row][column]; }
+    int rowCount() const { return cells_.size(); }
+    int columnCount() const { return cells_.isEmpty() ? 0 : cells_.first().size(); }
+    void setTableFont(const QFont &font);
+    QFont tableFont() const { return font_; }
+
+    // The layout of the last drawing: the cells' font and its size in points, and each cell's
+    // rectangle in pixels of the canvas.
+    int fontPointSize() const { return geometry_.points; }
+    QFont cellFont() const { return fontAt(geometry_.points); }
+    QRectF cellRect(int row, int column) const;
+
+    double selectTest(
+        const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
+
+    QCPItemPosition *const topLeft;
+    QCPItemPosition *const bottomRight;
+
+protected:
+    void draw(QCPPainter *painter) override;
+
+private:
+    struct Geometry {
+        QRectF box;
+        int points = 0;
+        QVector<double> columnEdges; // x of each column's left edge, then the right edge
+        double rowHeight = 0;
+    };
+    Geometry layOut(const QRectF &box) const;
+    QFont fontAt(int points) const;
+
+    QVector<QVector<Cell>> cells_;
+    bool labelColumn_ = false;
+    QFont font_;
+    double pixelsPerPoint_;
+    Geometry geometry_;
+};
+
+// Colours and fonts the cells of a drawn table. kind 1: a list table, whose total row, when
+// totals are present, is data row totalRow (0 = the first row below the headers). kind 2: a year
+// matrix with headerCount column headers, the last being "Total" when totals are present.
+void setTableStyle(
+    int kind, TableItem &table, const QFont &font, bool total, int totalRow, int headerCount);
+
+// The table font, registered afresh from GFSBodoni.otf in the resource directory. When it
+// cannot be loaded, a diagnostic goes to standard error and the default font is returned.
+QFont loadTableFont();
+
+// Draws a summary table on an empty canvas: one plot area without frame or axes, the table in
+// its box and the title above it, in the table font.
+TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const QFont &font);
+
+// Assembles table `index` from the rows of visible, draws it on canvas and returns its export
+// rows. Throws DefinitionError or TableError, leaving the canvas untouched.
+QVector<QStringList> setUpTableFromJson(
+    int index, const QAbstractItemModel &visible, PlotCanvas &canvas);
