@@ -150,7 +150,8 @@ bool columnInteger(sqlite3_stmt *stmt, int column, qint64 &out)
         return true;
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(stmt, column);
-        if (v != static_cast<double>(static_cast<qint64>(v)) || v > 9.2e18 || v < -9.2e18)
+        // Range first: converting an out-of-range double to an integer is undefined.
+        if (!(v > -9.2e18 && v < 9.2e18) || v != static_cast<double>(static_cast<qint64>(v)))
             return false;
         out = static_cast<qint64>(v);
         return true;
