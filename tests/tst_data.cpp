@@ -34,6 +34,8 @@ private slots:
     void distinctItemsAndHelpers();
     void codePointOrderAndFolding();
     void tsvWriter();
+    void containsUtf8_data();
+    void containsUtf8();
 };
 
 void TestData::dateRule_data()
@@ -271,6 +273,38 @@ void TestData::tsvWriter()
                                     {"x\ry"}};
     QCOMPARE(writeTsv(rows), QStringLiteral("a\tb c\r\n\"con\ttab\"\t\"con \"\"comillas\"\"\"\r\n"
                                             "\"\"\r\n\r\n\"x\ry\"\r\n"));
+}
+
+void TestData::containsUtf8_data()
+{
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QString>("haystack");
+    const auto row = [](const char *name, const char *needle, const char *haystack) {
+        QTest::newRow(name) << QString::fromUtf8(needle) << QString::fromUtf8(haystack);
+    };
+    row("empty needle", "", "abc");
+    row("empty haystack", "a", "");
+    row("at start", "caso", "caso vs. perú");
+    row("at end", "perú", "caso vs. perú");
+    row("absent", "chile", "caso vs. perú");
+    row("longer than haystack", "caso vs. perú.", "caso vs. perú");
+    row("repeated prefix", "aab", "aaaaab");
+    row("near miss", "abcd", "abcabcabd");
+    // "é" is C3 A9 and "©" C2 A9: a byte match must never start inside a character.
+    row("shared trailing byte", "©", "é");
+    row("partial character", "e", "é");
+    row("astral characters", "😀x", "a😀😀x");
+    row("one unit", "ú", "perú");
+    row("match in the vector part", "vs. per", "caso de los pobladores de la sierra vs. perú, fondo");
+    row("first and last bytes but not the middle", "pxr", "aaaaaaaaaaaaaaaaapyraaaaaaaaaaaaaaaaaaaaa");
+    row("match straddling the vector tail", "dos", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaadoX dos");
+}
+
+void TestData::containsUtf8()
+{
+    QFETCH(QString, needle);
+    QFETCH(QString, haystack);
+    QCOMPARE(text::containsUtf8(haystack.toUtf8(), needle.toUtf8()), haystack.contains(needle));
 }
 
 QTEST_GUILESS_MAIN(TestData)

@@ -2,18 +2,19 @@
 
 #include "data/schema.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 
 // One loaded case: 28 values addressed by column index. Column 2 holds the date as
 // day-month-year text, column 6 the year (also kept as text in cells[6] for copying).
-// The free-text search columns are also kept case-folded, so that a keystroke in a
-// search field folds only the typed text, never the cells.
+// The free-text search columns are also kept case-folded, as UTF-8, so that a keystroke in
+// a search field folds only the typed text, never the cells, and scans bytes.
 struct CaseRow {
     std::array<QString, schema::kColumnCount> cells;
     int year = 0;
-    std::array<QString, 4> foldedCells; // ID, Carátula, Tema Principal, Tema Secundario
+    std::array<QByteArray, 4> foldedCells; // ID, Carátula, Tema Principal, Tema Secundario
 
     const QString &text(int column) const { return cells[static_cast<size_t>(column)]; }
 
@@ -31,8 +32,8 @@ struct CaseRow {
     static constexpr std::array<int, 4> kFoldedColumns{schema::col::ID, schema::col::Caratula,
                                                        schema::col::TemaPrincipal,
                                                        schema::col::TemaSecundario};
-    // Case-folded text of a searchable column (see foldedSlot).
-    const QString &folded(int column) const
+    // Case-folded UTF-8 text of a searchable column (see foldedSlot).
+    const QByteArray &folded(int column) const
     {
         return foldedCells[static_cast<size_t>(foldedSlot(column))];
     }

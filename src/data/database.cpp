@@ -173,7 +173,7 @@ class Interner {
 public:
     struct Entry {
         QString text;
-        QString folded; // filled on first request
+        QByteArray folded; // case-folded UTF-8, filled on first request
     };
     int malformed = 0; // distinct cells that were not valid UTF-8
 
@@ -208,13 +208,12 @@ private:
     Entry scratch_;
 };
 
-const QString &foldedOf(Interner::Entry &entry)
+const QByteArray &foldedOf(Interner::Entry &entry)
 {
     if (entry.folded.isNull()) {
-        QString folded = text::foldCase(entry.text);
-        entry.folded = folded == entry.text ? entry.text : folded;
+        entry.folded = text::foldCase(entry.text).toUtf8();
         if (entry.folded.isNull())
-            entry.folded = QLatin1String(""); // empty but no longer null: folded once
+            entry.folded = QByteArray(""); // empty but no longer null: folded once
     }
     return entry.folded;
 }

@@ -3,6 +3,11 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace text {
 
@@ -79,6 +84,44 @@ QString trimUnicode(const QString &s)
 QStringList splitExact(const QString &s, const QString &separator)
 {
     return s.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+}
+
+bool containsUtf8(const QByteArray &haystack, const QByteArray &needle)
+{
+    const size_t m = static_cast<size_t>(needle.size());
+    const size_t n = static_cast<size_t>(haystack.size());
+    if (m == 0)
+        return true;
+    if (m > n)
+        return false;
+    const char *h = haystack.constData();
+    const char *p = needle.constData();
+    if (m == 1)
+        return std::memchr(h, p[0], n) != nullptr;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen candidate positions at a time: a position is compared in full only when both
+    // the needle's first and last bytes are in place, which rules out nearly every other.
+    const __m128i first = _mm_set1_epi8(p[0]);
+    const __m128i last = _mm_set1_epi8(p[m - 1]);
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m - 1));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask) {
+            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+            if (std::memcmp(h + at + 1, p + 1, m - 2) == 0)
+                return true;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i + m <= n; ++i) {
+        if (h[i] == p[0] && std::memcmp(h + i + 1, p + 1, m - 1) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +27,10 @@ QString trimUnicode(const QString &s);
 // Splits at every occurrence of an exact separator: a text without it is one item, an
 // empty text one empty item, adjacent separators enclose an empty item.
 QStringList splitExact(const QString &s, const QString &separator);
+
+// Whether needle occurs in haystack, both UTF-8. The search panel looks for the typed text in
+// every case at each keystroke; UTF-8 is self-synchronising, so a byte match is a match of
+// whole characters, and bytes can be compared sixteen at a time.
+bool containsUtf8(const QByteArray &haystack, const QByteArray &needle);
 
 } // namespace text

@@ -55,9 +55,9 @@ std::optional<Filter> filterFor(const Criterion &criterion, const QString &value
     switch (criterion.rule) {
     case Rule::FoldedText: {
         // Only the typed text is folded per keystroke; the cells were folded at loading.
-        const QString needle = text::foldCase(value);
+        const QByteArray needle = text::foldCase(value).toUtf8();
         return Filter{[column, needle](const CaseRow &row, const FilterArg &) {
-                          return row.folded(column).contains(needle);
+                          return text::containsUtf8(row.folded(column), needle);
                       },
                       value};
     }
