@@ -265,6 +265,9 @@ void TestData::codePointOrderAndFolding()
     QCOMPARE(text::foldCase(QStringLiteral("Straße")), QStringLiteral("strasse"));
     QCOMPARE(text::foldCase(QStringLiteral("STRASSE")), QStringLiteral("strasse"));
     QCOMPARE(text::foldCase(QStringLiteral("PERÚ")), QStringLiteral("perú"));
+    for (const QString &s : {QStringLiteral("PERÚ Ñandú ÀÖØÞ ×"), QStringLiteral("Straße µ"),
+                             QStringLiteral("ǅ ﬁ 😀"), QString()})
+        QCOMPARE(text::foldCaseUtf8(s), text::foldCase(s).toUtf8());
 }
 
 void TestData::tsvWriter()

@@ -182,15 +182,24 @@ public:
     {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
         const int n = p ? sqlite3_column_bytes(stmt, column) : 0;
-        if (n > 160) { // long texts are nearly always unique: decode without remembering
-            scratch_.text = decodeUtf8(p, n, malformed);
+        // Long texts, and columns whose values turn out to be nearly all different
+        // (identifiers, captions), are decoded without remembering them.
+        if (n > 160 || !sharing_) {
+            scratch_.text = decodeUtf8(p ? p : "", n, malformed);
             scratch_.folded.clear();
             return scratch_;
         }
         const std::string_view key(p ? p : "", static_cast<size_t>(n));
+        ++lookups_;
         auto it = seen_.find(key);
         if (it != seen_.end())
             return *it->second;
+        if (lookups_ >= kProbe && seen_.size() * 2 > lookups_) {
+            sharing_ = false; // mostly distinct so far: stop paying for the table
+            seen_.clear();
+            storage_.clear();
+            return intern(stmt, column);
+        }
         Stored &stored = storage_.emplace_back();
         stored.bytes.assign(key);
         stored.entry.text = decodeUtf8(key.data(), n, malformed);
@@ -206,12 +215,15 @@ private:
     std::deque<Stored> storage_; // stable addresses
     std::unordered_map<std::string_view, Entry *> seen_;
     Entry scratch_;
+    static constexpr size_t kProbe = 1024;
+    size_t lookups_ = 0;
+    bool sharing_ = true;
 };
 
 const QByteArray &foldedOf(Interner::Entry &entry)
 {
     if (entry.folded.isNull()) {
-        entry.folded = text::foldCase(entry.text).toUtf8();
+        entry.folded = text::foldCaseUtf8(entry.text);
         if (entry.folded.isNull())
             entry.folded = QByteArray(""); // empty but no longer null: folded once
     }
@@ -291,17 +303,10 @@ LoadedCases loadCases(const Database &db)
                             .arg(db.path());
     }
 
-    Statement ids(db, "SELECT ID FROM principal");
-    while (ids.step()) {
-        const size_t i = out.ids.size();
-        QString id = columnText(ids.handle(), 0);
-        if (i < out.rows.size() && id == out.rows[i].cells[col::ID])
-            id = out.rows[i].cells[col::ID]; // share the string
-        out.ids.push_back(std::move(id));
-    }
-    if (out.ids.size() != out.rows.size()) {
-        throw LoadError(QStringLiteral("la tabla principal de \"%1\" cambió durante la lectura")
-                            .arg(db.path()));
-    }
+    // The vertical header shows each row's identifier: column 0 of the same rows, in the same
+    // order, read in the same pass instead of by a second scan of the table.
+    out.ids.reserve(out.rows.size());
+    for (const CaseRow &row : out.rows)
+        out.ids.push_back(row.cells[col::ID]);
     return out;
 }

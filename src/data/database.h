@@ -54,12 +54,12 @@ private:
 
 struct LoadedCases {
     std::vector<CaseRow> rows;
-    std::vector<QString> ids; // vertical-header labels, from "SELECT ID FROM principal"
+    std::vector<QString> ids; // vertical-header labels: the identifier of each row
     QStringList warnings;     // problems that did not stop loading
 };
 
-// Reads every case ("SELECT * FROM principal") and the identifiers ("SELECT ID FROM
-// principal"), in the table's natural order. Throws LoadError with a clear diagnostic.
+// Reads every case ("SELECT * FROM principal") in the table's natural order, with the
+// identifiers that label the rows. Throws LoadError with a clear diagnostic.
 LoadedCases loadCases(const Database &db);
 
 // The date rule: seconds since 1970-01-01 00:00 UTC to the calendar day in UTC, "dd-MM-yyyy".

@@ -34,6 +34,26 @@ QString foldCase(const QString &s)
     return out;
 }
 
+QByteArray foldCaseUtf8(const QString &s)
+{
+    // Straight to UTF-8 for Latin-1 text, the common case; anything else through foldCase.
+    QByteArray out;
+    out.reserve(s.size() + s.size() / 8);
+    for (QChar ch : s) {
+        const ushort u = ch.unicode();
+        if (u < 0x80) {
+            out += char(u >= 'A' && u <= 'Z' ? u + 0x20 : u);
+        } else if (u < 0x100 && u != 0xB5 && u != 0xDF) {
+            const ushort f = (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? ushort(u + 0x20) : u;
+            out += char(0xC0 | (f >> 6));
+            out += char(0x80 | (f & 0x3F));
+        } else {
+            return foldCase(s).toUtf8();
+        }
+    }
+    return out;
+}
+
 // Maps a UTF-16 unit so that unit order equals code-point order: surrogates (which encode
 // code points above U+FFFF) must sort after U+E000..U+FFFF.
 static inline ushort fixup(ushort u)

@@ -9,6 +9,8 @@ namespace text {
 
 // Full Unicode case folding ("Straße" and "STRASSE" both fold to "strasse").
 QString foldCase(const QString &s);
+// The same folding, written as UTF-8.
+QByteArray foldCaseUtf8(const QString &s);
 
 // Ordering by Unicode code point. Plain QString comparison orders UTF-16 units, which
 // differs for characters above U+FFFF; this one does not.
