@@ -79,13 +79,18 @@ const LabelOperation *labelOperation(int operation)
 // Tally in ascending label order, then (optionally) a stable reorder by count.
 LabelCounts countLabels(const Rows &rows, const LabelOperation &op)
 {
+    // Cells repeat a few values: count the distinct cells first, then cut each one once.
+    QHash<QString, int> cells;
+    for (const CaseRow *row : rows)
+        ++cells[row->text(op.column)];
     QHash<QString, int> tally;
     QStringList pieces;
-    for (const CaseRow *row : rows) {
+    for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
+        const int times = cell.value();
         pieces.clear();
-        op.pieces(row->text(op.column), pieces);
+        op.pieces(cell.key(), pieces);
         for (const QString &piece : pieces)
-            ++tally[piece];
+            tally[piece] += times;
     }
     std::vector<std::pair<QString, int>> entries(tally.keyValueBegin(), tally.keyValueEnd());
     std::sort(entries.begin(), entries.end(),
@@ -158,15 +163,22 @@ FormulaSeries formulasPerYear(const Rows &rows, const QStringList &formulas)
         index.insert(formulas[i], i);
     std::vector<std::map<int, int>> tallies(static_cast<size_t>(formulas.size()));
     std::vector<int> seen;
+    // The formulas of each distinct cell, found once (see countLabels).
+    QHash<QString, std::vector<int>> formulasOf;
     for (const CaseRow *row : rows) {
-        seen.clear();
-        for (const QString &item : sanitizeListInfo(row->text(schema::col::FormulasAbreviadas))) {
-            const int i = index.value(item, -1);
-            if (i >= 0 && std::find(seen.begin(), seen.end(), i) == seen.end()) {
-                seen.push_back(i);
-                ++tallies[static_cast<size_t>(i)][row->year];
+        const QString &cell = row->text(schema::col::FormulasAbreviadas);
+        auto it = formulasOf.find(cell);
+        if (it == formulasOf.end()) {
+            seen.clear();
+            for (const QString &item : sanitizeListInfo(cell)) {
+                const int i = index.value(item, -1);
+                if (i >= 0 && std::find(seen.begin(), seen.end(), i) == seen.end())
+                    seen.push_back(i);
             }
+            it = formulasOf.insert(cell, seen);
         }
+        for (int i : *it)
+            ++tallies[static_cast<size_t>(i)][row->year];
     }
     FormulaSeries result;
     for (int i = 0; i < formulas.size(); ++i) {

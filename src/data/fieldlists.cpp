@@ -3,6 +3,7 @@
 #include "data/textutil.h"
 
 #include <QAbstractItemModel>
+#include <QSet>
 
 #include <algorithm>
 
@@ -63,14 +64,16 @@ std::vector<int> getIntegersFromProxyModel(const QAbstractItemModel &model, int 
 QStringList createListofSeparatedFields(const QAbstractItemModel &model, int column,
                                         const QString &separator)
 {
-    QStringList pieces;
+    // Distinct first, then sorted: the cells repeat the same few items many times over.
+    QSet<QString> distinct;
     const int rows = model.rowCount();
     for (int r = 0; r < rows; ++r) {
         const QString cell = model.index(r, column).data(Qt::DisplayRole).toString();
         for (const QString &piece : text::splitExact(cell, separator))
-            pieces << cleanListPiece(piece);
+            distinct.insert(cleanListPiece(piece));
     }
-    text::sortUniqueByCodePoint(pieces);
+    QStringList pieces(distinct.begin(), distinct.end());
+    std::sort(pieces.begin(), pieces.end(), text::codePointLess);
     return pieces;
 }
 

@@ -37,20 +37,21 @@ QString foldCase(const QString &s)
 QByteArray foldCaseUtf8(const QString &s)
 {
     // Straight to UTF-8 for Latin-1 text, the common case; anything else through foldCase.
-    QByteArray out;
-    out.reserve(s.size() + s.size() / 8);
+    QByteArray out(s.size() * 2, Qt::Uninitialized);
+    char *o = out.data();
     for (QChar ch : s) {
         const ushort u = ch.unicode();
         if (u < 0x80) {
-            out += char(u >= 'A' && u <= 'Z' ? u + 0x20 : u);
+            *o++ = char(u >= 'A' && u <= 'Z' ? u + 0x20 : u);
         } else if (u < 0x100 && u != 0xB5 && u != 0xDF) {
             const ushort f = (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? ushort(u + 0x20) : u;
-            out += char(0xC0 | (f >> 6));
-            out += char(0x80 | (f & 0x3F));
+            *o++ = char(0xC0 | (f >> 6));
+            *o++ = char(0x80 | (f & 0x3F));
         } else {
             return foldCase(s).toUtf8();
         }
     }
+    out.resize(int(o - out.constData()));
     return out;
 }
 
@@ -103,7 +104,27 @@ QString trimUnicode(const QString &s)
 
 QStringList splitExact(const QString &s, const QString &separator)
 {
-    return s.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    // A plain scan: the separators are one or two characters, for which the general search
+    // behind QString::split costs more than the whole cut.
+    QStringList pieces;
+    const int m = separator.size();
+    if (m == 0)
+        return {s};
+    const QChar *p = s.constData();
+    const QChar *sep = separator.constData();
+    const int n = s.size();
+    int start = 0;
+    for (int i = 0; i + m <= n;) {
+        if (p[i] == sep[0] && (m == 1 || std::equal(sep + 1, sep + m, p + i + 1))) {
+            pieces << s.mid(start, i - start);
+            i += m;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    pieces << s.mid(start);
+    return pieces;
 }
 
 bool containsUtf8(const QByteArray &haystack, const QByteArray &needle)

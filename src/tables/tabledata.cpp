@@ -130,9 +130,8 @@ public:
 
     void add(const CaseRow &row, int yearIndex)
     {
-        std::vector<int> listed;
-        for (const QString &item : cellItems(row.text(kind.column), separator))
-            listed.push_back(indexOf(item));
+        const Listed &cell = itemsOf(row.text(kind.column));
+        const std::vector<int> &listed = cell.all;
         switch (kind.tally) {
         case Tally::Occurrences:
             for (int e : listed)
@@ -144,15 +143,15 @@ public:
             break;
         case Tally::RowsWithElement:
             if (kind.y(row)) {
-                for (int e : distinct(listed))
+                for (int e : cell.distinct)
                     ++y[static_cast<size_t>(e)];
             }
             break;
         case Tally::TopicFormulas: {
-            const QStringList rowFormulas = formulasOf(row);
-            for (int e : distinct(listed)) {
+            const std::vector<int> &rowFormulas = formulasOf(row);
+            for (int e : cell.distinct) {
                 ++z[static_cast<size_t>(e)];
-                for (const QString &f : rowFormulas)
+                for (int f : rowFormulas)
                     formulas[static_cast<size_t>(e)].insert(f);
             }
             break;
@@ -197,20 +196,47 @@ public:
     }
 
 private:
-    static std::vector<int> distinct(std::vector<int> v)
+    // The element indexes of a cell's items, all and without repeats.
+    struct Listed {
+        std::vector<int> all, distinct;
+    };
+
+    // Cells of these columns repeat a few values: each distinct cell is cut into items once.
+    const Listed &itemsOf(const QString &cell)
     {
-        std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end()), v.end());
-        return v;
+        auto it = listedCells.find(cell);
+        if (it == listedCells.end()) {
+            Listed listed;
+            for (const QString &item : cellItems(cell, separator))
+                listed.all.push_back(indexOf(item));
+            listed.distinct = listed.all;
+            std::sort(listed.distinct.begin(), listed.distinct.end());
+            listed.distinct.erase(std::unique(listed.distinct.begin(), listed.distinct.end()),
+                listed.distinct.end());
+            it = listedCells.insert(cell, std::move(listed));
+        }
+        return *it;
     }
 
-    // The abbreviated formulas of a row, placeholders and empty items left out.
-    static QStringList formulasOf(const CaseRow &row)
+    // The abbreviated formulas of a row (as indexes into formulaNames), placeholders and
+    // empty items left out.
+    const std::vector<int> &formulasOf(const CaseRow &row)
     {
-        QStringList items = cellItems(row.text(FormulasAbreviadas), QStringLiteral(". "));
-        items.removeAll(QStringLiteral("No aplica"));
-        items.removeAll(QString());
-        return items;
+        const QString &cell = row.text(FormulasAbreviadas);
+        auto it = formulaCells.find(cell);
+        if (it == formulaCells.end()) {
+            std::vector<int> ids;
+            for (const QString &item : cellItems(cell, QStringLiteral(". "))) {
+                if (item.isEmpty() || item == QLatin1String("No aplica"))
+                    continue;
+                auto name = formulaNames.constFind(item);
+                if (name == formulaNames.constEnd())
+                    name = formulaNames.insert(item, formulaNames.size());
+                ids.push_back(*name);
+            }
+            it = formulaCells.insert(cell, std::move(ids));
+        }
+        return *it;
     }
 
     const TableKind &kind;
@@ -220,7 +246,10 @@ private:
     QStringList elements;
     std::vector<int> y, z;
     std::vector<std::vector<int>> perYear;
-    std::vector<QSet<QString>> formulas;
+    std::vector<QSet<int>> formulas;
+    QHash<QString, Listed> listedCells;
+    QHash<QString, std::vector<int>> formulaCells;
+    QHash<QString, int> formulaNames;
 };
 
 TableSeries yearSeries(
