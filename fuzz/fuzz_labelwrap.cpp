@@ -2,6 +2,9 @@
 // or ends with white space, and no character other than white space is lost or added.
 #include "charts/labelwrap.h"
 
+#include <QStringList>
+#include <QVector>
+
 #include <cstdint>
 #include <cstdlib>
 
