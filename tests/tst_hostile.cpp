@@ -3,6 +3,9 @@
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
+#include "filtering/customsortfilterproxymodel.h"
+#include "tables/summarytable.h"
+#include "tables/tabledefinitions.h"
 #include "support/fixture.h"
 
 #include <QCryptographicHash>
@@ -83,6 +86,11 @@ private slots:
     void databaseRefused();
     void databaseAccepted_data();
     void databaseAccepted();
+    void definitionsAtStartup_data();
+    void definitionsAtStartup();
+    void conversionListsAtGeneration_data();
+    void conversionListsAtGeneration();
+    void iconsMissing();
 };
 
 void TestHostile::databaseRefused_data()
@@ -188,6 +196,89 @@ void TestHostile::databaseAccepted()
         QCOMPARE(app.window->caseModel()->getItem(1, ParrafosDestacados).size(), 10 * 1024 * 1024);
     if (kind == "utf8")
         QVERIFY(app.window->caseModel()->getItem(0, Caratula).endsWith(QStringLiteral("Perú")));
+}
+
+namespace {
+QByteArray deeplyNested(int levels)
+{
+    return QByteArray(levels, '[') + QByteArray(levels, ']');
+}
+} // namespace
+
+void TestHostile::definitionsAtStartup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("diagnostic"); // empty: start-up goes on
+    QTest::newRow("malformed") << QByteArray("{\"0\": {\"Nombre\": ") << "JSON";
+    QTest::newRow("an array") << QByteArray("[1, 2]") << "objeto";
+    QTest::newRow("a name that is not text") << QByteArray(R"({"0": {"Nombre": 7}})") << "Nombre";
+    QTest::newRow("100 000 levels deep")
+        << (QByteArray(R"({"0": )") + deeplyNested(100000) + "}") << "Nombre";
+    QByteArray big = R"({"0": {"Nombre": "Tabla", "Notas": ")";
+    big += QByteArray(50 * 1024 * 1024, 'x') + "\"}}";
+    QTest::newRow("50 MB") << big << "";
+}
+
+void TestHostile::definitionsAtStartup()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, diagnostic);
+    fixture::Workspace ws;
+    ws.writeCases({fixture::makeRow("C-1", 1990)});
+    ws.writeFile(QStringLiteral("table_data.json"), content);
+    const Run run = runApp(ws);
+    if (diagnostic.isEmpty()) {
+        QVERIFY2(run.exitCode == -2, qPrintable(run.err));
+        return;
+    }
+    QVERIFY2(run.exitCode > 0, qPrintable(run.err));
+    const QStringList lines = ownLines(run.err);
+    QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("table_data.json"))
+                 && lines.front().contains(diagnostic),
+             qPrintable(run.err));
+}
+
+void TestHostile::conversionListsAtGeneration_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: the file is missing
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("malformed") << QByteArray("{\"1\": {");
+    QTest::newRow("a list that is not an object") << QByteArray(R"({"1": ["5", "8"]})");
+    QTest::newRow("100 000 levels deep") << (QByteArray(R"({"1": )") + deeplyNested(100000) + "}");
+}
+
+void TestHostile::conversionListsAtGeneration()
+{
+    QFETCH(QByteArray, content);
+    fixture::Workspace ws;
+    auto row = fixture::makeRow("C-1", 1990);
+    row[MencionesDignidad] = QStringLiteral("Sí");
+    row[ArtsViolados] = QStringLiteral("5, 8");
+    ws.writeCases({row});
+    if (content.isEmpty())
+        QFile::remove(ws.path(QStringLiteral("conversionlists.json")));
+    else
+        ws.writeFile(QStringLiteral("conversionlists.json"), content);
+    fixture::App app = fixture::startApp();
+    // The articles table of the shipped definitions names conversion list 1.
+    try {
+        buildSummaryTable(7, *app.window->proxy());
+        QFAIL("the table should not be produced");
+    } catch (const DefinitionError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("conversionlists.json")),
+                 e.what());
+    }
+}
+
+void TestHostile::iconsMissing()
+{
+    fixture::Workspace ws;
+    ws.writeCases({fixture::makeRow("C-1", 1990)});
+    QFile::remove(ws.path(QStringLiteral("Tarnelo.ico")));
+    QFile::remove(ws.path(QStringLiteral("Tarnelo.png")));
+    fixture::App app = fixture::startApp();
+    QVERIFY(app.window->windowIcon().isNull());
+    QCOMPARE(app.window->caseModel()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestHostile)

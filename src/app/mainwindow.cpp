@@ -21,9 +21,7 @@ MainWindow::MainWindow(const Database &database, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), db(database)
 {
     ui->setupUi(this); // also ticks both check boxes, before any signal is connected
-    QIcon icon;
-    icon.addFile(resource_path(QStringLiteral("Tarnelo.ico")), QSize(), QIcon::Normal, QIcon::Off);
-    setWindowIcon(icon);
+    setWindowIcon(::windowIcon());
     for (QLayout *row : {static_cast<QLayout *>(ui->horizontalLayout),
                          static_cast<QLayout *>(ui->horizontalLayout_2),
                          static_cast<QLayout *>(ui->horizontalLayout_3),

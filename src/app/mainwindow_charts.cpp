@@ -19,7 +19,7 @@ ChartData MainWindow::getDataForGraphics(int operation, const QVariant &aux) con
 
 void MainWindow::showGraficosWindow()
 {
-    runChartDialog(this, QIcon(resource_path(QStringLiteral("Tarnelo.ico"))), comboArrayGenGraficos,
+    runChartDialog(this, windowIcon(), comboArrayGenGraficos,
         [this](Ui_generador_graficos *ui3, QDialog *widget) { generateGraphic(ui3, widget); });
 }
 

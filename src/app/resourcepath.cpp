@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 
 static QString &overrideDir()
 {
@@ -26,6 +27,15 @@ QString resourceDirectory()
             return QDir::cleanPath(installed);
     }
     return QDir::currentPath();
+}
+
+QIcon windowIcon()
+{
+    const QPixmap pixmap(resource_path(QStringLiteral("Tarnelo.ico")));
+    QIcon icon;
+    if (!pixmap.isNull())
+        icon.addPixmap(pixmap, QIcon::Normal, QIcon::Off);
+    return icon;
 }
 
 QString resource_path(const QString &name)

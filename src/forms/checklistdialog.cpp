@@ -13,9 +13,7 @@ void ChecklistForm::setupUi(QDialog *dialog)
     dialog->resize(list.width, list.height);
     listView->setObjectName(QString::fromLatin1(list.listView));
     buttonBox->setObjectName(QString::fromLatin1(list.buttonBox));
-    QIcon icon;
-    icon.addFile(resource_path(QStringLiteral("Tarnelo.ico")), QSize(), QIcon::Normal, QIcon::Off);
-    dialog->setWindowIcon(icon);
+    dialog->setWindowIcon(windowIcon());
     retranslateUi(dialog);
 }
 

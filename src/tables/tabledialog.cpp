@@ -20,7 +20,7 @@ void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTa
     dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMaximizeButtonHint);
     const auto ui = std::make_unique<Ui::generador_tablas>();
     ui->setupUi(&dialog);
-    dialog.setWindowIcon(QIcon(resource_path(QStringLiteral("Tarnelo.ico"))));
+    dialog.setWindowIcon(windowIcon());
     ui->listaTablaCombo->addItems(names);
     QObject::connect(ui->generarTablaButton, &QPushButton::clicked, &dialog,
         [&] { generate(ui.get(), &dialog); });
