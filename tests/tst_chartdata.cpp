@@ -241,6 +241,7 @@ void TestChartData::wrapLabel_data()
         << "Interamericana" << 10 << "Interameri\ncana";
     QTest::newRow("long word fills the rest of a line")
         << "Comisión Interamericana" << 10 << "Comisión I\nnterameric\nana";
+    QTest::newRow("long word after a full line") << "ab cdefg" << 3 << "ab\ncde\nfg";
     QTest::newRow("after an inner hyphen")
         << "Estado-parte obligado" << 10 << "Estado-\nparte\nobligado";
     QTest::newRow("no break at other hyphens") << "1-2 x" << 3 << "1-2\nx";

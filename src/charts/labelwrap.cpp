@@ -73,9 +73,10 @@ QString wrapLabel(const QString &text, int width)
             line.push_back(std::move(chunks.back()));
             chunks.pop_back();
         }
-        // A word too long for any line: its first part fills the rest of this one.
-        if (!chunks.empty() && chunks.back().size() > static_cast<size_t>(width)) {
-            const size_t room = std::max<size_t>(static_cast<size_t>(width) - length, 1);
+        // A word too long for any line: its first part fills the rest of this one, if any is
+        // left (an empty line always has room, so every turn makes progress).
+        const size_t room = static_cast<size_t>(width) - length;
+        if (!chunks.empty() && chunks.back().size() > static_cast<size_t>(width) && room > 0) {
             line.push_back(chunks.back().substr(0, room));
             chunks.back().erase(0, room);
         }
