@@ -229,11 +229,14 @@ bool accepts(const PanelState &s, const fixture::Row &row)
 
 // ---- driving the application
 
-// Runs body on the modal dialog that open() shows, then closes it if body left it open.
+// Runs body on the modal dialog that open() shows, then closes it if body left it open. The
+// timer is local, so an action that shows nothing leaves no callback behind.
 bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body)
 {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -242,6 +245,7 @@ bool inModalDialog(const std::function<void()> &open, const std::function<void(Q
         if (dialog->isVisible())
             dialog->done(QDialog::Rejected);
     });
+    timer.start(0);
     open();
     return seen;
 }
