@@ -4,10 +4,12 @@
 #include "app/resourcepath.h"
 #include "data/database.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -39,6 +41,18 @@ void init(int &argc, char **argv)
     }
     QDir::setCurrent(QFileInfo(dbPath()).absolutePath());
     setResourceDirectoryOverride(QStringLiteral(VORANZEV_SOURCE_RESOURCES));
+}
+
+int run(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    init(argc, argv);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 const QString &databasePath()

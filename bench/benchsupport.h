@@ -10,6 +10,10 @@ struct sqlite3;
 
 namespace bench {
 
+// The main program of a benchmark executable: offscreen unless told otherwise, --db=PATH
+// taken, then every registered benchmark run.
+int run(int argc, char **argv);
+
 // The database under measurement, from --db=PATH (removed from argv), and the working
 // directory set to its folder so that the application finds it by its bare name.
 void init(int &argc, char **argv);

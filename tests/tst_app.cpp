@@ -194,26 +194,15 @@ void TestApp::startupFailures()
         fixture::writeDatabase(dbPath, {}, 0);
     if (kind >= 3)
         ws.writeCases({fixture::makeRow("C-1", 2000)});
-    // The executable finds its resources in the build tree's data directory; point it at a
-    // copy whose table_data.json is broken by running a copy of the binary from the workspace.
-    const QString exe = ws.path(QStringLiteral("voranzev"));
-    QVERIFY(QFile::copy(QStringLiteral(VORANZEV_APP_BINARY), exe));
     if (kind == 3)
         QFile::remove(ws.path(QStringLiteral("table_data.json")));
     if (kind == 4)
         ws.writeFile(QStringLiteral("table_data.json"), R"({"0": {"Total": 1}})");
 
-    QProcess p;
-    p.setWorkingDirectory(ws.dir());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(exe, QStringList());
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QVERIFY(p.exitCode() != 0);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    QVERIFY2(err.contains(diagnostic), qPrintable(err));
+    // A copy of the executable in the workspace takes the workspace as its resource directory.
+    const fixture::Run run = fixture::runApp(ws);
+    QVERIFY2(run.exitCode > 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains(diagnostic), qPrintable(run.err));
     if (kind == 0)
         QVERIFY(!QFile::exists(dbPath));
 }

@@ -21,55 +21,6 @@ using namespace schema::col;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
-
-// Runs a copy of the real executable in the workspace, which is then its resource directory.
-// A start-up that fails ends by itself. One that succeeds runs its event loop until stopped:
-// it is stopped once standard error holds expect (or after a moment when expect is empty), and
-// reported as exit code -2.
-Run runApp(const fixture::Workspace &ws, const QString &expect = QString())
-{
-    const QString exe = ws.path(QStringLiteral("voranzev"));
-    if (!QFile::exists(exe))
-        QFile::copy(QStringLiteral(VORANZEV_APP_BINARY), exe);
-    QProcess p;
-    p.setWorkingDirectory(ws.dir());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(exe, QStringList());
-    Run run;
-    QElapsedTimer clock;
-    clock.start();
-    const int patience = expect.isEmpty() ? 3000 : 60000;
-    while (!p.waitForFinished(100)) {
-        run.err += QString::fromUtf8(p.readAllStandardError());
-        if ((!expect.isEmpty() && run.err.contains(expect)) || clock.elapsed() > patience) {
-            p.kill();
-            p.waitForFinished();
-            run.exitCode = -2;
-            return run;
-        }
-    }
-    run.err += QString::fromUtf8(p.readAllStandardError());
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return run;
-}
-
-// The application's own lines of standard error (the toolkit may add its own).
-QStringList ownLines(const QString &err)
-{
-    QStringList lines;
-    for (const QString &line : err.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("voranzev:")))
-            lines << line;
-    }
-    return lines;
-}
-
 QByteArray fileDigest(const QString &path)
 {
     QFile f(path);
@@ -145,13 +96,13 @@ void TestHostile::databaseRefused()
                               nullptr),
                  SQLITE_OK);
     }
-    const Run run = runApp(ws);
+    const fixture::Run run = fixture::runApp(ws);
     if (locker) {
         sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(locker);
     }
     QVERIFY2(run.exitCode > 0, qPrintable(run.err));
-    const QStringList lines = ownLines(run.err);
+    const QStringList lines = fixture::ownLines(run.err);
     QVERIFY2(lines.size() == 1 && lines.front().contains(diagnostic), qPrintable(run.err));
     if (!before.isEmpty())
         QCOMPARE(fileDigest(path), before);
@@ -184,7 +135,7 @@ void TestHostile::databaseAccepted()
     fixture::writeDatabase(path, rows, kind == "wide" ? 30 : schema::kColumnCount);
     const QByteArray before = fileDigest(path);
 
-    const Run run = runApp(ws, warning);
+    const fixture::Run run = fixture::runApp(ws, warning);
     QCOMPARE(run.exitCode, -2); // still running: the start-up went on
     if (!warning.isEmpty())
         QVERIFY2(run.err.contains(warning), qPrintable(run.err));
@@ -226,13 +177,13 @@ void TestHostile::definitionsAtStartup()
     fixture::Workspace ws;
     ws.writeCases({fixture::makeRow("C-1", 1990)});
     ws.writeFile(QStringLiteral("table_data.json"), content);
-    const Run run = runApp(ws);
+    const fixture::Run run = fixture::runApp(ws);
     if (diagnostic.isEmpty()) {
         QVERIFY2(run.exitCode == -2, qPrintable(run.err));
         return;
     }
     QVERIFY2(run.exitCode > 0, qPrintable(run.err));
-    const QStringList lines = ownLines(run.err);
+    const QStringList lines = fixture::ownLines(run.err);
     QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("table_data.json"))
                  && lines.front().contains(diagnostic),
              qPrintable(run.err));

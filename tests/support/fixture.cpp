@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QTest>
 
@@ -140,6 +142,45 @@ App startApp()
     app.window = std::make_unique<MainWindow>(*app.db);
     app.window->startUp();
     return app;
+}
+
+Run runApp(const Workspace &ws, const QString &expect)
+{
+    const QString exe = ws.path(QStringLiteral("voranzev"));
+    if (!QFile::exists(exe))
+        QFile::copy(QStringLiteral(VORANZEV_APP_BINARY), exe);
+    QProcess p;
+    p.setWorkingDirectory(ws.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(exe, QStringList());
+    Run run;
+    QElapsedTimer clock;
+    clock.start();
+    const int patience = expect.isEmpty() ? 3000 : 60000;
+    while (!p.waitForFinished(100)) {
+        run.err += QString::fromUtf8(p.readAllStandardError());
+        if ((!expect.isEmpty() && run.err.contains(expect)) || clock.elapsed() > patience) {
+            p.kill();
+            p.waitForFinished();
+            run.exitCode = -2;
+            return run;
+        }
+    }
+    run.err += QString::fromUtf8(p.readAllStandardError());
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return run;
+}
+
+QStringList ownLines(const QString &err)
+{
+    QStringList lines;
+    for (const QString &line : err.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("voranzev:")))
+            lines << line;
+    }
+    return lines;
 }
 
 } // namespace fixture

@@ -3,6 +3,7 @@
 #include "data/schema.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -57,5 +58,20 @@ struct App {
     std::unique_ptr<MainWindow> window;
 };
 App startApp();
+
+// How a run of the real executable ended: its exit code (-1 for a crash, -2 for a start-up
+// that reached its event loop and was stopped) and its standard error.
+struct Run {
+    int exitCode = -1;
+    QString err;
+};
+
+// Runs a copy of the real executable in the workspace, which is then its resource directory.
+// A start-up that fails ends by itself. One that succeeds runs its event loop until stopped:
+// it is stopped once standard error holds expect (or after a moment when expect is empty).
+Run runApp(const Workspace &ws, const QString &expect = QString());
+
+// The application's own lines of standard error (the toolkit may add its own).
+QStringList ownLines(const QString &err);
 
 } // namespace fixture
