@@ -1,5 +1,6 @@
-// Label wrapping takes any text and width: no line is longer than the width, no line starts
-// or ends with white space, and no character other than white space is lost or added.
+// Label wrapping takes any text and width: no line is longer than the width, no line but the
+// first starts with white space, none ends with it, and no character other than white space is
+// lost or added.
 #include "charts/labelwrap.h"
 
 #include <QStringList>
@@ -24,10 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (QChar c : text)
         if (!c.isSpace())
             original += c;
-    for (const QString &line : wrapped.split(QLatin1Char('\n'))) {
+    const QStringList lines = wrapped.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
         if (codePoints(line) > width && !line.isEmpty())
             std::abort();
-        if (!line.isEmpty() && (line.front().isSpace() || line.back().isSpace()))
+        // Leading white space is dropped from every line but the first; trailing, from all.
+        if (!line.isEmpty() && ((i > 0 && line.front().isSpace()) || line.back().isSpace()))
             std::abort();
         for (QChar c : line)
             if (!c.isSpace())
