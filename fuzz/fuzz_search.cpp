@@ -26,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (articles.at(i) != pieces.at(i))
             std::abort();
     }
-    // The first half of the input searched for in the second half.
-    const int half = text.size() / 2;
+    // The first half of the input searched for in the second half, cut between characters.
+    int half = text.size() / 2;
+    if (half > 0 && text.at(half - 1).isHighSurrogate())
+        --half;
     const QString needle = text.left(half), haystack = text.mid(half);
     if (text::containsUtf8(haystack.toUtf8(), needle.toUtf8()) != haystack.contains(needle))
         std::abort();
