@@ -43,6 +43,10 @@ void init(int &argc, char **argv)
     setResourceDirectoryOverride(QStringLiteral(VORANZEV_SOURCE_RESOURCES));
 }
 
+// The shared window and its database; released before the application object goes.
+static std::unique_ptr<Database> db;
+static std::unique_ptr<MainWindow> w;
+
 int run(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -52,6 +56,8 @@ int run(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    w.reset();
+    db.reset();
     return 0;
 }
 
@@ -62,8 +68,6 @@ const QString &databasePath()
 
 MainWindow &window()
 {
-    static std::unique_ptr<Database> db;
-    static std::unique_ptr<MainWindow> w;
     if (!w) {
         db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
         w = std::make_unique<MainWindow>(*db);
