@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,33 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kReferenceSuffix = "_SQLite";
+
+// "BM_X/4" has its reference in "BM_X_SQLite/4"; "BM_X" in "BM_X_SQLite".
+std::string referenceName(const std::string &name)
+{
+    const auto slash = name.find('/');
+    if (slash == std::string::npos)
+        return name + kReferenceSuffix;
+    return name.substr(0, slash) + kReferenceSuffix + name.substr(slash);
+}
+
+bool isReference(const std::string &name)
+{
+    return name.find(kReferenceSuffix) != std::string::npos;
+}
+
+// Benchmark names in order, their numeric arguments compared as numbers (ChartData/9 before
+// ChartData/10).
+bool nameLess(const std::string &a, const std::string &b)
+{
+    const auto sa = a.find('/'), sb = b.find('/');
+    const std::string ba = a.substr(0, sa), bb = b.substr(0, sb);
+    if (ba != bb)
+        return ba < bb;
+    const long na = sa == std::string::npos ? -1 : std::atol(a.c_str() + sa + 1);
+    const long nb = sb == std::string::npos ? -1 : std::atol(b.c_str() + sb + 1);
+    return na < nb;
+}
 
 double toMs(double value, const std::string &unit)
 {
@@ -100,15 +128,13 @@ int main(int argc, char **argv)
         }
         sizes.push_back(readSize(arg.substr(0, eq), arg.substr(eq + 1)));
     }
-    std::vector<std::string> names; // ours, in first-seen order of the first size
-    for (const Size &s : sizes)
-        for (const auto &[name, _] : s.medianMs)
-            if (name.size() < kReferenceSuffix.size()
-                || name.compare(name.size() - kReferenceSuffix.size(), kReferenceSuffix.size(),
-                                kReferenceSuffix) != 0) {
-                if (std::find(names.begin(), names.end(), name) == names.end())
-                    names.push_back(name);
-            }
+    std::vector<std::string> names; // ours, without the references
+    for (const Size &size : sizes)
+        for (const auto &entry : size.medianMs)
+            if (!isReference(entry.first)
+                && std::find(names.begin(), names.end(), entry.first) == names.end())
+                names.push_back(entry.first);
+    std::sort(names.begin(), names.end(), nameLess);
 
     std::ostringstream out;
     out << "# Benchmark results\n\n"
@@ -127,7 +153,7 @@ int main(int argc, char **argv)
         out << "| " << displayName(name) << " |";
         for (const Size &s : sizes) {
             const auto ours = s.medianMs.find(name);
-            const auto ref = s.medianMs.find(name + kReferenceSuffix);
+            const auto ref = s.medianMs.find(referenceName(name));
             out << ' ' << (ours != s.medianMs.end() ? ms(ours->second) : "") << " | "
                 << (ref != s.medianMs.end() ? ms(ref->second) : "") << " | ";
             if (ours != s.medianMs.end() && ref != s.medianMs.end() && ref->second > 0) {
