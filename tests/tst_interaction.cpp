@@ -27,29 +27,6 @@ using Cells = QList<QPair<int, int>>; // (view row, column)
 
 namespace {
 
-// Runs check on the modal dialog that open() shows, then closes it with Escape, as a user
-// does. The timer is local, so a slot that shows nothing leaves no check behind.
-bool withModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &check)
-{
-    bool seen = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
-        struct Escape {
-            QDialog *d;
-            ~Escape() { QTest::keyClick(d, Qt::Key_Escape); } // also when a check fails
-        } escape { dialog };
-        check(*dialog);
-    });
-    timer.start(0);
-    open();
-    return seen;
-}
-
 // A left-button drag across a widget, as a user selects text with the mouse.
 void dragAcross(QWidget *w, QPoint from, QPoint to)
 {
@@ -326,7 +303,7 @@ void TestInteraction::aboutDialog()
     QFETCH(bool, imagePresent);
     if (!imagePresent)
         QVERIFY(QFile::remove(ws->path("Tarnelo.png")));
-    const bool opened = withModalDialog([&] { app.window->showAboutWindow(); },
+    const bool opened = fixture::inModalDialog([&] { app.window->showAboutWindow(); },
         [&](QDialog &d) {
             QCOMPARE(d.objectName(), QStringLiteral("AboutDialog"));
             QCOMPARE(d.windowTitle(), QStringLiteral("Sobre esta Aplicación"));
@@ -409,7 +386,7 @@ void TestInteraction::aboutDialog()
 
 void TestInteraction::metodologiaDialog()
 {
-    const bool opened = withModalDialog([&] { app.window->showMetodologiaWindow(); },
+    const bool opened = fixture::inModalDialog([&] { app.window->showMetodologiaWindow(); },
         [&](QDialog &d) {
             QCOMPARE(d.objectName(), QStringLiteral("metodologiaDialog"));
             QCOMPARE(d.windowTitle(), QStringLiteral("Dialog"));
@@ -495,7 +472,7 @@ void TestInteraction::citaDialog()
 {
     QStringList shown;
     for (int opening = 0; opening < 2; ++opening) {
-        const bool opened = withModalDialog([&] { app.window->showCitaHowWindow(); },
+        const bool opened = fixture::inModalDialog([&] { app.window->showCitaHowWindow(); },
             [&](QDialog &d) {
                 QCOMPARE(d.objectName(), QStringLiteral("DialogCitaBase"));
                 QCOMPARE(d.windowTitle(), QStringLiteral("¿Cómo citar la base de datos?"));

@@ -229,27 +229,6 @@ bool accepts(const PanelState &s, const fixture::Row &row)
 
 // ---- driving the application
 
-// Runs body on the modal dialog that open() shows, then closes it if body left it open. The
-// timer is local, so an action that shows nothing leaves no callback behind.
-bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body)
-{
-    bool seen = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
-        body(*dialog);
-        if (dialog->isVisible())
-            dialog->done(QDialog::Rejected);
-    });
-    timer.start(0);
-    open();
-    return seen;
-}
-
 // Chooses each kind in turn in a chart or table dialog and presses its "Generar" button.
 void generateKinds(QDialog &dialog, const char *combo, const char *button, const QList<int> &kinds)
 {
@@ -298,7 +277,7 @@ struct Driver {
     // or Cancel; an OK records the entries then checked as the confirmed selection.
     bool runChecklist(int id, const std::function<void(QStandardItemModel &)> &edit, bool ok)
     {
-        return inModalDialog([&] { control<QPushButton>(kLists[size_t(id)].button)->click(); },
+        return fixture::inModalDialog([&] { control<QPushButton>(kLists[size_t(id)].button)->click(); },
             [&](QDialog &dialog) {
                 auto *entries
                     = qobject_cast<QStandardItemModel *>(dialog.findChild<QListView *>()->model());
@@ -332,12 +311,12 @@ struct Driver {
 
     bool generateCharts(const QList<int> &kinds)
     {
-        return inModalDialog([&] { w.showGraficosWindow(); },
+        return fixture::inModalDialog([&] { w.showGraficosWindow(); },
             [&](QDialog &d) { generateKinds(d, "listaGrafCombo", "generarGrafButton", kinds); });
     }
     bool generateTables(const QList<int> &kinds)
     {
-        return inModalDialog([&] { w.showTablasWindow(); },
+        return fixture::inModalDialog([&] { w.showTablasWindow(); },
             [&](QDialog &d) { generateKinds(d, "listaTablasCombo", "generarTablaButton", kinds); });
     }
 };

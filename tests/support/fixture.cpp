@@ -5,7 +5,10 @@
 #include "data/database.h"
 
 #include <QDateTime>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QFile>
@@ -142,6 +145,31 @@ App startApp()
     app.window = std::make_unique<MainWindow>(*app.db);
     app.window->startUp();
     return app;
+}
+
+bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body)
+{
+    bool seen = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        struct Escape {
+            QDialog *d;
+            ~Escape()
+            {
+                if (d->isVisible())
+                    QTest::keyClick(d, Qt::Key_Escape);
+            }
+        } escape { dialog };
+        body(*dialog);
+    });
+    timer.start(0);
+    open();
+    return seen;
 }
 
 Run runApp(const Workspace &ws, const QString &expect)

@@ -8,10 +8,12 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Database;
+class QDialog;
 class MainWindow;
 
 namespace fixture {
@@ -58,6 +60,11 @@ struct App {
     std::unique_ptr<MainWindow> window;
 };
 App startApp();
+
+// Runs body on the modal dialog that open() shows, then closes it with Escape, as a user does,
+// if body left it open (also when a check in body fails). Returns whether a dialog was seen.
+// The timer is local, so an action that shows nothing leaves no callback behind.
+bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body);
 
 // How a run of the real executable ended: its exit code (-1 for a crash, -2 for a start-up
 // that reached its event loop and was stopped) and its standard error.
