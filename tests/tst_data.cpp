@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <climits>
+
 #include <ctime>
 
 using namespace schema::col;
@@ -251,6 +253,11 @@ void TestData::distinctItemsAndHelpers()
     padDict(1975, 1976, early);
     QCOMPARE(early.begin()->first, 1975);
     QVERIFY(!early.count(1977) && early.count(1982) && early.count(2018));
+    // The year after the last is never formed at the limit of int (the sanitizer build checks).
+    std::map<int, int> last{{INT_MAX, 1}};
+    padDict(INT_MAX, INT_MAX, last);
+    QCOMPARE(last.size(), size_t(38));
+    QCOMPARE(last.rbegin()->first, INT_MAX);
 }
 
 void TestData::codePointOrderAndFolding()

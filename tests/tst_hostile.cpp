@@ -1,19 +1,31 @@
 // Whatever files a researcher hands the application: none may crash it, change the database
 // or fail silently. Start-up failures end the process with a diagnostic before the window.
+#include "app/guardedapplication.h"
 #include "app/mainwindow.h"
+#include "charts/plotcanvas.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "tables/summarytable.h"
 #include "tables/tabledefinitions.h"
 #include "support/fixture.h"
+#include "ui_mainwindow.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include <chrono>
+#include <new>
 
 #include <sqlite3.h>
 
@@ -26,6 +38,37 @@ QByteArray fileDigest(const QString &path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(error);
+        sqlite3_free(error);
+        QFAIL(qPrintable(why));
+    }
+}
+
+// A connection to a case database in write-ahead-log mode that keeps the log to itself: its
+// commits stay in "-wal" until it closes.
+sqlite3 *openLogWriter(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+    return db;
+}
+
+// The 28 columns of a view over an endless recursive query.
+QByteArray endlessView()
+{
+    QByteArray columns = "x";
+    for (int c = 1; c < schema::kColumnCount; ++c)
+        columns += ", x";
+    return "CREATE VIEW principal AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+           "FROM c) SELECT "
+        + columns + " FROM c";
 }
 
 } // namespace
@@ -42,6 +85,10 @@ private slots:
     void conversionListsAtGeneration_data();
     void conversionListsAtGeneration();
     void iconsMissing();
+    void endlessStatementInterrupted();
+    void absurdYearsInWindows_data();
+    void absurdYearsInWindows();
+    void exceptionInAction();
 };
 
 void TestHostile::databaseRefused_data()
@@ -54,6 +101,9 @@ void TestHostile::databaseRefused_data()
     QTest::newRow("year out of range") << "bigyear" << "\"Year\"";
     QTest::newRow("locked by a writer") << "locked" << "locked";
     QTest::newRow("a directory") << "directory" << "basededatos.db";
+    QTest::newRow("principal is a view") << "view" << "vista";
+    QTest::newRow("a view over an endless query") << "endless" << "vista";
+    QTest::newRow("a log left without its shared memory") << "orphanlog" << "-wal";
 }
 
 void TestHostile::databaseRefused()
@@ -87,8 +137,26 @@ void TestHostile::databaseRefused()
         ws.writeCases(rows);
     } else if (kind == "directory") {
         QVERIFY(QDir(ws.dir()).mkdir(QStringLiteral("basededatos.db")));
+    } else if (kind == "view" || kind == "endless") {
+        fixture::writeDatabase(path, {}, 0);
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        exec(db, kind == "view" ? "CREATE VIEW principal AS SELECT * FROM otra" : endlessView());
+        sqlite3_close(db);
+    } else if (kind == "orphanlog") {
+        // What a writer that was killed leaves: the file and its log, no shared memory.
+        const QString elsewhere = ws.path(QStringLiteral("escritor.db"));
+        fixture::writeDatabase(elsewhere, rows);
+        sqlite3 *writer = openLogWriter(elsewhere);
+        exec(writer, "DELETE FROM principal WHERE rowid > 10");
+        QVERIFY(QFile::copy(elsewhere, path));
+        QVERIFY(QFile::copy(elsewhere + "-wal", path + "-wal"));
+        sqlite3_close(writer);
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(elsewhere + suffix);
     }
     const QByteArray before = QFileInfo(path).isFile() ? fileDigest(path) : QByteArray();
+    const QStringList folder = fixture::listing(ws.dir());
     if (kind == "locked") {
         // Taken after reading the file: closing any descriptor of it would drop the lock.
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
@@ -96,7 +164,10 @@ void TestHostile::databaseRefused()
                               nullptr),
                  SQLITE_OK);
     }
+    QElapsedTimer clock;
+    clock.start();
     const fixture::Run run = fixture::runApp(ws);
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     if (locker) {
         sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(locker);
@@ -106,6 +177,7 @@ void TestHostile::databaseRefused()
     QVERIFY2(lines.size() == 1 && lines.front().contains(diagnostic), qPrintable(run.err));
     if (!before.isEmpty())
         QCOMPARE(fileDigest(path), before);
+    QCOMPARE(fixture::listing(ws.dir()), folder);
 }
 
 void TestHostile::databaseAccepted_data()
@@ -116,6 +188,8 @@ void TestHostile::databaseAccepted_data()
     QTest::newRow("invalid UTF-8") << "utf8" << "UTF-8";
     QTest::newRow("more than 28 columns") << "wide" << "30 columnas";
     QTest::newRow("empty table") << "empty" << "";
+    QTest::newRow("write-ahead log") << "wal" << "";
+    QTest::newRow("write-ahead log held by a writer") << "walwriter" << "";
 }
 
 void TestHostile::databaseAccepted()
@@ -133,20 +207,37 @@ void TestHostile::databaseAccepted()
         rows.clear();
     }
     fixture::writeDatabase(path, rows, kind == "wide" ? 30 : schema::kColumnCount);
+    sqlite3 *writer = nullptr;
+    if (kind == "wal") {
+        sqlite3 *db = openLogWriter(path);
+        sqlite3_close(db); // the last connection folds the log in and removes it
+    } else if (kind == "walwriter") {
+        // Another program has the database open and a committed case still in its log.
+        writer = openLogWriter(path);
+        exec(writer, "INSERT INTO principal SELECT * FROM principal LIMIT 1");
+        rows.push_back(rows.front());
+    }
     const QByteArray before = fileDigest(path);
+    const QStringList folder = fixture::listing(ws.dir());
 
+    // Stopped by a kill once started: nothing may be left behind either way.
     const fixture::Run run = fixture::runApp(ws, warning);
     QCOMPARE(run.exitCode, -2); // still running: the start-up went on
     if (!warning.isEmpty())
         QVERIFY2(run.err.contains(warning), qPrintable(run.err));
     QCOMPARE(fileDigest(path), before);
+    QCOMPARE(fixture::listing(ws.dir()), folder);
 
     fixture::App app = fixture::startApp();
     QCOMPARE(app.window->caseModel()->rowCount(), int(rows.size()));
+
     if (kind == "bigcell")
         QCOMPARE(app.window->caseModel()->getItem(1, ParrafosDestacados).size(), 10 * 1024 * 1024);
     if (kind == "utf8")
         QVERIFY(app.window->caseModel()->getItem(0, Caratula).endsWith(QStringLiteral("Perú")));
+    app = {};
+    QCOMPARE(fixture::listing(ws.dir()), folder);
+    sqlite3_close(writer);
 }
 
 namespace {
@@ -232,5 +323,124 @@ void TestHostile::iconsMissing()
     QCOMPARE(app.window->caseModel()->rowCount(), 1);
 }
 
-QTEST_MAIN(TestHostile)
+void TestHostile::endlessStatementInterrupted()
+{
+    fixture::Workspace ws;
+    ws.writeCases({fixture::makeRow("C-1", 1990)});
+    Database db(QStringLiteral("basededatos.db"));
+    db.setTimeLimit(std::chrono::milliseconds(300));
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        Statement endless(db, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                              "SELECT count(*) FROM c");
+        endless.step();
+        QFAIL("an endless statement came to an end");
+    } catch (const LoadError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("tiempo máximo")), e.what());
+    }
+    QVERIFY(clock.elapsed() < 5000);
+    // The connection serves again afterwards.
+    QCOMPARE(loadCases(db).rows.size(), size_t(1));
+}
+
+void TestHostile::absurdYearsInWindows_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::newRow("a date typed as a year") << 20180630;
+    QTest::newRow("INT_MAX") << 2147483647;
+    QTest::newRow("INT_MIN") << -2147483647 - 1;
+}
+
+// Every chart and table that lists years refuses a span of years that no corpus has, with one
+// diagnostic, at once; the window goes on to the next action.
+void TestHostile::absurdYearsInWindows()
+{
+    QFETCH(int, year);
+    fixture::Workspace ws;
+    std::vector<fixture::Row> rows{fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", year)};
+    for (fixture::Row &row : rows) {
+        row[MencionesDignidad] = QStringLiteral("Sí");
+        row[FormulasAbreviadas] = QStringLiteral("Dignidad humana.");
+        row[Etiquetas] = QStringLiteral("Salud.");
+    }
+    ws.writeCases(rows);
+    fixture::App app = fixture::startApp();
+
+    // Chooses an entry of the open window's list, presses its button as a user does, and
+    // returns what the action wrote on standard error.
+    const auto press = [](QDialog &dialog, const char *combo, const char *button, int index) {
+        dialog.findChild<QComboBox *>(QLatin1String(combo))->setCurrentIndex(index);
+        fixture::StderrCapture err;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        [&] { QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed()))); }();
+        return fixture::ownLines(err.text());
+    };
+    const auto shown = [](QDialog &dialog) {
+        return dialog.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout"))->count();
+    };
+
+    const bool charts = fixture::inModalDialog([&] { app.window->showGraficosWindow(); },
+                                               [&](QDialog &dialog) {
+        for (int kind : {0, 3, 8, 13}) {
+            const QStringList lines = press(dialog, "listaGrafCombo", "generarGrafButton", kind);
+            QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("\"Year\"")),
+                     qPrintable(lines.join('\n')));
+            QCOMPARE(shown(dialog), 2);
+        }
+        QVERIFY(app.window->statusBar()->currentMessage().contains(QStringLiteral("\"Year\"")));
+        QVERIFY(press(dialog, "listaGrafCombo", "generarGrafButton", 5).isEmpty());
+        QCOMPARE(shown(dialog), 4);
+    });
+    QVERIFY(charts);
+
+    const bool tables = fixture::inModalDialog([&] { app.window->showTablasWindow(); },
+                                               [&](QDialog &dialog) {
+        for (int kind : {0, 1, 2, 4, 6, 9}) {
+            const QStringList lines = press(dialog, "listaTablasCombo", "generarTablaButton", kind);
+            QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("\"Year\"")),
+                     qPrintable(lines.join('\n')));
+            QCOMPARE(shown(dialog), 2);
+        }
+        QVERIFY(press(dialog, "listaTablasCombo", "generarTablaButton", 8).isEmpty());
+        QCOMPARE(shown(dialog), 4);
+    });
+    QVERIFY(tables);
+}
+
+// Whatever an action throws, out of memory included, ends that action alone.
+void TestHostile::exceptionInAction()
+{
+    fixture::Workspace ws;
+    ws.writeCases({fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1991)});
+    fixture::App app = fixture::startApp();
+    app.window->show();
+    QLineEdit *caption = app.window->form()->textInputBuscar;
+    QObject::connect(caption, &QLineEdit::textChanged, [](const QString &text) {
+        if (text == QLatin1String("C-1x"))
+            throw std::bad_alloc();
+    });
+    fixture::StderrCapture err;
+    QTest::keyClicks(caption, QStringLiteral("C-1x"));
+    QTest::keyClick(caption, Qt::Key_Backspace);
+    const QStringList lines = fixture::ownLines(err.text());
+    QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("memoria")),
+             qPrintable(lines.join('\n')));
+    QVERIFY(app.window->statusBar()->currentMessage().contains(QStringLiteral("memoria")));
+    QCOMPARE(caption->text(), QStringLiteral("C-1"));
+    QCOMPARE(app.window->proxy()->rowCount(), 1);
+}
+
+// The guarded application object, as the application itself uses.
+int main(int argc, char *argv[])
+{
+    GuardedApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestHostile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_hostile.moc"

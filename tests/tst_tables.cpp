@@ -21,7 +21,6 @@
 
 #include <functional>
 
-#include <unistd.h>
 
 using namespace schema::col;
 using json = nlohmann::ordered_json;
@@ -78,36 +77,6 @@ void writeDefinitions(fixture::Workspace &ws)
 }
 
 // What the process writes to standard error while it lives.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        file.open();
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        dup2(file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() { restore(); }
-    QString text()
-    {
-        restore();
-        file.seek(0);
-        return QString::fromUtf8(file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        saved = -1;
-    }
-    QTemporaryFile file;
-    int saved = -1;
-};
 
 // The open table window, found through its widgets' object names.
 struct Window {
@@ -266,7 +235,7 @@ void TestTables::failedGenerationKeepsClipboard()
                 { "NameCol3", "c" } } } };
         ws->writeFile(QStringLiteral("table_data.json"), QByteArray::fromStdString(bad.dump()));
         for (int index : { 0, -1 }) {
-            StderrCapture err;
+            fixture::StderrCapture err;
             w.generate(index);
             QCOMPARE(w.layout()->count(), 2);
             QVERIFY(w.canvases().isEmpty());
@@ -402,7 +371,7 @@ void TestTables::fontProblemsStillDraw()
     if (!font.isEmpty())
         ws->writeFile(QStringLiteral("GFSBodoni.otf"), font);
     inTablasWindow(*app.window, [&](Window &w) {
-        StderrCapture err;
+        fixture::StderrCapture err;
         w.generate(12);
         QVERIFY(w.showsOneTable());
         QVERIFY(w.table()->tableFont().family() != QStringLiteral("GFS Bodoni"));

@@ -2,6 +2,7 @@
 // mouse, coordinates, the margins and edit dialogs, and saving the figure in every format.
 #include "charts/figuresaver.h"
 #include "charts/navigationtoolbar.h"
+#include "support/fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -109,33 +109,6 @@ T *field(QWidget *dialog, const char *group, const char *name)
     return box ? box->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
 
-// What the code under test writes to standard error while this lives.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        file_.open();
-        std::fflush(stderr);
-        saved_ = dup(2);
-        dup2(file_.handle(), 2);
-    }
-    ~StderrCapture() { text(); }
-    QString text()
-    {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, 2);
-            close(saved_);
-            saved_ = -1;
-        }
-        file_.seek(0);
-        return QString::fromUtf8(file_.readAll());
-    }
-
-private:
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
 
 } // namespace
 
@@ -523,7 +496,7 @@ void TestToolbar::failedSaveChangesNothing()
     Figure f;
     QTemporaryDir dir;
     const QString path = dir.filePath(file);
-    StderrCapture err;
+    fixture::StderrCapture err;
     QVERIFY(!saveFigureAs(*f.canvas, path, figureFilters().first()));
     const QString said = err.text();
     QCOMPARE(said.count('\n'), 1);

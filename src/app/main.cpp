@@ -1,7 +1,6 @@
+#include "app/guardedapplication.h"
 #include "app/mainwindow.h"
 #include "data/database.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <memory>
@@ -17,7 +16,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     MainWindow window(*db);
     try {
         window.startUp();

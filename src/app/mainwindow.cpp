@@ -3,6 +3,7 @@
 #include "app/resourcepath.h"
 #include "charts/chartkinds.h"
 #include "data/database.h"
+#include "data/diagnostics.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "tables/tabledefinitions.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <cstdio>
 
@@ -30,9 +32,15 @@ MainWindow::MainWindow(const Database &database, QWidget *parent)
         row->setAlignment(Qt::AlignLeft);
     ui->tablaMuestra->setContextMenuPolicy(Qt::CustomContextMenu);
     clipboard = QApplication::clipboard();
+    // A failed action says why where the user looks, as well as on standard error.
+    diagnostics::setFailureListener(
+        [this](const QString &message) { statusBar()->showMessage(message); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    diagnostics::setFailureListener({});
+}
 
 void MainWindow::startUp()
 {

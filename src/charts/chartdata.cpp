@@ -3,6 +3,7 @@
 #include "data/fieldlists.h"
 #include "data/schema.h"
 #include "data/textutil.h"
+#include "data/yearspan.h"
 #include "filtering/visiblerows.h"
 
 #include <QHash>
@@ -115,11 +116,13 @@ YearCounts gapFilled(const std::map<int, int> &tally)
     YearCounts result;
     if (tally.empty())
         return result;
-    for (int year = tally.begin()->first; year <= tally.rbegin()->first; ++year) {
-        const auto it = tally.find(year);
-        result.years.push_back(year);
-        result.counts.push_back(it == tally.end() ? 0 : it->second);
-    }
+    const int first = tally.begin()->first;
+    const int span = yearSpan(first, tally.rbegin()->first);
+    result.years.resize(static_cast<size_t>(span));
+    std::iota(result.years.begin(), result.years.end(), first);
+    result.counts.assign(static_cast<size_t>(span), 0);
+    for (const auto &[year, count] : tally)
+        result.counts[static_cast<size_t>(static_cast<long long>(year) - first)] = count;
     return result;
 }
 
@@ -141,7 +144,7 @@ ChartData mentionsPerYear(const Rows &rows)
         [](const CaseRow *a, const CaseRow *b) { return a->year < b->year; });
     const int first = (*lo)->year;
     YearPairCounts result;
-    result.years.resize(static_cast<size_t>((*hi)->year - first + 1));
+    result.years.resize(static_cast<size_t>(yearSpan(first, (*hi)->year)));
     std::iota(result.years.begin(), result.years.end(), first);
     result.first.assign(result.years.size(), 0);
     result.second.assign(result.years.size(), 0);
@@ -149,7 +152,7 @@ ChartData mentionsPerYear(const Rows &rows)
     for (const CaseRow *row : rows) {
         auto &series
             = row->text(schema::col::MencionesDignidad) == yes ? result.first : result.second;
-        ++series[static_cast<size_t>(row->year - first)];
+        ++series[static_cast<size_t>(static_cast<long long>(row->year) - first)];
     }
     return result;
 }

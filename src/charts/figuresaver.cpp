@@ -1,9 +1,9 @@
 #include "charts/figuresaver.h"
+#include "data/diagnostics.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSvgGenerator>
-#include <cstdio>
 #include <qcustomplot.h>
 
 namespace {
@@ -34,8 +34,8 @@ const FormatInfo &infoOf(FigureFormat format)
 
 void reportFailure(const QString &path, const QString &reason)
 {
-    std::fprintf(stderr, "voranzev: no se pudo guardar la figura en \"%s\": %s\n",
-                 qPrintable(QDir::toNativeSeparators(path)), qPrintable(reason));
+    diagnostics::reportFailure(QStringLiteral("no se pudo guardar la figura en \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(path), reason));
 }
 
 bool writeSvg(QCustomPlot &canvas, const QString &path, int width, int height)

@@ -3,13 +3,13 @@
 #include "charts/figureeditdialog.h"
 #include "charts/figuresaver.h"
 #include "charts/marginsdialog.h"
+#include "data/diagnostics.h"
 
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <cmath>
-#include <cstdio>
 #include <qcustomplot.h>
 
 namespace {
@@ -222,7 +222,7 @@ void NavigationToolbar::editMargins()
     if (!plotAreaMargins_) // made at first use, so that reset returns to the chart's margins
         plotAreaMargins_ = std::make_unique<PlotAreaMargins>(canvas_);
     if (!plotAreaMargins_->hasPlotArea()) {
-        std::fprintf(stderr, "voranzev: el lienzo no tiene un área de gráfico con márgenes\n");
+        diagnostics::reportFailure(QStringLiteral("el lienzo no tiene un área de gráfico con márgenes"));
         plotAreaMargins_.reset();
         return;
     }

@@ -3,7 +3,9 @@
 #include "data/textutil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -16,6 +18,30 @@
 
 LoadError::LoadError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
+namespace {
+
+// Whether the file's header marks the write-ahead-log format (bytes 18 and 19 of the header).
+bool walHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3")
+        && (header.at(18) == 2 || header.at(19) == 2);
+}
+
+// A file: URI naming path, for the open parameters that only a URI can carry.
+QByteArray fileUri(const QString &path, const char *parameters)
+{
+    QString absolute = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QLatin1Char('/')); // a drive letter: file:///C:/...
+    return "file://" + QUrl::toPercentEncoding(absolute, "/:") + '?' + parameters;
+}
+
+} // namespace
+
 Database::Database(const QString &path) : path_(path)
 {
     const QFileInfo info(path);
@@ -24,9 +50,31 @@ Database::Database(const QString &path) : path_(path)
                                        "de trabajo \"%2\"")
                             .arg(path, QDir::currentPath()));
     }
-    // Read-only and without SQLITE_OPEN_CREATE: the database is never created or written.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Read-only and without SQLITE_OPEN_CREATE: the database is never created or written. In
+    // write-ahead-log mode even a reader creates "-wal" and "-shm" files beside the database,
+    // and leaves them there; so such a file is read as immutable when no other program has its
+    // log open (all it holds is then in the file itself), and is refused when a log was left
+    // without its shared memory.
+    QByteArray name = QFile::encodeName(path);
+    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (info.isFile() && walHeader(path)) {
+        const bool log = QFileInfo::exists(path + QStringLiteral("-wal"));
+        const bool shared = QFileInfo::exists(path + QStringLiteral("-shm"));
+        if (log && !shared) {
+            throw LoadError(QStringLiteral("la base de datos \"%1\" tiene cambios sin incorporar en "
+                                           "\"%1-wal\"; ábrala una vez con el programa que la "
+                                           "escribió para que los incorpore")
+                                .arg(info.absoluteFilePath()));
+        }
+        if (!log) {
+            immutable_ = true;
+            size_ = info.size();
+            modified_ = info.lastModified();
+            name = fileUri(path, "immutable=1");
+            flags |= SQLITE_OPEN_URI;
+        }
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                                 : QString::fromUtf8(sqlite3_errstr(rc));
@@ -37,6 +85,10 @@ Database::Database(const QString &path) : path_(path)
     }
     // Another program may hold a write lock for a moment; wait briefly instead of failing.
     sqlite3_busy_timeout(db_, 2000);
+    // No statement may run for ever (a view over an endless query, say): a bound far above
+    // what reading the file takes, 30 s and 1 s more per 4 MB.
+    setTimeLimit(std::chrono::seconds(30 + info.size() / (4 << 20)));
+    sqlite3_progress_handler(db_, 10000, &Database::progress, this);
 }
 
 Database::~Database()
@@ -44,8 +96,39 @@ Database::~Database()
     sqlite3_close(db_);
 }
 
+void Database::setTimeLimit(std::chrono::milliseconds limit)
+{
+    limit_ = limit;
+    startClock();
+}
+
+void Database::startClock() const
+{
+    deadline_ = std::chrono::steady_clock::now() + limit_;
+}
+
+int Database::progress(void *self)
+{
+    // Called every 10 000 virtual-machine steps; a non-zero answer interrupts the statement.
+    return std::chrono::steady_clock::now() > static_cast<Database *>(self)->deadline_ ? 1 : 0;
+}
+
+void Database::checkUnchanged() const
+{
+    if (!immutable_)
+        return;
+    const QFileInfo now(path_);
+    if (now.size() != size_ || now.lastModified() != modified_
+        || QFileInfo::exists(path_ + QStringLiteral("-wal"))) {
+        throw LoadError(QStringLiteral("la base de datos \"%1\" cambió mientras se leía: otro "
+                                       "programa la está escribiendo")
+                            .arg(now.absoluteFilePath()));
+    }
+}
+
 Statement::Statement(const Database &db, const char *sql) : db_(db)
 {
+    db.startClock();
     if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(db.handle()));
         sqlite3_finalize(stmt_);
@@ -67,6 +150,11 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    if (rc == SQLITE_INTERRUPT) {
+        throw LoadError(QStringLiteral("la lectura de \"%1\" no terminó en el tiempo máximo y se "
+                                       "interrumpió")
+                            .arg(db_.path()));
+    }
     throw LoadError(QStringLiteral("error al leer \"%1\": %2")
                         .arg(db_.path(), QString::fromUtf8(sqlite3_errmsg(db_.handle()))));
 }
@@ -236,6 +324,16 @@ LoadedCases loadCases(const Database &db)
 {
     using namespace schema;
     LoadedCases out;
+    {
+        // Only a real table is read: a view may run any query, also one that never ends.
+        Statement kind(db, "SELECT type FROM sqlite_master WHERE name = 'principal' COLLATE NOCASE "
+                           "AND type IN ('table', 'view')");
+        if (kind.step() && columnText(kind.handle(), 0) == QLatin1String("view")) {
+            throw LoadError(QStringLiteral("\"principal\" de \"%1\" es una vista, no una tabla; "
+                                           "solo se leen tablas")
+                                .arg(db.path()));
+        }
+    }
     Statement all(db, "SELECT * FROM principal");
     const int columns = all.columnCount();
     if (columns < kColumnCount) {
@@ -292,6 +390,8 @@ LoadedCases loadCases(const Database &db)
         }
         out.rows.push_back(std::move(row));
     }
+
+    db.checkUnchanged();
 
     int malformed = 0;
     for (const Interner &interner : interners)

@@ -2,9 +2,11 @@
 
 #include "data/caserow.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -17,8 +19,11 @@ public:
     explicit LoadError(const QString &message);
 };
 
-// The process-wide, read-only connection to the case database. It never creates the file
-// and never writes to it.
+// The process-wide, read-only connection to the case database. It never creates the file,
+// never writes to it, and never creates a journal, log or shared-memory file beside it: a
+// database in write-ahead-log mode whose log is absent is read as immutable, one whose log and
+// shared memory another program holds open is read through them, and one whose log was left
+// without its shared memory is refused (reading it would create that file).
 class Database {
 public:
     // Opens path read-only; throws LoadError when the file is missing or cannot be opened.
@@ -30,9 +35,24 @@ public:
     sqlite3 *handle() const { return db_; }
     const QString &path() const { return path_; }
 
+    // No statement runs longer than this; one that does is interrupted and fails. By default a
+    // generous bound that grows with the file's size, far above a normal reading.
+    void setTimeLimit(std::chrono::milliseconds limit);
+    // Starts the clock of the time limit; Statement calls it when it is prepared.
+    void startClock() const;
+    // Throws LoadError when a file read without locks (see above) changed while it was read.
+    void checkUnchanged() const;
+
 private:
+    static int progress(void *self);
+
     sqlite3 *db_ = nullptr;
     QString path_;
+    bool immutable_ = false;
+    qint64 size_ = 0;
+    QDateTime modified_;
+    std::chrono::milliseconds limit_{0};
+    mutable std::chrono::steady_clock::time_point deadline_;
 };
 
 // A prepared statement, finalized on destruction.

@@ -89,6 +89,8 @@ void padDict(int firstkey, int lastkey, std::map<int, int> &counts)
 {
     for (int y = kFirstCorpusYear; y < firstkey && y <= kLastCorpusYear; ++y)
         counts.emplace(y, 0);
-    for (int y = std::max(lastkey + 1, kFirstCorpusYear); y <= kLastCorpusYear; ++y)
-        counts.emplace(y, 0);
+    if (lastkey < kLastCorpusYear) { // lastkey + 1 would overflow at INT_MAX
+        for (int y = std::max(lastkey + 1, kFirstCorpusYear); y <= kLastCorpusYear; ++y)
+            counts.emplace(y, 0);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "data/fieldlists.h"
 #include "data/textutil.h"
+#include "data/yearspan.h"
 #include "filtering/visiblerows.h"
 #include "tables/tablekinds.h"
 
@@ -29,9 +30,6 @@ double mixedSortKey(const QString &element)
 }
 
 namespace {
-
-// A year range this wide can only come from a broken year value, and would exhaust memory.
-constexpr int kMaxYearSpan = 10000;
 
 // The visible cases. A model over the case table hands them over directly; any other model is
 // read through its display values.
@@ -82,13 +80,7 @@ YearRange yearRange(const std::vector<const CaseRow *> &rows)
         return {};
     const auto [lo, hi] = std::minmax_element(rows.begin(), rows.end(),
         [](const CaseRow *a, const CaseRow *b) { return a->year < b->year; });
-    const long long span = static_cast<long long>((*hi)->year) - (*lo)->year + 1;
-    if (span > kMaxYearSpan) {
-        throw TableError(QStringLiteral("los años van de %1 a %2: demasiados para una tabla")
-                             .arg((*lo)->year)
-                             .arg((*hi)->year));
-    }
-    return { (*lo)->year, static_cast<int>(span) };
+    return { (*lo)->year, yearSpan((*lo)->year, (*hi)->year) };
 }
 
 // The items of a cell under the rule that produces the distinct elements of a column: split at

@@ -3,6 +3,7 @@
 #include "app/resourcepath.h"
 #include "charts/navigationtoolbar.h"
 #include "charts/plotcanvas.h"
+#include "data/diagnostics.h"
 #include "data/tsv.h"
 #include "tables/tabledrawing.h"
 #include "ui_generador_tablas.h"
@@ -11,7 +12,6 @@
 #include <QDialog>
 #include <QIcon>
 
-#include <cstdio>
 #include <memory>
 
 void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTable &generate)
@@ -48,8 +48,9 @@ bool generateTableIn(Ui_generador_tablas &ui, QDialog &dialog, const QAbstractIt
         const QVector<QStringList> rows = setUpTableFromJson(index, visible, *canvas);
         clipboard.setText(writeTsv(rows));
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "voranzev: no se puede generar la tabla \"%s\": %s\n",
-            qPrintable(ui.listaTablaCombo->currentText()), e.what());
+        diagnostics::reportFailure(QStringLiteral("no se puede generar la tabla \"%1\": %2")
+                                       .arg(ui.listaTablaCombo->currentText(),
+                                           QString::fromUtf8(e.what())));
         return false;
     }
     layout->addWidget(toolbar.release());

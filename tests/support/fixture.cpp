@@ -18,6 +18,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace fixture {
 
 qint64 utcSeconds(int year, int month, int day, int hour)
@@ -209,6 +211,39 @@ QStringList ownLines(const QString &err)
             lines << line;
     }
     return lines;
+}
+
+StderrCapture::StderrCapture()
+{
+    file_.open();
+    std::fflush(stderr);
+    saved_ = dup(2);
+    dup2(file_.handle(), 2);
+}
+
+StderrCapture::~StderrCapture()
+{
+    text();
+}
+
+QString StderrCapture::text()
+{
+    if (saved_ >= 0) {
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+    file_.seek(0);
+    return QString::fromUtf8(file_.readAll());
+}
+
+QStringList listing(const QString &dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                            QDir::Name);
+    names.removeAll(QStringLiteral("voranzev"));
+    return names;
 }
 
 } // namespace fixture

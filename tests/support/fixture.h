@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QVariant>
 
 #include <array>
@@ -80,5 +81,21 @@ Run runApp(const Workspace &ws, const QString &expect = QString());
 
 // The application's own lines of standard error (the toolkit may add its own).
 QStringList ownLines(const QString &err);
+
+// What the code under test writes to standard error while this lives.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    // What was written so far; ends the capture.
+    QString text();
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// The names in a folder, sorted, leaving out the copy of the executable that runApp puts there.
+QStringList listing(const QString &dir);
 
 } // namespace fixture

@@ -1,0 +1,20 @@
+#include "app/guardedapplication.h"
+
+#include "data/diagnostics.h"
+
+#include <exception>
+
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc &) {
+        diagnostics::reportFailure(
+            QStringLiteral("no hubo memoria suficiente; la acción se abandonó"));
+    } catch (const std::exception &e) {
+        diagnostics::reportFailure(QString::fromUtf8(e.what()));
+    } catch (...) {
+        diagnostics::reportFailure(QStringLiteral("error desconocido; la acción se abandonó"));
+    }
+    return false;
+}

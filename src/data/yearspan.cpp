@@ -1,0 +1,18 @@
+#include "data/yearspan.h"
+
+YearSpanError::YearSpanError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+int yearSpan(int first, int last)
+{
+    const long long span = static_cast<long long>(last) - first + 1;
+    if (span <= 0)
+        return 0;
+    if (span > kMaxYearSpan) {
+        throw YearSpanError(QStringLiteral("los años de los casos visibles van de %1 a %2, más de "
+                                           "%3 años: revise la columna \"Year\"")
+                                .arg(first)
+                                .arg(last)
+                                .arg(kMaxYearSpan));
+    }
+    return static_cast<int>(span);
+}

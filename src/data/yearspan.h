@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// Charts and tables list every year between the first and the last year of the visible cases.
+// A span wider than this can only come from a broken year value (a date typed into the year
+// column, say), and listing it would exhaust time and memory.
+inline constexpr int kMaxYearSpan = 10000;
+
+// A range of years too wide to list; what() is the diagnostic.
+class YearSpanError : public std::runtime_error {
+public:
+    explicit YearSpanError(const QString &message);
+};
+
+// The number of years from first to last, both included (0 when last is before first),
+// computed without overflow at the limits of int. Throws YearSpanError above kMaxYearSpan.
+int yearSpan(int first, int last);
