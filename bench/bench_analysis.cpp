@@ -5,9 +5,10 @@
 #include "app/mainwindow.h"
 #include "charts/chartdata.h"
 #include "charts/chartkinds.h"
-#include "charts/plotcanvas.h"
+#include "plot/plotcanvas.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/visiblerows.h"
 #include "tables/summarytable.h"
 #include "tables/tabledrawing.h"
 
@@ -32,9 +33,9 @@ QVariant auxFor(int operation)
 void BM_ChartData(benchmark::State &state)
 {
     const int operation = static_cast<int>(state.range(0));
-    const QAbstractItemModel &visible = *bench::window().proxy();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(getDataForGraphics(visible, operation, auxFor(operation)));
+    MainWindow &w = bench::window();
+    for (auto _ : state) // the visible cases are gathered by each action, so they are timed too
+        benchmark::DoNotOptimize(w.getDataForGraphics(operation, auxFor(operation)));
 }
 
 void BM_ChartDrawn(benchmark::State &state)
@@ -42,8 +43,8 @@ void BM_ChartDrawn(benchmark::State &state)
     const int kind = static_cast<int>(state.range(0));
     MainWindow &w = bench::window();
     for (auto _ : state) {
-        const ChartData data =
-            chartData(kind, *w.proxy(), getListofDifferentElements(*w.modelFormulasAbrev));
+        const ChartData data = chartData(kind, visibleRows(*w.proxy()),
+                                         getListofDifferentElements(*w.modelFormulasAbrev));
         std::unique_ptr<PlotCanvas> canvas = drawChart(kind, data);
         if (canvas) {
             canvas->resize(canvas->sizeHint());
@@ -55,18 +56,18 @@ void BM_ChartDrawn(benchmark::State &state)
 void BM_TableData(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));
-    const QAbstractItemModel &visible = *bench::window().proxy();
+    const CustomSortFilterProxyModel &visible = *bench::window().proxy();
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildSummaryTable(kind, visible));
+        benchmark::DoNotOptimize(buildSummaryTable(kind, visibleRows(visible)));
 }
 
 void BM_TableDrawn(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));
-    const QAbstractItemModel &visible = *bench::window().proxy();
+    const CustomSortFilterProxyModel &visible = *bench::window().proxy();
     for (auto _ : state) {
         PlotCanvas canvas;
-        benchmark::DoNotOptimize(setUpTableFromJson(kind, visible, canvas));
+        benchmark::DoNotOptimize(setUpTableFromJson(kind, visibleRows(visible), canvas));
         canvas.replot();
     }
 }

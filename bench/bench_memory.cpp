@@ -1,7 +1,7 @@
 // Peak resident memory of the application once its window is shown, next to the size of the
 // database it loaded. Prints one JSON object.
 #include "app/mainwindow.h"
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 #include "data/database.h"
 #include "filtering/customsortfilterproxymodel.h"
 

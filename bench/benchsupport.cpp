@@ -1,7 +1,7 @@
 #include "benchsupport.h"
 
 #include "app/mainwindow.h"
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 #include "data/database.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The list rules and the distinct-items cleaning must accept any text: every item they give is
 // trimmed, and the period-list rule gives one item per separator plus one.
-#include "data/fieldlists.h"
+#include "data/listrules.h"
 #include "data/textutil.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The table definitions file is read from whatever bytes it holds: every definition is either
 // read or refused with a DefinitionError, never a crash, a hang or another exception.
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 #include "tables/tabledefinitions.h"
 
 #include <QDir>

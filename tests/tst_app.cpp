@@ -1,11 +1,11 @@
 // Start-up: the main window's form, menu bar and case table, and the start-up failures of
 // the real executable.
 #include "app/mainwindow.h"
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "support/fixture.h"
+#include "support/appfixture.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>

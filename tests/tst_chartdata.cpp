@@ -3,13 +3,14 @@
 #include "charts/chartdata.h"
 #include "charts/chartkinds.h"
 #include "charts/labelwrap.h"
-#include "charts/legendplacement.h"
-#include "charts/pieplot.h"
 #include "charts/ticks.h"
-#include "charts/tightlayout.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
+#include "plot/legendplacement.h"
+#include "plot/pieplot.h"
+#include "plot/tightlayout.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/visiblerows.h"
 #include "support/fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -46,6 +47,12 @@ std::vector<int> sparse(int first, int last, const std::map<int, int> &nonZero)
 QPolygonF poly(const QVector<QPointF> &points)
 {
     return QPolygonF(points);
+}
+
+// An aggregation operation over the cases that the proxy shows, as the chart window computes it.
+ChartData aggregate(const CustomSortFilterProxyModel &proxy, int operation, const QVariant &aux)
+{
+    return chartSeries(visibleRows(proxy), static_cast<ChartOperation>(operation), aux);
 }
 
 QString describe(const ChartData &data)
@@ -207,7 +214,7 @@ void TestChartData::aggregation()
     QAbstractItemModelTester tester(
         &visible.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(visible.proxy.rowCount(), cases.size());
-    const ChartData actual = getDataForGraphics(visible.proxy, operation, aux);
+    const ChartData actual = aggregate(visible.proxy, operation, aux);
     QVERIFY2(actual == expected,
         qPrintable(describe(actual) + QStringLiteral(" instead of ") + describe(expected)));
 }
@@ -217,16 +224,16 @@ void TestChartData::formulasToDrawAreCheckedAndPresentInCodePointOrder()
     VisibleCases visible(
         FormulasAbreviadas, { { 1990, "b. a. É." }, { 2000, "B. Z." }, { 2001, "a" } });
     // "Ausente" is checked but not present; "Z" present but not checked.
-    const ChartData data = chartData(13, visible.proxy, { "É", "a", "Ausente", "b", "B" });
+    const ChartData data = chartData(13, visibleRows(visible.proxy), { "É", "a", "Ausente", "b", "B" });
     const auto *series = std::get_if<FormulaSeries>(&data);
     QVERIFY(series);
     QStringList names;
     for (const NamedYearCounts &s : *series) {
         names << s.name;
-        QCOMPARE(ChartData(s.counts), getDataForGraphics(visible.proxy, 9, s.name));
+        QCOMPARE(ChartData(s.counts), aggregate(visible.proxy, 9, s.name));
     }
     QCOMPARE(names, (QStringList { "B", "a", "b", "É" }));
-    QCOMPARE(std::get<FormulaSeries>(chartData(13, visible.proxy, {})).size(), size_t(0));
+    QCOMPARE(std::get<FormulaSeries>(chartData(13, visibleRows(visible.proxy), {})).size(), size_t(0));
 }
 
 void TestChartData::wrapLabel_data()

@@ -4,14 +4,15 @@
 #include "app/mainwindow.h"
 #include "charts/chartdraw.h"
 #include "charts/chartkinds.h"
-#include "charts/navigationtoolbar.h"
-#include "charts/pieplot.h"
-#include "charts/plotcanvas.h"
-#include "charts/rotatedticklabels.h"
+#include "plot/navigationtoolbar.h"
+#include "plot/pieplot.h"
+#include "plot/plotcanvas.h"
+#include "plot/rotatedticklabels.h"
 #include "charts/ticks.h"
 #include "data/database.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "support/fixture.h"
+#include "filtering/visiblerows.h"
+#include "support/appfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +67,7 @@ fixture::Row row(int year, int column, const QString &value)
 
 std::unique_ptr<PlotCanvas> draw(MainWindow &w, int kind, const QStringList &checked = {})
 {
-    return drawChart(kind, chartData(kind, *w.proxy(), checked));
+    return drawChart(kind, chartData(kind, visibleRows(*w.proxy()), checked));
 }
 
 // Runs body on the chart dialog that showGraficosWindow opens, then closes the dialog.

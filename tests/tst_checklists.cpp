@@ -7,7 +7,7 @@
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchcriteria.h"
 #include "filtering/visiblerows.h"
-#include "support/fixture.h"
+#include "support/appfixture.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>

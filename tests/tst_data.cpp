@@ -1,10 +1,11 @@
 // The case table: loading, the date rule, the model's data and headers, load failures, and
 // the list rules shared by every subsystem.
 #include "data/database.h"
-#include "data/fieldlists.h"
+#include "data/listrules.h"
 #include "data/tablemodel.h"
 #include "data/textutil.h"
 #include "data/tsv.h"
+#include "data/yearspan.h"
 #include "support/fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -234,10 +235,8 @@ void TestData::distinctItemsAndHelpers()
     Database db(QStringLiteral("basededatos.db"));
     LoadedCases loaded = loadCases(db);
     TableModel model(std::move(loaded.rows), std::move(loaded.ids));
-    QCOMPARE(createListofSeparatedFields(model, TemaSecundario, QStringLiteral(". ")),
+    QCOMPARE(createListofSeparatedFields(allRows(model.rows()), TemaSecundario, u". "),
              (QStringList{"Integridad personal", "Vida"}));
-    QCOMPARE(getItemsFromProxyModel(model, ID), (QStringList{"C-1", "C-2"}));
-    QCOMPARE(getIntegersFromProxyModel(model, Year), (std::vector<int>{2000, 2001}));
 
     QCOMPARE(normalizeCopyData(QStringLiteral("a\r\nb\tc")), QStringLiteral("a\rbc"));
 

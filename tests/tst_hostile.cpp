@@ -2,13 +2,14 @@
 // or fail silently. Start-up failures end the process with a diagnostic before the window.
 #include "app/guardedapplication.h"
 #include "app/mainwindow.h"
-#include "charts/plotcanvas.h"
+#include "plot/plotcanvas.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/visiblerows.h"
 #include "tables/summarytable.h"
 #include "tables/tabledefinitions.h"
-#include "support/fixture.h"
+#include "support/appfixture.h"
 #include "ui_mainwindow.h"
 
 #include <QCryptographicHash>
@@ -304,7 +305,7 @@ void TestHostile::conversionListsAtGeneration()
     fixture::App app = fixture::startApp();
     // The articles table of the shipped definitions names conversion list 1.
     try {
-        buildSummaryTable(7, *app.window->proxy());
+        buildSummaryTable(7, visibleRows(*app.window->proxy()));
         QFAIL("the table should not be produced");
     } catch (const DefinitionError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("conversionlists.json")),

@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "support/fixture.h"
+#include "support/appfixture.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>

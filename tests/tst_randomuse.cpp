@@ -3,12 +3,12 @@
 // cases that a fresh evaluation of the search panel and the checklists accepts.
 #include "app/mainwindow.h"
 #include "data/database.h"
-#include "data/fieldlists.h"
+#include "data/listrules.h"
 #include "data/textutil.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/checklists.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "support/fixture.h"
+#include "support/appfixture.h"
 #include "ui_mainwindow.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "support/fixture.h"
+#include "support/appfixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>

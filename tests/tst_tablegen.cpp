@@ -4,6 +4,7 @@
 #include "data/tablemodel.h"
 #include "data/tsv.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/visiblerows.h"
 #include "support/fixture.h"
 #include "tables/summarytable.h"
 
@@ -197,13 +198,6 @@ void TestTableGen::kinds()
     QAbstractItemModelTester tester(
         &corpus.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(describe(generateTableData(kind, corpus.proxy)), expected);
-    // A model that is not over the case table gives the same series through its display values.
-    QStandardItemModel copy(corpus.proxy.rowCount(), schema::kColumnCount);
-    for (int r = 0; r < copy.rowCount(); ++r) {
-        for (int c = 0; c < schema::kColumnCount; ++c)
-            copy.setData(copy.index(r, c), corpus.proxy.index(r, c).data());
-    }
-    QCOMPARE(describe(generateTableData(kind, copy)), expected);
 }
 
 void TestTableGen::percentageRounding_data()
@@ -303,14 +297,13 @@ void TestTableGen::emptyAndFailedTables()
     QCOMPARE(generateTableData(0, corpus.proxy).x, QStringList());
     QCOMPARE(generateTableData(9, corpus.proxy).x, QStringList());
 
-    // A year that is not a whole number stops the table, and so does a year range too wide to
-    // list (it would exhaust memory).
-    QStandardItemModel broken(2, schema::kColumnCount);
-    broken.setData(broken.index(0, Year), QStringLiteral("dos mil"));
-    QVERIFY(tableError([&] { generateTableData(0, broken); }).contains("dos mil"));
-    broken.setData(broken.index(0, Year), -2000000000);
-    broken.setData(broken.index(1, Year), 2000000000);
-    QVERIFY(tableError([&] { generateTableData(6, broken); }).contains("2000000000"));
+    // A year range too wide to list stops the table (it would exhaust memory).
+    CaseRow early, late;
+    early.year = -2000000000;
+    late.year = 2000000000;
+    QVERIFY(tableError([&] {
+        tableSeries(TableKindId::FormulasPerYear, { &early, &late });
+    }).contains("2000000000"));
 }
 
 void TestTableGen::sortIsStableWithSecondKey()
@@ -450,7 +443,7 @@ void TestTableGen::definitionErrors()
         c.edit(doc);
         corpus.ws.writeFile(
             QStringLiteral("table_data.json"), QByteArray::fromStdString(doc.dump()));
-        const QString error = tableError([&] { buildSummaryTable(c.kind, corpus.proxy); });
+        const QString error = tableError([&] { buildSummaryTable(c.kind, visibleRows(corpus.proxy)); });
         for (const QString &m : c.mentions)
             QVERIFY2(error.contains(m), qPrintable(QStringLiteral("%1: %2").arg(c.name, error)));
     }
@@ -460,9 +453,9 @@ void TestTableGen::conversionFileOnlyWhenNamed()
 {
     Corpus corpus(smallCorpus());
     QVERIFY(QFile::remove(corpus.ws.path(QStringLiteral("conversionlists.json"))));
-    QCOMPARE(buildSummaryTable(3, corpus.proxy).rows.size(), 3);
+    QCOMPARE(buildSummaryTable(3, visibleRows(corpus.proxy)).rows.size(), 3);
     QVERIFY(
-        tableError([&] { buildSummaryTable(7, corpus.proxy); }).contains("conversionlists.json"));
+        tableError([&] { buildSummaryTable(7, visibleRows(corpus.proxy)); }).contains("conversionlists.json"));
 }
 
 QTEST_MAIN(TestTableGen)

@@ -1,10 +1,10 @@
 // The table window through its real widgets: opening, generating, replacing and failing, the
 // clipboard text, and the table drawn on the canvas, read back from the canvas and its image.
 #include "app/mainwindow.h"
-#include "charts/navigationtoolbar.h"
-#include "charts/plotcanvas.h"
+#include "plot/navigationtoolbar.h"
+#include "plot/plotcanvas.h"
 #include "data/database.h"
-#include "support/fixture.h"
+#include "support/appfixture.h"
 #include "tables/tabledrawing.h"
 #include "ui_mainwindow.h"
 

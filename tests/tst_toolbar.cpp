@@ -1,7 +1,7 @@
 // The navigation toolbar over a small chart drawn here: view history, pan and zoom with the
 // mouse, coordinates, the margins and edit dialogs, and saving the figure in every format.
-#include "charts/figuresaver.h"
-#include "charts/navigationtoolbar.h"
+#include "plot/figuresaver.h"
+#include "plot/navigationtoolbar.h"
 #include "support/fixture.h"
 
 #include <QAction>

@@ -8,10 +8,9 @@
 // (NN the kind's number in the dialog's list). A kind with nothing to draw writes no file.
 
 #include "charts/chartkinds.h"
-#include "charts/plotcanvas.h"
+#include "plot/plotcanvas.h"
 #include "data/database.h"
-#include "data/fieldlists.h"
-#include "data/tablemodel.h"
+#include "data/listrules.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -78,10 +77,10 @@ int main(int argc, char *argv[])
 
     try {
         const Database db(parser.value(dbOption));
-        LoadedCases loaded = loadCases(db);
-        const TableModel cases(std::move(loaded.rows), std::move(loaded.ids));
-        const QStringList formulas = createListofSeparatedFields(
-            cases, schema::col::FormulasAbreviadas, QStringLiteral(". "));
+        const LoadedCases loaded = loadCases(db);
+        const CaseRows cases = allRows(loaded.rows);
+        const QStringList formulas
+            = createListofSeparatedFields(cases, schema::col::FormulasAbreviadas, u". ");
         for (int kind : kinds) {
             const auto canvas = drawChart(kind, chartData(kind, cases, formulas));
             const QString file

@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 #include "charts/chartkinds.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
@@ -23,7 +23,7 @@ MainWindow::MainWindow(const Database &database, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), db(database)
 {
     ui->setupUi(this); // also ticks both check boxes, before any signal is connected
-    setWindowIcon(::windowIcon());
+    setWindowIcon(applicationIcon());
     for (QLayout *row : {static_cast<QLayout *>(ui->horizontalLayout),
                          static_cast<QLayout *>(ui->horizontalLayout_2),
                          static_cast<QLayout *>(ui->horizontalLayout_3),

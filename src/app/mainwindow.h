@@ -36,12 +36,13 @@ public:
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the form (start-up step 3). The database connection is process-wide and outlives
-    // the window.
+    // Builds the form, before any signal is connected. The database connection is process-wide
+    // and outlives the window.
     explicit MainWindow(const Database &db, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up steps 4 to 9, in order; throws StartupError.
+    // The rest of the start-up, in order: menu bar, wiring, loading the cases, the filter proxy,
+    // the choice lists and the checklists; throws StartupError.
     void startUp();
 
     Ui::MainWindow *form() const { return ui.get(); }
@@ -145,7 +146,8 @@ private:
     // ---- charts (mainwindow_charts.cpp)
 public:
     QStringList comboArrayGenGraficos;
-    // Aggregation operation 0 to 9 over the rows that the filter proxy accepts now.
+    // Aggregation operation 0 to 9 (ChartOperation) over the cases that the filter proxy shows
+    // now.
     ChartData getDataForGraphics(int operation, const QVariant &aux = QVariant()) const;
 
 public slots:

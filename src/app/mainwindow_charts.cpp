@@ -1,33 +1,33 @@
 #include "app/mainwindow.h"
 
-#include "app/resourcepath.h"
 #include "charts/chartkinds.h"
 #include "charts/chartwindow.h"
-#include "charts/plotcanvas.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "ui_generador_graficos.h"
+#include "filtering/visiblerows.h"
+#include "plot/generatorwindow.h"
+#include "plot/plotcanvas.h"
 
-#include <QIcon>
-
-// The chart dialog.
+// The chart window.
 
 ChartData MainWindow::getDataForGraphics(int operation, const QVariant &aux) const
 {
-    return ::getDataForGraphics(*filter_proxy_model, operation, aux);
+    return chartSeries(visibleRows(*filter_proxy_model), static_cast<ChartOperation>(operation),
+                       aux);
 }
 
 void MainWindow::showGraficosWindow()
 {
-    runChartDialog(this, windowIcon(), comboArrayGenGraficos,
-        [this](Ui_generador_graficos *ui3, QDialog *widget) { generateGraphic(ui3, widget); });
+    runChartDialog(this, comboArrayGenGraficos,
+                   [this](Ui_generador_graficos *ui3, QDialog *widget) { generateGraphic(ui3, widget); });
 }
 
-void MainWindow::generateGraphic(Ui_generador_graficos *ui3, QDialog *widget)
+void MainWindow::generateGraphic(Ui_generador_graficos *, QDialog *widget)
 {
-    const int kind = ui3->listaGrafCombo->currentIndex();
-    discardPlot(*ui3->verticalLayout);
+    GeneratorWindow &window = *GeneratorWindow::of(widget);
+    const int kind = window.chosen();
+    window.discardFigure(); // also when the new chart cannot be drawn
     const QStringList checked = getListofDifferentElements(*modelFormulasAbrev);
-    if (auto canvas = drawChart(kind, chartData(kind, *filter_proxy_model, checked)))
-        appendPlot(*ui3->verticalLayout, widget, std::move(canvas));
+    if (auto canvas = drawChart(kind, chartData(kind, visibleRows(*filter_proxy_model), checked)))
+        window.showFigure(std::move(canvas));
 }

@@ -4,7 +4,7 @@
 #include "filtering/checklistmodels.h"
 #include "filtering/checklists.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "forms/checklistdialog.h"
+#include "filtering/checklistdialog.h"
 
 #include <QStandardItemModel>
 

@@ -1,16 +1,17 @@
 #include "app/mainwindow.h"
 
-#include "filtering/customsortfilterproxymodel.h"
+#include "filtering/visiblerows.h"
 #include "tables/tabledialog.h"
 
-// The summary-table dialog.
+// The summary-table window.
+
 void MainWindow::showTablasWindow()
 {
     runTablasDialog(this, comboArrayGenTablas,
-        [this](Ui_generador_tablas *ui4, QDialog *widget) { generateTable(ui4, widget); });
+                    [this](Ui_generador_tablas *ui4, QDialog *widget) { generateTable(ui4, widget); });
 }
 
-void MainWindow::generateTable(Ui_generador_tablas *ui4, QDialog *widget)
+void MainWindow::generateTable(Ui_generador_tablas *, QDialog *widget)
 {
-    generateTableIn(*ui4, *widget, *filter_proxy_model, *clipboard);
+    generateTableIn(*widget, visibleRows(*filter_proxy_model), *clipboard);
 }

@@ -1,10 +1,9 @@
 #include "charts/chartdata.h"
 
-#include "data/fieldlists.h"
+#include "data/listrules.h"
 #include "data/schema.h"
 #include "data/textutil.h"
 #include "data/yearspan.h"
-#include "filtering/visiblerows.h"
 
 #include <QHash>
 
@@ -14,64 +13,60 @@
 
 namespace {
 
-using Rows = std::vector<const CaseRow *>;
-using Pieces = void (*)(const QString &value, QStringList &out);
+using Rows = CaseRows;
+using listrules::Rule;
 
-const QString kPeriodSeparator = QStringLiteral(". ");
-
-// Operations 1 and 2: every ". " piece up to its first period, untrimmed.
-void categoryPieces(const QString &value, QStringList &out)
-{
-    if (value == QLatin1String("No aplica."))
-        return;
-    for (const QString &piece : text::splitExact(value, kPeriodSeparator)) {
-        const int period = piece.indexOf(QLatin1Char('.'));
-        out << (period < 0 ? piece : piece.left(period));
-    }
-}
-
-// Operation 3: the items of a semicolon list, as everywhere else.
-void semicolonItems(const QString &value, QStringList &out)
-{
-    out << sanitizeListInfo2(value);
-}
-
-// Operations 4 and 5.
-void wholeValue(const QString &value, QStringList &out)
-{
-    out << value;
-}
-
-// Operations 7 and 8. The appended space turns a final "." into a separator; trimming makes
-// "X" and "X " one label.
-void periodPieces(const QString &value, QStringList &out)
-{
-    for (const QString &piece : text::splitExact(value + QLatin1Char(' '), kPeriodSeparator)) {
-        if (!piece.isEmpty())
-            out << text::trimUnicode(piece);
-    }
-}
+// How an operation cuts a cell into labels.
+enum class Labels {
+    Categories,    // each ". " piece up to its first period; "No aplica." cells skipped
+    Semicolons,    // the items of a semicolon list, as everywhere else
+    WholeValue,
+    SpacedPeriods, // the appended space turns a final "." into a separator; trimming makes "X"
+                   // and "X " one label
+};
 
 enum class Order { Ascending, ByCount };
 
 struct LabelOperation {
     int column;
-    Pieces pieces;
+    Labels labels;
     Order order;
 };
 
-// Operations 1 to 5, 7 and 8, by number; the others read years.
-const LabelOperation *labelOperation(int operation)
+// Calls add(label) for each label that cell gives under labels.
+template <class Add>
+void forEachLabel(const QString &cell, Labels labels, Add add)
+{
+    switch (labels) {
+    case Labels::Categories:
+        if (cell != QLatin1String("No aplica."))
+            listrules::forEachItem(cell, Rule::Categories, add);
+        break;
+    case Labels::Semicolons:
+        listrules::forEachItem(cell, Rule::SemicolonList, add);
+        break;
+    case Labels::WholeValue:
+        add(QStringView(cell));
+        break;
+    case Labels::SpacedPeriods:
+        listrules::forEachItem(cell, Rule::SpacedPeriods, add);
+        break;
+    }
+}
+
+// The operations that count labels; the others count years.
+const LabelOperation *labelOperation(ChartOperation operation)
 {
     using namespace schema::col;
-    static const std::map<int, LabelOperation> table {
-        { 1, { DignidadIndividuo, categoryPieces, Order::Ascending } },
-        { 2, { DignidadRol, categoryPieces, Order::Ascending } },
-        { 3, { TipoSentenciaSimplificado, semicolonItems, Order::ByCount } },
-        { 4, { Pais, wholeValue, Order::ByCount } },
-        { 5, { MencionesDignidad, wholeValue, Order::ByCount } },
-        { 7, { DignidadSujeto, periodPieces, Order::ByCount } },
-        { 8, { FormulasAbreviadas, periodPieces, Order::ByCount } },
+    using Op = ChartOperation;
+    static const std::map<Op, LabelOperation> table {
+        { Op::IndividualConcept, { DignidadIndividuo, Labels::Categories, Order::Ascending } },
+        { Op::DignityRole, { DignidadRol, Labels::Categories, Order::Ascending } },
+        { Op::DecisionKinds, { TipoSentenciaSimplificado, Labels::Semicolons, Order::ByCount } },
+        { Op::Countries, { Pais, Labels::WholeValue, Order::ByCount } },
+        { Op::Mentions, { MencionesDignidad, Labels::WholeValue, Order::ByCount } },
+        { Op::SubjectConcept, { DignidadSujeto, Labels::SpacedPeriods, Order::ByCount } },
+        { Op::AbbreviatedFormulas, { FormulasAbreviadas, Labels::SpacedPeriods, Order::ByCount } },
     };
     const auto it = table.find(operation);
     return it == table.end() ? nullptr : &it->second;
@@ -85,13 +80,10 @@ LabelCounts countLabels(const Rows &rows, const LabelOperation &op)
     for (const CaseRow *row : rows)
         ++cells[row->text(op.column)];
     QHash<QString, int> tally;
-    QStringList pieces;
     for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
         const int times = cell.value();
-        pieces.clear();
-        op.pieces(cell.key(), pieces);
-        for (const QString &piece : pieces)
-            tally[piece] += times;
+        forEachLabel(cell.key(), op.labels,
+                     [&tally, times](QStringView label) { tally[label.toString()] += times; });
     }
     std::vector<std::pair<QString, int>> entries(tally.keyValueBegin(), tally.keyValueEnd());
     std::sort(entries.begin(), entries.end(),
@@ -126,7 +118,6 @@ YearCounts gapFilled(const std::map<int, int> &tally)
     return result;
 }
 
-// Operation 0.
 YearCounts casesPerYear(const Rows &rows)
 {
     std::map<int, int> tally;
@@ -135,7 +126,6 @@ YearCounts casesPerYear(const Rows &rows)
     return gapFilled(tally);
 }
 
-// Operation 6.
 ChartData mentionsPerYear(const Rows &rows)
 {
     if (rows.empty())
@@ -157,8 +147,8 @@ ChartData mentionsPerYear(const Rows &rows)
     return result;
 }
 
-// Operation 9, for several formulas in one pass over the rows: a row counts once for each
-// formula among its column 27 items.
+// The formula-per-year operation for several formulas in one pass over the rows: a case counts
+// once for each formula among its abbreviated formulas.
 FormulaSeries formulasPerYear(const Rows &rows, const QStringList &formulas)
 {
     QHash<QString, int> index;
@@ -173,11 +163,11 @@ FormulaSeries formulasPerYear(const Rows &rows, const QStringList &formulas)
         auto it = formulasOf.find(cell);
         if (it == formulasOf.end()) {
             seen.clear();
-            for (const QString &item : sanitizeListInfo(cell)) {
-                const int i = index.value(item, -1);
+            listrules::forEachItem(cell, Rule::PeriodList, [&](QStringView item) {
+                const int i = index.value(item.toString(), -1);
                 if (i >= 0 && std::find(seen.begin(), seen.end(), i) == seen.end())
                     seen.push_back(i);
-            }
+            });
             it = formulasOf.insert(cell, seen);
         }
         for (int i : *it)
@@ -195,12 +185,11 @@ FormulaSeries formulasPerYear(const Rows &rows, const QStringList &formulas)
 
 } // namespace
 
-ChartData getDataForGraphics(const QAbstractItemModel &visible, int operation, const QVariant &aux)
+ChartData chartSeries(const CaseRows &rows, ChartOperation operation, const QVariant &aux)
 {
-    const Rows rows = visibleRows(visible);
     if (const LabelOperation *op = labelOperation(operation)) {
         LabelCounts counts = countLabels(rows, *op);
-        const int limit = operation == 8 ? aux.toInt() : 0;
+        const int limit = operation == ChartOperation::AbbreviatedFormulas ? aux.toInt() : 0;
         if (limit > 0 && counts.labels.size() > limit + 1) {
             counts.labels = counts.labels.mid(0, limit + 1);
             counts.counts.resize(static_cast<size_t>(limit + 1));
@@ -208,18 +197,18 @@ ChartData getDataForGraphics(const QAbstractItemModel &visible, int operation, c
         return counts;
     }
     switch (operation) {
-    case 0:
+    case ChartOperation::CasesPerYear:
         return casesPerYear(rows);
-    case 6:
+    case ChartOperation::MentionsPerYear:
         return mentionsPerYear(rows);
-    case 9:
+    case ChartOperation::FormulaPerYear:
         return formulasPerYear(rows, { aux.toString() }).front().counts;
     default:
         return std::monostate();
     }
 }
 
-FormulaSeries formulaEvolution(const QAbstractItemModel &visible, const QStringList &formulas)
+FormulaSeries formulaEvolution(const CaseRows &rows, const QStringList &formulas)
 {
-    return formulasPerYear(visibleRows(visible), formulas);
+    return formulasPerYear(rows, formulas);
 }

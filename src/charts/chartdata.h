@@ -1,13 +1,13 @@
 #pragma once
 
+#include "data/caserow.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <variant>
 #include <vector>
-
-class QAbstractItemModel;
 
 // Counted series computed from the visible cases, at the moment a chart is asked for.
 
@@ -49,23 +49,30 @@ using FormulaSeries = std::vector<NamedYearCounts>;
 using ChartData
     = std::variant<std::monostate, LabelCounts, YearCounts, YearPairCounts, FormulaSeries>;
 
-// The ten aggregation operations over the rows of visible (a filter proxy over the case
-// table, or the case table itself), in its order:
-//   0  cases per year (column 6), every year from the first to the last present
-//   1  column 18 and 2  column 19: each ". " piece up to its first period; rows that are
-//      exactly "No aplica." are skipped; labels ascending
-//   3  column 24: the items of the semicolon list, by count
-//   4  column 23 and 5  column 11: the whole value, by count
-//   6  cases per year split by column 11 being exactly "Sí"; no result without rows
-//   7  column 17 and 8  column 27: the ". " pieces of the value followed by one space, empty
-//      pieces dropped, the others trimmed; by count; operation 8 keeps only the first
-//      aux + 1 entries when aux (an integer) is positive
-//   9  the cases per year of the rows whose column 27 items include the formula aux (text),
-//      over 1982 to 2018 at least
-// "By count" is largest first, equal counts in ascending code-point order of their labels.
-// Any other operation number gives no result.
-ChartData getDataForGraphics(
-    const QAbstractItemModel &visible, int operation, const QVariant &aux = QVariant());
+// The ten aggregation operations; each chart kind uses one of them.
+enum class ChartOperation : int {
+    CasesPerYear,       // cases per year, every year from the first to the last present
+    IndividualConcept,  // DignidadIndividuo: each ". " piece up to its first period; cells that
+    DignityRole,        // (and DignidadRol) are exactly "No aplica." skipped; labels ascending
+    DecisionKinds,      // TipoSentenciaSimplificado: the items of the semicolon list, by count
+    Countries,          // Pais: the whole value, by count
+    Mentions,           // MencionesDignidad: the whole value, by count
+    MentionsPerYear,    // cases per year split by MencionesDignidad being exactly "Sí"; no
+                        // result without cases
+    SubjectConcept,     // DignidadSujeto (and FormulasAbreviadas): the ". " pieces of the value
+    AbbreviatedFormulas, // followed by one space, empty pieces dropped, the others trimmed;
+                        // by count; kept to the first aux + 1 entries when aux (an integer) is
+                        // positive (formulas only)
+    FormulaPerYear,     // the cases per year whose FormulasAbreviadas items include the formula
+                        // aux (text), over 1982 to 2018 at least
+};
+inline constexpr int kChartOperationCount = 10;
 
-// Operation 9 for each of formulas, in their order, computed in one pass over the rows.
-FormulaSeries formulaEvolution(const QAbstractItemModel &visible, const QStringList &formulas);
+// Operation `operation` over rows, in their order. "By count" is largest first, equal counts in
+// ascending code-point order of their labels. Throws YearSpanError when the years of the rows
+// span more years than can be listed.
+ChartData chartSeries(const CaseRows &rows, ChartOperation operation,
+                      const QVariant &aux = QVariant());
+
+// The formula-per-year operation for each of formulas, in their order, in one pass over rows.
+FormulaSeries formulaEvolution(const CaseRows &rows, const QStringList &formulas);

@@ -1,9 +1,9 @@
 #include "charts/chartdraw.h"
 
 #include "charts/labelwrap.h"
-#include "charts/pieplot.h"
-#include "charts/plotcanvas.h"
-#include "charts/rotatedticklabels.h"
+#include "plot/pieplot.h"
+#include "plot/plotcanvas.h"
+#include "plot/rotatedticklabels.h"
 #include "charts/ticks.h"
 
 #include <QFontMetrics>

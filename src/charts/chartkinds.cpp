@@ -1,8 +1,8 @@
 #include "charts/chartkinds.h"
 
 #include "charts/chartdraw.h"
-#include "charts/plotcanvas.h"
-#include "data/fieldlists.h"
+#include "plot/plotcanvas.h"
+#include "data/listrules.h"
 #include "data/schema.h"
 #include "data/textutil.h"
 
@@ -15,38 +15,39 @@ namespace {
 
 using F = ChartFamily;
 using C = CountLabel;
+using O = ChartOperation;
 
 // name, family, operation, limit, x grid, whole y ticks, year intervals, wrap, rotation,
 // count labels
 constexpr std::array<ChartKind, kChartKindCount> kChartKinds{{
     {"Cantidad de sentencias de acuerdo a la selección especificada: Evolución",
-     F::YearLine, 0, 0, true, true, 0, 0, 0, C::None},
+     F::YearLine, O::CasesPerYear, 0, true, true, 0, 0, 0, C::None},
     {"Dignidad en torno a la concepción del individuo: Gráfico de Torta",
-     F::Pie, 1, 0, false, false, 0, 0, 0, C::None},
+     F::Pie, O::IndividualConcept, 0, false, false, 0, 0, 0, C::None},
     {"Dignidad según su rol: Gráfico de Torta",
-     F::Pie, 2, 0, false, false, 0, 0, 0, C::None},
+     F::Pie, O::DignityRole, 0, false, false, 0, 0, 0, C::None},
     {"Cantidad de sentencias de acuerdo a la selección especificada: Gráfico de Barras",
-     F::YearBars, 0, 0, false, true, 0, 0, 0, C::Above},
+     F::YearBars, O::CasesPerYear, 0, false, true, 0, 0, 0, C::Above},
     {"Tipo de Sentencias de acuerdo a la selección especificada: Gráfico de Barras",
-     F::CategoryBars, 3, 0, false, true, 0, 15, 45, C::Above},
+     F::CategoryBars, O::DecisionKinds, 0, false, true, 0, 15, 45, C::Above},
     {"Porcentaje de Casos por País: Gráfico de Torta",
-     F::Pie, 4, 0, false, false, 0, 0, 0, C::None},
+     F::Pie, O::Countries, 0, false, false, 0, 0, 0, C::None},
     {"Cantidad de Casos por País: Gráfico de Barras",
-     F::CategoryBars, 4, 0, false, false, 0, 10, 45, C::InsideWhite},
+     F::CategoryBars, O::Countries, 0, false, false, 0, 10, 45, C::InsideWhite},
     {"Mención de la Dignidad: Gráfico de Torta",
-     F::Pie, 5, 0, false, false, 0, 0, 0, C::None},
+     F::Pie, O::Mentions, 0, false, false, 0, 0, 0, C::None},
     {"Mención de la Dignidad: Evolución/Doble Gráfico de Barras",
-     F::PairedBars, 6, 0, false, true, 0, 0, 0, C::Above},
+     F::PairedBars, O::MentionsPerYear, 0, false, true, 0, 0, 0, C::Above},
     {"Dignidad en función del Sujeto: Gráfico de Torta",
-     F::Pie, 7, 0, false, false, 0, 0, 0, C::None},
+     F::Pie, O::SubjectConcept, 0, false, false, 0, 0, 0, C::None},
     {"Dignidad en función del Sujeto: Gráfico de Barras",
-     F::CategoryBars, 7, 0, false, false, 0, 15, 0, C::Above},
+     F::CategoryBars, O::SubjectConcept, 0, false, false, 0, 15, 0, C::Above},
     {"Fórmulas Abreviadas: Gráfico de Barras",
-     F::CategoryBars, 8, 0, false, false, 0, 15, 60, C::Above},
+     F::CategoryBars, O::AbbreviatedFormulas, 0, false, false, 0, 15, 60, C::Above},
     {"Fórmulas Abreviadas: Gráfico de Barras hasta 30 fórmulas",
-     F::CategoryBars, 8, 29, false, false, 0, 15, 60, C::Above},
+     F::CategoryBars, O::AbbreviatedFormulas, 29, false, false, 0, 15, 60, C::Above},
     {"Fórmulas: Evolución",
-     F::FormulaLines, 9, 0, true, true, 31, 0, 0, C::None},
+     F::FormulaLines, O::FormulaPerYear, 0, true, true, 31, 0, 0, C::None},
 }};
 
 bool known(int kind)
@@ -55,10 +56,10 @@ bool known(int kind)
 }
 
 // The checked formulas present among the visible rows, in code-point order.
-QStringList formulasToDraw(const QAbstractItemModel &visible, QStringList checked)
+QStringList formulasToDraw(const CaseRows &rows, QStringList checked)
 {
-    const QStringList present =
-        createListofSeparatedFields(visible, schema::col::FormulasAbreviadas, QStringLiteral(". "));
+    const QStringList present
+        = createListofSeparatedFields(rows, schema::col::FormulasAbreviadas, u". ");
     const QSet<QString> presentSet(present.begin(), present.end());
     text::sortUniqueByCodePoint(checked);
     QStringList formulas;
@@ -84,14 +85,14 @@ QStringList chartKindNames()
     return names;
 }
 
-ChartData chartData(int kind, const QAbstractItemModel &visible, const QStringList &checkedFormulas)
+ChartData chartData(int kind, const CaseRows &rows, const QStringList &checkedFormulas)
 {
     if (!known(kind))
         return std::monostate();
     const ChartKind &k = chartKind(kind);
     if (k.family == ChartFamily::FormulaLines)
-        return formulaEvolution(visible, formulasToDraw(visible, checkedFormulas));
-    return getDataForGraphics(visible, k.operation, k.limit);
+        return formulaEvolution(rows, formulasToDraw(rows, checkedFormulas));
+    return chartSeries(rows, k.operation, k.limit);
 }
 
 std::unique_ptr<PlotCanvas> drawChart(int kind, const ChartData &data)

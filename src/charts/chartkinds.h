@@ -25,7 +25,7 @@ enum class CountLabel { None, Above, InsideWhite };
 struct ChartKind {
     const char *name; // the text of the choice list
     ChartFamily family;
-    int operation; // of getDataForGraphics
+    ChartOperation operation;
     int limit; // its auxiliary value
     bool xGrid; // grid lines at the x ticks too (always at the y ticks)
     bool wholeY; // whole-number y ticks, otherwise automatic ones
@@ -43,10 +43,10 @@ const ChartKind &chartKind(int kind);
 // The fourteen chart kinds' names, in the order of the chart dialog's choice list.
 QStringList chartKindNames();
 
-// The data of chart kind `kind` from the visible rows. Kind 13 draws the checked formulas
-// that occur among the visible rows, in code-point order. No result for an unknown kind.
-ChartData chartData(
-    int kind, const QAbstractItemModel &visible, const QStringList &checkedFormulas);
+// The data of chart kind `kind` from rows (the visible cases). The formula-evolution kind draws
+// the checked formulas that occur among the rows, in code-point order. No result for an unknown
+// kind. Throws YearSpanError (see chartSeries).
+ChartData chartData(int kind, const CaseRows &rows, const QStringList &checkedFormulas);
 
 // A new canvas with chart kind `kind` drawn from its data (as chartData gives it), with the
 // tight layout on; nullptr when there is nothing to draw.

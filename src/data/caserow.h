@@ -6,9 +6,10 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
-// One loaded case: 28 values addressed by column index. Column 2 holds the date as
-// day-month-year text, column 6 the year (also kept as text in cells[6] for copying).
+// One loaded case: 28 values addressed by column index. Fecha holds the date as day-month-year
+// text; Year is kept as an integer (and as text in its cell, for copying).
 // The free-text search columns are also kept case-folded, as UTF-8, so that a keystroke in
 // a search field folds only the typed text, never the cells, and scans bytes.
 struct CaseRow {
@@ -38,3 +39,17 @@ struct CaseRow {
         return foldedCells[static_cast<size_t>(foldedSlot(column))];
     }
 };
+
+// The cases that one action reads, in the order of the view: pointers into the loaded table,
+// which outlives the action. Built once per action (see filtering/visiblerows.h).
+using CaseRows = std::vector<const CaseRow *>;
+
+// Every case of a loaded table, in its order.
+inline CaseRows allRows(const std::vector<CaseRow> &rows)
+{
+    CaseRows all;
+    all.reserve(rows.size());
+    for (const CaseRow &row : rows)
+        all.push_back(&row);
+    return all;
+}

@@ -403,7 +403,7 @@ LoadedCases loadCases(const Database &db)
                             .arg(db.path());
     }
 
-    // The vertical header shows each row's identifier: column 0 of the same rows, in the same
+    // The vertical header shows each row's identifier: the ID column of the same rows, in the same
     // order, read in the same pass instead of by a second scan of the table.
     out.ids.reserve(out.rows.size());
     for (const CaseRow &row : out.rows)

@@ -88,45 +88,6 @@ void sortUniqueByCodePoint(QStringList &list)
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
-QString trimUnicode(const QString &s)
-{
-    // QChar::isSpace covers every character that Unicode classes as white space.
-    int start = 0;
-    int end = s.size();
-    while (start < end && s.at(start).isSpace())
-        ++start;
-    while (end > start && s.at(end - 1).isSpace())
-        --end;
-    if (start == 0 && end == s.size())
-        return s;
-    return s.mid(start, end - start);
-}
-
-QStringList splitExact(const QString &s, const QString &separator)
-{
-    // A plain scan: the separators are one or two characters, for which the general search
-    // behind QString::split costs more than the whole cut.
-    QStringList pieces;
-    const int m = separator.size();
-    if (m == 0)
-        return {s};
-    const QChar *p = s.constData();
-    const QChar *sep = separator.constData();
-    const int n = s.size();
-    int start = 0;
-    for (int i = 0; i + m <= n;) {
-        if (p[i] == sep[0] && (m == 1 || std::equal(sep + 1, sep + m, p + i + 1))) {
-            pieces << s.mid(start, i - start);
-            i += m;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    pieces << s.mid(start);
-    return pieces;
-}
-
 bool containsUtf8(const QByteArray &haystack, const QByteArray &needle)
 {
     const size_t m = static_cast<size_t>(needle.size());

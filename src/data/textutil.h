@@ -23,13 +23,6 @@ inline bool codePointLess(const QString &a, const QString &b)
 // Sorts ascending by code point and removes exact duplicates.
 void sortUniqueByCodePoint(QStringList &list);
 
-// Removes Unicode white space from both ends (spaces, tabs, line breaks, no-break spaces...).
-QString trimUnicode(const QString &s);
-
-// Splits at every occurrence of an exact separator: a text without it is one item, an
-// empty text one empty item, adjacent separators enclose an empty item.
-QStringList splitExact(const QString &s, const QString &separator);
-
 // Whether needle occurs in haystack, both UTF-8. The search panel looks for the typed text in
 // every case at each keystroke; UTF-8 is self-synchronising, so a byte match is a match of
 // whole characters, and bytes can be compared sixteen at a time.

@@ -30,3 +30,11 @@ QString writeTsv(const QVector<QStringList> &rows)
     }
     return out;
 }
+
+QString normalizeCopyData(const QString &text)
+{
+    QString out = text;
+    out.remove(QLatin1Char('\n'));
+    out.remove(QLatin1Char('\t'));
+    return out;
+}

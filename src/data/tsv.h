@@ -8,3 +8,6 @@
 // (the last included) ended by CR LF; a cell holding a tab, a double quote, a CR or a LF
 // is quoted with its inner quotes doubled; a row of one empty cell is written as "".
 QString writeTsv(const QVector<QStringList> &rows);
+
+// The cell cleaning of "copy as table": every line feed and tab removed (carriage returns stay).
+QString normalizeCopyData(const QString &text);

@@ -1,5 +1,7 @@
 #include "data/yearspan.h"
 
+#include <algorithm>
+
 YearSpanError::YearSpanError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 int yearSpan(int first, int last)
@@ -15,4 +17,14 @@ int yearSpan(int first, int last)
                                 .arg(kMaxYearSpan));
     }
     return static_cast<int>(span);
+}
+
+void padDict(int firstkey, int lastkey, std::map<int, int> &counts)
+{
+    for (int y = kFirstCorpusYear; y < firstkey && y <= kLastCorpusYear; ++y)
+        counts.emplace(y, 0);
+    if (lastkey < kLastCorpusYear) { // lastkey + 1 would overflow at INT_MAX
+        for (int y = std::max(lastkey + 1, kFirstCorpusYear); y <= kLastCorpusYear; ++y)
+            counts.emplace(y, 0);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <map>
+
 #include <stdexcept>
 
 // Charts and tables list every year between the first and the last year of the visible cases.
@@ -18,3 +20,11 @@ public:
 // The number of years from first to last, both included (0 when last is before first),
 // computed without overflow at the limits of int. Throws YearSpanError above kMaxYearSpan.
 int yearSpan(int first, int last);
+
+// The first and last years of the corpus that the application was made for.
+inline constexpr int kFirstCorpusYear = 1982;
+inline constexpr int kLastCorpusYear = 2018;
+
+// Extends a year-count map with zero entries for the years of the corpus (1982-2018)
+// before firstkey and after lastkey. Existing entries and inner gaps are left alone.
+void padDict(int firstkey, int lastkey, std::map<int, int> &counts);

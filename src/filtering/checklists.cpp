@@ -1,13 +1,12 @@
 #include "filtering/checklists.h"
 
-#include "data/fieldlists.h"
+#include "data/listrules.h"
 #include "data/textutil.h"
 #include "filtering/checklistmodels.h"
-#include "forms/checklistdialog.h"
+#include "filtering/checklistdialog.h"
 
 #include <QDialog>
 #include <QPushButton>
-#include <QSet>
 #include <QStandardItemModel>
 #include <QStringView>
 
@@ -17,38 +16,10 @@ namespace checklists {
 
 namespace {
 
-// A raw piece cleaned as cleanListPiece cleans it (one final period, then white space), but
-// as a view: predicates run for every row at every change of any filter.
-QStringView cleaned(QStringView piece)
+listrules::Rule listRule(PieceRule rule)
 {
-    if (!piece.isEmpty() && piece.back() == QLatin1Char('.'))
-        piece = piece.chopped(1);
-    qsizetype start = 0;
-    qsizetype end = piece.size();
-    while (start < end && piece.at(start).isSpace())
-        ++start;
-    while (end > start && piece.at(end - 1).isSpace())
-        --end;
-    return piece.mid(start, end - start);
-}
-
-// Calls visit with each value of cell under rule, as pieces() gives them, until it returns
-// true; returns whether it did.
-template <class Visit>
-bool anyPiece(QStringView cell, PieceRule rule, Visit visit)
-{
-    const bool semicolons = rule == PieceRule::SemicolonList;
-    const QStringView separator = semicolons ? QStringView(u";") : QStringView(u". ");
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype at = cell.indexOf(separator, start);
-        const QStringView raw = cell.mid(start, at < 0 ? -1 : at - start);
-        if (!(semicolons && raw.isEmpty()) && visit(cleaned(raw)))
-            return true;
-        if (at < 0)
-            return false;
-        start = at + separator.size();
-    }
+    return rule == PieceRule::PeriodList ? listrules::Rule::PeriodList
+                                         : listrules::Rule::SemicolonList;
 }
 
 bool viewLess(QStringView a, QStringView b)
@@ -60,19 +31,12 @@ bool viewLess(QStringView a, QStringView b)
 
 QStringList pieces(const QString &cell, PieceRule rule)
 {
-    return rule == PieceRule::PeriodList ? sanitizeListInfo(cell) : sanitizeListInfo2(cell);
+    return listrules::items(cell, listRule(rule));
 }
 
 QStringList distinctPieces(const std::vector<CaseRow> &rows, const Checklist &list)
 {
-    QSet<QString> distinct;
-    for (const CaseRow &row : rows) {
-        for (const QString &piece : pieces(row.text(list.column), list.rule))
-            distinct.insert(piece);
-    }
-    QStringList sorted(distinct.begin(), distinct.end());
-    std::sort(sorted.begin(), sorted.end(), text::codePointLess);
-    return sorted;
+    return listrules::distinctItems(allRows(rows), list.column, listRule(list.rule));
 }
 
 QStandardItemModel *makeModel(const QStringList &entries, QObject *parent)
@@ -98,7 +62,7 @@ Predicate predicate(const Checklist &list, const QStringList &values)
     std::sort(wanted.begin(), wanted.end(), viewLess);
     return [column = list.column, rule = list.rule, wanted = std::move(wanted)](
                const CaseRow &row, const FilterArg &) {
-        return anyPiece(row.text(column), rule, [&wanted](QStringView piece) {
+        return listrules::anyItem(row.text(column), listRule(rule), [&wanted](QStringView piece) {
             return std::binary_search(wanted.begin(), wanted.end(), piece, viewLess);
         });
     };

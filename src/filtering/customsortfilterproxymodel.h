@@ -36,6 +36,8 @@ public:
     bool filterExists(const QString &name) const;
 
     QStringList filterNames() const;
+    // The case table behind the proxy; nullptr for any other source model.
+    const TableModel *caseModel() const { return cases; }
     const FilterArg *filterArgument(const QString &name) const;
 
 protected:

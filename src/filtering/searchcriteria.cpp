@@ -1,6 +1,7 @@
 #include "filtering/searchcriteria.h"
 
-#include "data/fieldlists.h"
+#include "data/listrules.h"
+#include "data/yearspan.h"
 #include "data/textutil.h"
 
 #include <QStringView>
@@ -27,22 +28,6 @@ const QString &interpretacion()
 {
     static const QString kind = QStringLiteral("Interpretación");
     return kind;
-}
-
-// Whether wanted is one of the items of a comma list ("4, 5, 8"), compared exactly and
-// untrimmed. Reads the cell in place: this runs for every row at every keystroke.
-bool hasCommaItem(QStringView cell, QStringView wanted)
-{
-    const QStringView separator(u", ");
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype at = cell.indexOf(separator, start);
-        if (cell.mid(start, at < 0 ? -1 : at - start) == wanted)
-            return true;
-        if (at < 0)
-            return false;
-        start = at + separator.size();
-    }
 }
 
 } // namespace
@@ -104,7 +89,12 @@ std::optional<Filter> filterFor(const Criterion &criterion, const QString &value
                           const QStringList &articles = std::get<QStringList>(arg);
                           return std::all_of(articles.begin(), articles.end(),
                                              [&](const QString &article) {
-                                                 return hasCommaItem(row.text(column), article);
+                                                 // An exact, untrimmed item of the comma list.
+                                                 return listrules::anyItem(
+                                                     row.text(column), listrules::Rule::CommaList,
+                                                     [&](QStringView item) {
+                                                         return item == article;
+                                                     });
                                              });
                       },
                       parseArticles(value)};

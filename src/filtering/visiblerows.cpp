@@ -1,23 +1,17 @@
 #include "filtering/visiblerows.h"
 
 #include "data/tablemodel.h"
+#include "filtering/customsortfilterproxymodel.h"
 
-#include <QSortFilterProxyModel>
-
-std::vector<const CaseRow *> visibleRows(const QAbstractItemModel &model)
+CaseRows visibleRows(const CustomSortFilterProxyModel &proxy)
 {
-    std::vector<const CaseRow *> rows;
-    const int n = model.rowCount();
+    CaseRows rows;
+    const TableModel *cases = proxy.caseModel();
+    if (!cases)
+        return rows;
+    const int n = proxy.rowCount();
     rows.reserve(static_cast<size_t>(n));
-    if (const auto *cases = qobject_cast<const TableModel *>(&model)) {
-        for (int r = 0; r < n; ++r)
-            rows.push_back(&cases->row(r));
-    } else if (const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(&model)) {
-        const auto *source = qobject_cast<const TableModel *>(proxy->sourceModel());
-        if (!source)
-            return rows;
-        for (int r = 0; r < n; ++r)
-            rows.push_back(&source->row(proxy->mapToSource(proxy->index(r, 0)).row()));
-    }
+    for (int r = 0; r < n; ++r)
+        rows.push_back(&cases->row(proxy.mapToSource(proxy.index(r, 0)).row()));
     return rows;
 }

@@ -2,11 +2,8 @@
 
 #include "data/caserow.h"
 
-#include <vector>
+class CustomSortFilterProxyModel;
 
-class QAbstractItemModel;
-
-// The cases behind the rows of model, in model order: the rows that a filter proxy over the
-// case table accepts, or every row of the case table itself. Reading the rows directly spares
-// a QVariant per cell on paths that scan every visible case. Empty for any other model.
-std::vector<const CaseRow *> visibleRows(const QAbstractItemModel &model);
+// The cases that the proxy shows now, in its order: the typed input of every computation that
+// an action runs (charts, tables, exports), built once per action.
+CaseRows visibleRows(const CustomSortFilterProxyModel &proxy);

@@ -1,6 +1,6 @@
 #include "interaction/informationdialogs.h"
 
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 #include "ui_aboutdialog.h"
 #include "ui_citabasedialog.h"
 #include "ui_metodologiadialog.h"

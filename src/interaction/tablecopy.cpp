@@ -1,6 +1,6 @@
 #include "interaction/tablecopy.h"
 
-#include "data/fieldlists.h"
+#include "data/tsv.h"
 #include "data/schema.h"
 
 #include <QAbstractItemModel>

@@ -58,20 +58,22 @@ QString formatPercentage(double value)
     return QString::fromStdString(text);
 }
 
-SummaryTable assembleSummaryTable(
-    const TableDefinition &def, TableSeries series, const ConversionList &conversion)
+namespace {
+
+// The four assembly steps between the series and the table.
+
+// Conversion: one row per element, its label converted, its values the counts of the series.
+std::vector<ElementRow> convertElements(const TableDefinition &def, const TableSeries &series,
+                                        const ConversionList &conversion)
 {
     const TableShape shape = def.shape();
-    const bool matrix = shape == TableShape::YearMatrix;
-    const bool percent = def.percentage;
-
     std::vector<ElementRow> elements(static_cast<size_t>(series.x.size()));
     for (size_t i = 0; i < elements.size(); ++i) {
         ElementRow &e = elements[i];
         e.label = series.x.at(static_cast<int>(i));
         if (def.conversionList != 0)
             e.label = convertValuesWithConvList(conversion, e.label);
-        if (matrix) {
+        if (shape == TableShape::YearMatrix) {
             e.values.assign(series.perYear[i].begin(), series.perYear[i].end());
         } else {
             e.values.push_back(series.y[i]);
@@ -79,8 +81,82 @@ SummaryTable assembleSummaryTable(
                 e.values.push_back(series.z[i]);
         }
     }
-    if (elements.empty() && (matrix || !def.total))
+    if (elements.empty() && (shape == TableShape::YearMatrix || !def.total))
         throw TableError(QStringLiteral("no hay ningún elemento entre los casos visibles"));
+    return elements;
+}
+
+// Percentages: of each value column in a list, of each row in a matrix.
+void applyPercentages(const TableDefinition &def, size_t columns, std::vector<ElementRow> &elements)
+{
+    if (!def.percentage)
+        return;
+    if (def.shape() == TableShape::YearMatrix) {
+        for (ElementRow &e : elements)
+            e.values = percentages(e.values, QStringLiteral("la fila \"%1\"").arg(e.label));
+        return;
+    }
+    for (size_t c = 0; c < columns; ++c) {
+        std::vector<double> column;
+        for (const ElementRow &e : elements)
+            column.push_back(e.values[c]);
+        column = percentages(column, QStringLiteral("la columna \"%1\"")
+                                         .arg(def.headers.at(static_cast<int>(c) + 1)));
+        for (size_t i = 0; i < elements.size(); ++i)
+            elements[i].values[c] = column[i];
+    }
+}
+
+// Totals: a last column in a matrix (its header added to headers), or the total row of a list,
+// returned apart so that it stays last.
+std::vector<double> addTotals(const TableDefinition &def, size_t columns,
+                              std::vector<ElementRow> &elements, QStringList &headers)
+{
+    const auto total = [&def](double s) { return def.percentage ? roundPercentage(s) : s; };
+    std::vector<double> totalRow;
+    if (!def.total)
+        return totalRow;
+    if (def.shape() == TableShape::YearMatrix) {
+        headers << QStringLiteral("Total");
+        for (ElementRow &e : elements)
+            e.values.push_back(total(sum(e.values)));
+        return totalRow;
+    }
+    totalRow.assign(columns, 0.0);
+    for (size_t c = 0; c < columns; ++c) {
+        for (const ElementRow &e : elements)
+            totalRow[c] += e.values[c];
+        totalRow[c] = total(totalRow[c]);
+    }
+    return totalRow;
+}
+
+// Order: largest first by the values (a list) or the last cell (a matrix) when the definition
+// sorts, equal keys keeping their order; the generated order otherwise.
+std::vector<size_t> rowOrder(const TableDefinition &def, const std::vector<ElementRow> &elements)
+{
+    std::vector<size_t> order(elements.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (!def.sortOrNot)
+        return order;
+    const bool matrix = def.shape() == TableShape::YearMatrix;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const std::vector<double> &va = elements[a].values, &vb = elements[b].values;
+        if (matrix)
+            return va.back() > vb.back();
+        return std::lexicographical_compare(vb.begin(), vb.end(), va.begin(), va.end());
+    });
+    return order;
+}
+
+} // namespace
+
+SummaryTable assembleSummaryTable(
+    const TableDefinition &def, TableSeries series, const ConversionList &conversion)
+{
+    const TableShape shape = def.shape();
+    const bool matrix = shape == TableShape::YearMatrix;
+    std::vector<ElementRow> elements = convertElements(def, series, conversion);
 
     QStringList headers;
     if (matrix) {
@@ -88,69 +164,30 @@ SummaryTable assembleSummaryTable(
             headers << QString::number(year);
     } else {
         headers = def.headers;
-        for (int c = 1; percent && c < headers.size(); ++c)
+        for (int c = 1; def.percentage && c < headers.size(); ++c)
             headers[c] += QStringLiteral(" (%)");
     }
-
-    // Percentages: of each value column in a list, of each row in a matrix.
     const size_t columns = matrix              ? series.years.size()
         : shape == TableShape::ThreeColumnList ? 2
                                                : 1;
-    if (percent && matrix) {
-        for (ElementRow &e : elements)
-            e.values = percentages(e.values, QStringLiteral("la fila \"%1\"").arg(e.label));
-    } else if (percent) {
-        for (size_t c = 0; c < columns; ++c) {
-            std::vector<double> column;
-            for (const ElementRow &e : elements)
-                column.push_back(e.values[c]);
-            column = percentages(column,
-                QStringLiteral("la columna \"%1\"").arg(def.headers.at(static_cast<int>(c) + 1)));
-            for (size_t i = 0; i < elements.size(); ++i)
-                elements[i].values[c] = column[i];
-        }
-    }
-    const auto total = [percent](double s) { return percent ? roundPercentage(s) : s; };
+    applyPercentages(def, columns, elements);
+    const std::vector<double> totalRow = addTotals(def, columns, elements, headers);
 
-    // Totals: a last column in a matrix, a row kept apart (and always last) in a list.
-    std::vector<double> totalRow;
-    if (def.total && matrix) {
-        headers << QStringLiteral("Total");
-        for (ElementRow &e : elements)
-            e.values.push_back(total(sum(e.values)));
-    } else if (def.total) {
-        totalRow.assign(columns, 0.0);
-        for (size_t c = 0; c < columns; ++c) {
-            for (const ElementRow &e : elements)
-                totalRow[c] += e.values[c];
-            totalRow[c] = total(totalRow[c]);
-        }
-    }
-
-    // Largest first by the values (a list) or the last cell (a matrix); equal keys keep their
-    // order.
-    std::vector<size_t> order(elements.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (def.sortOrNot) {
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            const std::vector<double> &va = elements[a].values, &vb = elements[b].values;
-            if (matrix)
-                return va.back() > vb.back();
-            return std::lexicographical_compare(vb.begin(), vb.end(), va.begin(), va.end());
-        });
-    }
-
+    // Cut: a sorted table draws at most PrintSpecificNumberofN rows; the export keeps them all.
+    const std::vector<size_t> order = rowOrder(def, elements);
     const int limit = def.printSpecificNumberofN;
     const bool cut = def.sortOrNot && limit != 0 && elements.size() > static_cast<size_t>(limit);
     const size_t drawn = cut ? static_cast<size_t>(limit) : elements.size();
 
-    const auto cells = [percent](const std::vector<double> &values) {
+    const auto cells = [&def](const std::vector<double> &values) {
         QStringList texts;
         for (double v : values)
-            texts << (percent ? formatPercentage(v) : QString::number(static_cast<qlonglong>(v)));
+            texts << (def.percentage ? formatPercentage(v)
+                                     : QString::number(static_cast<qlonglong>(v)));
         return texts;
     };
 
+    // Export: the drawn rows and the rows for the clipboard.
     SummaryTable table;
     table.shape = shape;
     table.title = cut
@@ -182,11 +219,11 @@ SummaryTable assembleSummaryTable(
     return table;
 }
 
-SummaryTable buildSummaryTable(int kind, const QAbstractItemModel &visible)
+SummaryTable buildSummaryTable(int kind, const CaseRows &rows)
 {
     const TableDefinition def = readTableDefinition(kind);
     // Read before the rows are scanned, so that a missing list costs no work; never opened for 0.
     const ConversionList conversion
         = def.conversionList != 0 ? readConversionList(def.conversionList) : ConversionList();
-    return assembleSummaryTable(def, generateTableData(kind, visible), conversion);
+    return assembleSummaryTable(def, tableSeries(static_cast<TableKindId>(kind), rows), conversion);
 }

@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QVector>
 
-class QAbstractItemModel;
-
 // A summary table assembled for drawing and for the clipboard.
 struct SummaryTable {
     TableShape shape = TableShape::TwoColumnList;
@@ -34,6 +32,6 @@ QString formatPercentage(double value);
 SummaryTable assembleSummaryTable(
     const TableDefinition &definition, TableSeries series, const ConversionList &conversion);
 
-// Definition `kind` and its conversion list read afresh, and the table assembled from the rows of
-// visible. Throws DefinitionError or TableError.
-SummaryTable buildSummaryTable(int kind, const QAbstractItemModel &visible);
+// Definition `kind` and its conversion list read afresh, and the table assembled from rows (the
+// visible cases). Throws DefinitionError, TableError or YearSpanError.
+SummaryTable buildSummaryTable(int kind, const CaseRows &rows);

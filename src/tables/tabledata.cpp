@@ -1,12 +1,10 @@
 #include "tables/tabledata.h"
 
-#include "data/fieldlists.h"
+#include "data/listrules.h"
 #include "data/textutil.h"
 #include "data/yearspan.h"
 #include "filtering/visiblerows.h"
-#include "tables/tablekinds.h"
 
-#include <QAbstractItemModel>
 #include <QHash>
 #include <QSet>
 
@@ -31,36 +29,6 @@ double mixedSortKey(const QString &element)
 
 namespace {
 
-// The visible cases. A model over the case table hands them over directly; any other model is
-// read through its display values.
-struct Cases {
-    std::vector<CaseRow> own;
-    std::vector<const CaseRow *> rows;
-};
-
-Cases readCases(const QAbstractItemModel &model)
-{
-    Cases cases;
-    cases.rows = visibleRows(model);
-    const int n = model.rowCount();
-    if (!cases.rows.empty() || n == 0)
-        return cases;
-    cases.own.resize(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) {
-        CaseRow &row = cases.own[static_cast<size_t>(r)];
-        for (int c = 0; c < schema::kColumnCount && c < model.columnCount(); ++c)
-            row.cells[static_cast<size_t>(c)] = model.index(r, c).data().toString();
-        bool ok = false;
-        row.year = model.index(r, Year).data().toString().toInt(&ok);
-        if (!ok) {
-            throw TableError(QStringLiteral("el año \"%1\" de la fila %2 no es un número entero")
-                                 .arg(row.text(Year), QString::number(r + 1)));
-        }
-        cases.rows.push_back(&row);
-    }
-    return cases;
-}
-
 // Every year from the first to the last year of the rows; empty without rows.
 struct YearRange {
     int first = 0;
@@ -83,30 +51,21 @@ YearRange yearRange(const std::vector<const CaseRow *> &rows)
     return { (*lo)->year, yearSpan((*lo)->year, (*hi)->year) };
 }
 
-// The items of a cell under the rule that produces the distinct elements of a column: split at
-// the separator, one final period dropped, surrounding white space trimmed.
-QStringList cellItems(const QString &cell, const QString &separator)
-{
-    QStringList items = text::splitExact(cell, separator);
-    for (QString &item : items)
-        item = cleanListPiece(item);
-    return items;
-}
-
 // Counts per distinct element, gathered in one pass over the rows; elements get their index
 // as they are first met and are put in order at the end.
 class ElementTally {
 public:
     ElementTally(const TableKind &kind, int years)
         : kind(kind)
-        , separator(kind.commaList ? QStringLiteral(", ") : QStringLiteral(". "))
+        , rule(kind.commaList ? listrules::Rule::CleanedCommas : listrules::Rule::PeriodList)
         , years(years)
     {
     }
 
     // Index of an element, registering it when new.
-    int indexOf(const QString &element)
+    int indexOf(QStringView item)
     {
+        const QString element = item.toString();
         auto it = index.constFind(element);
         if (it != index.constEnd())
             return *it;
@@ -199,8 +158,8 @@ private:
         auto it = listedCells.find(cell);
         if (it == listedCells.end()) {
             Listed listed;
-            for (const QString &item : cellItems(cell, separator))
-                listed.all.push_back(indexOf(item));
+            listrules::forEachItem(cell, rule,
+                [&](QStringView item) { listed.all.push_back(indexOf(item)); });
             listed.distinct = listed.all;
             std::sort(listed.distinct.begin(), listed.distinct.end());
             listed.distinct.erase(std::unique(listed.distinct.begin(), listed.distinct.end()),
@@ -218,21 +177,21 @@ private:
         auto it = formulaCells.find(cell);
         if (it == formulaCells.end()) {
             std::vector<int> ids;
-            for (const QString &item : cellItems(cell, QStringLiteral(". "))) {
+            listrules::forEachItem(cell, listrules::Rule::PeriodList, [&](QStringView item) {
                 if (item.isEmpty() || item == QLatin1String("No aplica"))
-                    continue;
-                auto name = formulaNames.constFind(item);
+                    return;
+                auto name = formulaNames.constFind(item.toString());
                 if (name == formulaNames.constEnd())
-                    name = formulaNames.insert(item, formulaNames.size());
+                    name = formulaNames.insert(item.toString(), formulaNames.size());
                 ids.push_back(*name);
-            }
+            });
             it = formulaCells.insert(cell, std::move(ids));
         }
         return *it;
     }
 
     const TableKind &kind;
-    const QString separator;
+    const listrules::Rule rule;
     int years;
     QHash<QString, int> index;
     QStringList elements;
@@ -264,18 +223,22 @@ TableSeries yearSeries(
 
 } // namespace
 
-TableSeries generateTableData(int kind, const QAbstractItemModel &visible)
+TableSeries tableSeries(TableKindId kind, const CaseRows &rows)
+{
+    const TableKind &k = tableKind(kind);
+    const bool byYear = k.tally == Tally::YearRows || k.tally == Tally::OccurrencesPerYear;
+    const YearRange range = byYear ? yearRange(rows) : YearRange {};
+    if (k.tally == Tally::YearRows)
+        return yearSeries(k, rows, range);
+    ElementTally tally(k, range.count);
+    for (const CaseRow *row : rows)
+        tally.add(*row, row->year - range.first);
+    return std::move(tally).series(range);
+}
+
+TableSeries generateTableData(int kind, const CustomSortFilterProxyModel &visible)
 {
     if (kind < 0 || kind >= kTableKindCount)
         throw TableError(QStringLiteral("no hay ningún tipo de tabla %1").arg(kind));
-    const TableKind &k = kTableKinds[static_cast<size_t>(kind)];
-    const Cases cases = readCases(visible);
-    const bool byYear = k.tally == Tally::YearRows || k.tally == Tally::OccurrencesPerYear;
-    const YearRange range = byYear ? yearRange(cases.rows) : YearRange {};
-    if (k.tally == Tally::YearRows)
-        return yearSeries(k, cases.rows, range);
-    ElementTally tally(k, range.count);
-    for (const CaseRow *row : cases.rows)
-        tally.add(*row, row->year - range.first);
-    return std::move(tally).series(range);
+    return tableSeries(static_cast<TableKindId>(kind), visibleRows(visible));
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "data/caserow.h"
+#include "tables/tablekinds.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <stdexcept>
 #include <vector>
 
-class QAbstractItemModel;
+class CustomSortFilterProxyModel;
 
 // The series of a summary-table kind, computed from the visible cases.
 
@@ -28,6 +31,10 @@ struct TableSeries {
 // infinity for any other, so that texts come first and numbers follow by value.
 double mixedSortKey(const QString &element);
 
-// The series of table kind 0-12 over the rows of visible (a filter proxy over the case table,
-// or any model with the case columns). Throws TableError.
-TableSeries generateTableData(int kind, const QAbstractItemModel &visible);
+// The series of a table kind over rows (the visible cases). Throws YearSpanError when the years
+// of the rows span more years than can be listed.
+TableSeries tableSeries(TableKindId kind, const CaseRows &rows);
+
+// The series of table kind 0-12 over the cases that the proxy shows now. Throws TableError for
+// any other number, and as tableSeries.
+TableSeries generateTableData(int kind, const CustomSortFilterProxyModel &visible);

@@ -1,6 +1,6 @@
 #include "tables/tabledefinitions.h"
 
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 
 #include <QFile>
 

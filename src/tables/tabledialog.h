@@ -1,10 +1,11 @@
 #pragma once
 
+#include "data/caserow.h"
+
 #include <QStringList>
 
 #include <functional>
 
-class QAbstractItemModel;
 class QClipboard;
 class QDialog;
 class QWidget;
@@ -14,13 +15,12 @@ class Ui_generador_tablas;
 
 using GenerateTable = std::function<void(Ui_generador_tablas *, QDialog *)>;
 
-// Builds the window over parent, fills its choice list with names, and runs it maximized and
-// modally until the user closes it; each press of "Generar" calls generate.
+// Builds the window over parent (a GeneratorWindow), fills its choice list with names, and runs
+// it maximized and modally until the user closes it; each press of "Generar" calls generate.
 void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTable &generate);
 
-// One press of "Generar": the previous table and toolbar are removed, the chosen table is
-// drawn from the rows of visible under a new toolbar, and its rows go to clipboard as
-// tab-separated text. When the table cannot be made, a diagnostic goes to standard error,
-// nothing new is shown and the clipboard keeps its text. Returns whether a table was drawn.
-bool generateTableIn(Ui_generador_tablas &ui, QDialog &dialog, const QAbstractItemModel &visible,
-    QClipboard &clipboard);
+// One press of "Generar" in window: the previous table and toolbar are removed, the chosen table
+// is drawn from rows (the visible cases) under a new toolbar, and its rows go to clipboard as
+// tab-separated text. When the table cannot be made, a diagnostic is reported, nothing new is
+// shown and the clipboard keeps its text. Returns whether a table was drawn.
+bool generateTableIn(QDialog &window, const CaseRows &rows, QClipboard &clipboard);

@@ -1,7 +1,7 @@
 #include "tables/tabledrawing.h"
 
-#include "app/resourcepath.h"
-#include "charts/plotcanvas.h"
+#include "data/resourcepath.h"
+#include "plot/plotcanvas.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -147,8 +147,8 @@ void TableItem::draw(QCPPainter *painter)
     }
 }
 
-void setTableStyle(
-    int kind, TableItem &table, const QFont &font, bool total, int totalRow, int headerCount)
+void setTableStyle(TableStyle style, TableItem &table, const QFont &font, bool total, int totalRow,
+                   int headerCount)
 {
     const auto paint = [&](int r, int c, const QColor &fg, const QColor &bg) {
         TableItem::Cell &cell = table.cell(r, c);
@@ -162,11 +162,11 @@ void setTableStyle(
     }
     for (int c = 0; c < table.columnCount(); ++c)
         paint(0, c, Qt::white, kSlateGrey);
-    if (kind == 1 && total && totalRow + 1 < table.rowCount()) {
+    if (style == TableStyle::List && total && totalRow + 1 < table.rowCount()) {
         paint(totalRow + 1, 0, Qt::white, kSlateGrey);
         for (int c = 1; c < table.columnCount(); ++c)
             paint(totalRow + 1, c, Qt::black, kLightGrey);
-    } else if (kind == 2) {
+    } else if (style == TableStyle::YearMatrix) {
         for (int r = 1; r < table.rowCount(); ++r) {
             paint(r, 0, Qt::white, kSlateGrey);
             if (total)
@@ -245,16 +245,15 @@ TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const
 
     auto *item = new TableItem(&canvas, area, tableBox(table.shape), canvas.pointsToPixels(1));
     item->setCells(std::move(cells), matrix);
-    setTableStyle(
-        matrix ? 2 : 1, *item, font, table.totals, table.rows.size() - 1, table.headers.size());
+    setTableStyle(matrix ? TableStyle::YearMatrix : TableStyle::List, *item, font, table.totals,
+                  table.rows.size() - 1, table.headers.size());
     canvas.replot(QCustomPlot::rpQueuedReplot);
     return item;
 }
 
-QVector<QStringList> setUpTableFromJson(
-    int index, const QAbstractItemModel &visible, PlotCanvas &canvas)
+QVector<QStringList> setUpTableFromJson(int index, const CaseRows &rows, PlotCanvas &canvas)
 {
-    const SummaryTable table = buildSummaryTable(index, visible);
+    const SummaryTable table = buildSummaryTable(index, rows);
     drawSummaryTable(canvas, table, loadTableFont());
     return table.exportRows;
 }

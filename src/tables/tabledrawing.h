@@ -69,11 +69,17 @@ private:
     Geometry geometry_;
 };
 
-// Colours and fonts the cells of a drawn table. kind 1: a list table, whose total row, when
-// totals are present, is data row totalRow (0 = the first row below the headers). kind 2: a year
-// matrix with headerCount column headers, the last being "Total" when totals are present.
-void setTableStyle(
-    int kind, TableItem &table, const QFont &font, bool total, int totalRow, int headerCount);
+// How a drawn table is coloured.
+enum class TableStyle : int {
+    List = 1,       // header row; a total row when totals are present
+    YearMatrix = 2, // header row and label column; a total column when totals are present
+};
+
+// Colours and fonts the cells of a drawn table. A list's total row, when totals are present, is
+// data row totalRow (0 = the first row below the headers); a year matrix has headerCount column
+// headers, the last being "Total" when totals are present.
+void setTableStyle(TableStyle style, TableItem &table, const QFont &font, bool total, int totalRow,
+                   int headerCount);
 
 // The table font, registered afresh from GFSBodoni.otf in the resource directory. When it
 // cannot be loaded, a diagnostic goes to standard error and the default font is returned.
@@ -83,7 +89,6 @@ QFont loadTableFont();
 // its box and the title above it, in the table font.
 TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const QFont &font);
 
-// Assembles table `index` from the rows of visible, draws it on canvas and returns its export
-// rows. Throws DefinitionError or TableError, leaving the canvas untouched.
-QVector<QStringList> setUpTableFromJson(
-    int index, const QAbstractItemModel &visible, PlotCanvas &canvas);
+// Assembles table `index` from rows (the visible cases), draws it on canvas and returns its export
+// rows. Throws DefinitionError, TableError or YearSpanError, leaving the canvas untouched.
+QVector<QStringList> setUpTableFromJson(int index, const CaseRows &rows, PlotCanvas &canvas);

@@ -22,6 +22,23 @@ enum class Tally {
                    // and those rows
 };
 
+// The thirteen kinds, by the number of their definition in table_data.json.
+enum class TableKindId : int {
+    MentionsPerYear,       // year, cases with a mention
+    MentionsAndCasesPerYear, // year, cases with a mention, all cases
+    ArticlesPerYear,       // year, articles 5.2, 6.2 or 11.1 considered or not
+    SecondaryTopics,       // topic, cases with a mention listing it
+    MeritsPerYear,         // year, judgments on the merits or not
+    AbbreviatedFormulas,   // formula, occurrences
+    FormulasPerYear,       // formula by year, occurrences
+    ViolatedArticles,      // article, cases with a mention listing it
+    Labels,                // label, occurrences
+    LabelsPerYear,         // label by year, occurrences
+    TopicFormulas,         // topic, distinct formulas, cases listing it
+    IndividualConcept,     // concept of the individual, occurrences
+    DignityRole,           // role of dignity, occurrences
+};
+
 using RowTest = bool (*)(const CaseRow &);
 
 struct TableKind {
@@ -38,3 +55,9 @@ struct TableKind {
 
 inline constexpr int kTableKindCount = 13;
 extern const std::array<TableKind, kTableKindCount> kTableKinds;
+
+// The settings of a kind.
+inline const TableKind &tableKind(TableKindId id)
+{
+    return kTableKinds[static_cast<size_t>(id)];
+}

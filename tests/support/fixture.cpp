@@ -1,18 +1,10 @@
 #include "support/fixture.h"
 
-#include "app/mainwindow.h"
-#include "app/resourcepath.h"
-#include "data/database.h"
+#include "data/resourcepath.h"
 
 #include <QDateTime>
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QTimer>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QFile>
-#include <QTest>
 
 #include <sqlite3.h>
 
@@ -138,69 +130,6 @@ void Workspace::writeFile(const QString &name, const QByteArray &content)
     QFile::remove(path(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         throw std::runtime_error("cannot write a workspace file");
-}
-
-App startApp()
-{
-    App app;
-    app.db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
-    app.window = std::make_unique<MainWindow>(*app.db);
-    app.window->startUp();
-    return app;
-}
-
-bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body)
-{
-    bool seen = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
-        struct Escape {
-            QDialog *d;
-            ~Escape()
-            {
-                if (d->isVisible())
-                    QTest::keyClick(d, Qt::Key_Escape);
-            }
-        } escape { dialog };
-        body(*dialog);
-    });
-    timer.start(0);
-    open();
-    return seen;
-}
-
-Run runApp(const Workspace &ws, const QString &expect)
-{
-    const QString exe = ws.path(QStringLiteral("voranzev"));
-    if (!QFile::exists(exe))
-        QFile::copy(QStringLiteral(VORANZEV_APP_BINARY), exe);
-    QProcess p;
-    p.setWorkingDirectory(ws.dir());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(exe, QStringList());
-    Run run;
-    QElapsedTimer clock;
-    clock.start();
-    const int patience = expect.isEmpty() ? 3000 : 60000;
-    while (!p.waitForFinished(100)) {
-        run.err += QString::fromUtf8(p.readAllStandardError());
-        if ((!expect.isEmpty() && run.err.contains(expect)) || clock.elapsed() > patience) {
-            p.kill();
-            p.waitForFinished();
-            run.exitCode = -2;
-            return run;
-        }
-    }
-    run.err += QString::fromUtf8(p.readAllStandardError());
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return run;
 }
 
 QStringList ownLines(const QString &err)

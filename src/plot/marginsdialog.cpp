@@ -1,4 +1,4 @@
-#include "charts/marginsdialog.h"
+#include "plot/marginsdialog.h"
 
 #include "ui_marginsdialog.h"
 

@@ -1,20 +1,18 @@
-#include "charts/plotcanvas.h"
+#include "plot/plotcanvas.h"
 
-#include "charts/legendplacement.h"
-#include "charts/pieplot.h"
-#include "charts/rotatedticklabels.h"
-#include "charts/tightlayout.h"
+#include "plot/legendplacement.h"
+#include "plot/pieplot.h"
+#include "plot/rotatedticklabels.h"
+#include "plot/tightlayout.h"
 
 #include <cmath>
 
 PlotCanvas::PlotCanvas(QWidget *parent, double width, double height, double dpi)
-    : QCustomPlot(nullptr)
-    , // the canvas gets its parent when a layout takes it
-    figureSize_(
+    : QCustomPlot(parent)
+    , figureSize_(
         static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)))
     , dpi_(dpi)
 {
-    Q_UNUSED(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     resize(figureSize_);
     const QFont text = textFont();

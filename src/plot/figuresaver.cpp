@@ -1,4 +1,4 @@
-#include "charts/figuresaver.h"
+#include "plot/figuresaver.h"
 #include "data/diagnostics.h"
 
 #include <QDir>

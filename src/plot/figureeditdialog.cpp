@@ -1,4 +1,4 @@
-#include "charts/figureeditdialog.h"
+#include "plot/figureeditdialog.h"
 
 #include "ui_figureeditdialog.h"
 

@@ -1,4 +1,4 @@
-#include "charts/rotatedticklabels.h"
+#include "plot/rotatedticklabels.h"
 
 #include <QFontMetricsF>
 

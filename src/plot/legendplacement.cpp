@@ -1,4 +1,4 @@
-#include "charts/legendplacement.h"
+#include "plot/legendplacement.h"
 
 #include <QFontMetricsF>
 #include <QLineF>

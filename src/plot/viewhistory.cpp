@@ -1,4 +1,4 @@
-#include "charts/viewhistory.h"
+#include "plot/viewhistory.h"
 
 bool PlotView::operator==(const PlotView &other) const
 {

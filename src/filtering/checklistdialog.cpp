@@ -1,6 +1,6 @@
-#include "forms/checklistdialog.h"
+#include "filtering/checklistdialog.h"
 
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -13,7 +13,7 @@ void ChecklistForm::setupUi(QDialog *dialog)
     dialog->resize(list.width, list.height);
     listView->setObjectName(QString::fromLatin1(list.listView));
     buttonBox->setObjectName(QString::fromLatin1(list.buttonBox));
-    dialog->setWindowIcon(windowIcon());
+    dialog->setWindowIcon(applicationIcon());
     retranslateUi(dialog);
 }
 

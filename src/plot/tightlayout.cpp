@@ -1,6 +1,6 @@
-#include "charts/tightlayout.h"
+#include "plot/tightlayout.h"
 
-#include "charts/rotatedticklabels.h"
+#include "plot/rotatedticklabels.h"
 
 #include <QFontMetricsF>
 #include <qcustomplot.h>

@@ -14,7 +14,7 @@ QString resource_path(const QString &name);
 // The window icon "Tarnelo.ico" of the resource directory, for the normal mode and the off
 // state; a null icon when the file is missing or unreadable, so that the window simply has
 // no icon of its own.
-QIcon windowIcon();
+QIcon applicationIcon();
 
 // Makes every later lookup use dir (tests give each run its own resource directory);
 // an empty dir restores the normal rule.

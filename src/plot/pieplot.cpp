@@ -1,4 +1,4 @@
-#include "charts/pieplot.h"
+#include "plot/pieplot.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>

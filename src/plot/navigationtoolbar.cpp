@@ -1,8 +1,8 @@
-#include "charts/navigationtoolbar.h"
+#include "plot/navigationtoolbar.h"
 
-#include "charts/figureeditdialog.h"
-#include "charts/figuresaver.h"
-#include "charts/marginsdialog.h"
+#include "plot/figureeditdialog.h"
+#include "plot/figuresaver.h"
+#include "plot/marginsdialog.h"
 #include "data/diagnostics.h"
 
 #include <QActionGroup>

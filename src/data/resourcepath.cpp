@@ -1,4 +1,4 @@
-#include "app/resourcepath.h"
+#include "data/resourcepath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ QString resourceDirectory()
     return QDir::currentPath();
 }
 
-QIcon windowIcon()
+QIcon applicationIcon()
 {
     const QPixmap pixmap(resource_path(QStringLiteral("Tarnelo.ico")));
     QIcon icon;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/viewhistory.h"
+#include "plot/viewhistory.h"
 
 #include <QToolBar>
 #include <memory>

@@ -1,0 +1,69 @@
+#include "plot/generatorwindow.h"
+
+#include "data/resourcepath.h"
+#include "plot/navigationtoolbar.h"
+#include "plot/plotcanvas.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The notice and the row of controls.
+constexpr int kControlItems = 2;
+} // namespace
+
+GeneratorWindow::GeneratorWindow(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+}
+
+void GeneratorWindow::setControls(QVBoxLayout *layout, QComboBox *choices, QPushButton *generate)
+{
+    layout_ = layout;
+    choices_ = choices;
+    generate_ = generate;
+    setWindowIcon(applicationIcon());
+}
+
+void GeneratorWindow::run(const QStringList &entries, const std::function<void()> &generate)
+{
+    choices_->addItems(entries);
+    connect(generate_, &QPushButton::clicked, this, [generate] { generate(); });
+    showMaximized();
+    exec();
+}
+
+int GeneratorWindow::chosen() const
+{
+    return choices_->currentIndex();
+}
+
+QString GeneratorWindow::chosenText() const
+{
+    return choices_->currentText();
+}
+
+void GeneratorWindow::discardFigure()
+{
+    while (layout_->count() > kControlItems) {
+        QLayoutItem *item = layout_->takeAt(kControlItems);
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void GeneratorWindow::showFigure(std::unique_ptr<PlotCanvas> canvas)
+{
+    PlotCanvas *plot = canvas.release(); // the layout's widget takes it
+    layout_->addWidget(new NavigationToolbar(plot, this));
+    layout_->addWidget(plot);
+}
+
+GeneratorWindow *GeneratorWindow::of(QWidget *widget)
+{
+    return qobject_cast<GeneratorWindow *>(widget);
+}

@@ -1,0 +1,79 @@
+#include "support/appfixture.h"
+
+#include "app/mainwindow.h"
+#include "data/database.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+namespace fixture {
+
+App startApp()
+{
+    App app;
+    app.db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
+    app.window = std::make_unique<MainWindow>(*app.db);
+    app.window->startUp();
+    return app;
+}
+
+bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body)
+{
+    bool seen = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        struct Escape {
+            QDialog *d;
+            ~Escape()
+            {
+                if (d->isVisible())
+                    QTest::keyClick(d, Qt::Key_Escape);
+            }
+        } escape { dialog };
+        body(*dialog);
+    });
+    timer.start(0);
+    open();
+    return seen;
+}
+
+Run runApp(const Workspace &ws, const QString &expect)
+{
+    const QString exe = ws.path(QStringLiteral("voranzev"));
+    if (!QFile::exists(exe))
+        QFile::copy(QStringLiteral(VORANZEV_APP_BINARY), exe);
+    QProcess p;
+    p.setWorkingDirectory(ws.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(exe, QStringList());
+    Run run;
+    QElapsedTimer clock;
+    clock.start();
+    const int patience = expect.isEmpty() ? 3000 : 60000;
+    while (!p.waitForFinished(100)) {
+        run.err += QString::fromUtf8(p.readAllStandardError());
+        if ((!expect.isEmpty() && run.err.contains(expect)) || clock.elapsed() > patience) {
+            p.kill();
+            p.waitForFinished();
+            run.exitCode = -2;
+            return run;
+        }
+    }
+    run.err += QString::fromUtf8(p.readAllStandardError());
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return run;
+}
+
+} // namespace fixture

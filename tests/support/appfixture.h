@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/fixture.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Database;
+class QDialog;
+class MainWindow;
+
+// Helpers of the tests that run the whole application: in this process, or as its executable.
+namespace fixture {
+
+// A started main window over basededatos.db of the current workspace, with the database it
+// reads. The window is not shown.
+struct App {
+    std::unique_ptr<Database> db;
+    std::unique_ptr<MainWindow> window;
+};
+App startApp();
+
+// Runs body on the modal dialog that open() shows, then closes it with Escape, as a user does,
+// if body left it open (also when a check in body fails). Returns whether a dialog was seen.
+// The timer is local, so an action that shows nothing leaves no callback behind.
+bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body);
+
+// How a run of the real executable ended: its exit code (-1 for a crash, -2 for a start-up
+// that reached its event loop and was stopped) and its standard error.
+struct Run {
+    int exitCode = -1;
+    QString err;
+};
+
+// Runs a copy of the real executable in the workspace, which is then its resource directory.
+// A start-up that fails ends by itself. One that succeeds runs its event loop until stopped:
+// it is stopped once standard error holds expect (or after a moment when expect is empty).
+Run runApp(const Workspace &ws, const QString &expect = QString());
+
+} // namespace fixture
