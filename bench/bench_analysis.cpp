@@ -43,8 +43,8 @@ void BM_ChartDrawn(benchmark::State &state)
     const int kind = static_cast<int>(state.range(0));
     MainWindow &w = bench::window();
     for (auto _ : state) {
-        const ChartData data = chartData(kind, visibleRows(*w.proxy()),
-                                         getListofDifferentElements(*w.modelFormulasAbrev));
+        const ChartData data = chartData(
+            kind, visibleRows(*w.proxy()), getListofDifferentElements(*w.modelFormulasAbrev));
         std::unique_ptr<PlotCanvas> canvas = drawChart(kind, data);
         if (canvas) {
             canvas->resize(canvas->sizeHint());
@@ -76,8 +76,8 @@ void BM_TableDrawn(benchmark::State &state)
 void BM_ChartData_SQLite(benchmark::State &state)
 {
     const char *sql = state.range(0) == 0
-                          ? "SELECT year, COUNT(*) FROM principal GROUP BY year"
-                          : "SELECT pais_demandado, COUNT(*) FROM principal GROUP BY pais_demandado";
+        ? "SELECT year, COUNT(*) FROM principal GROUP BY year"
+        : "SELECT pais_demandado, COUNT(*) FROM principal GROUP BY pais_demandado";
     for (auto _ : state)
         benchmark::DoNotOptimize(bench::runReference(sql));
 }

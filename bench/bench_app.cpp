@@ -33,8 +33,7 @@ void BM_Startup_LoadCases(benchmark::State &state)
 }
 
 // The start-up steps up to the one measured run untimed; each window is thrown away.
-template <typename Step>
-void measureStartupStep(benchmark::State &state, Step step)
+template <typename Step> void measureStartupStep(benchmark::State &state, Step step)
 {
     Database db(QStringLiteral("basededatos.db"));
     for (auto _ : state) {
@@ -108,16 +107,16 @@ void typeAlternately(benchmark::State &state, QLineEdit *edit, const QString &a,
 void BM_Keystroke_Caption(benchmark::State &state)
 {
     typeAlternately(state, bench::window().form()->textInputBuscar, QStringLiteral("per"),
-                    QStringLiteral("pe"));
+        QStringLiteral("pe"));
 }
 
 void BM_Keystroke_Caption_SQLite(benchmark::State &state)
 {
     bool first = true;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::runReference(
-            "SELECT COUNT(*) FROM principal WHERE caratula LIKE ?",
-            first ? QStringLiteral("%per%") : QStringLiteral("%pe%")));
+        benchmark::DoNotOptimize(
+            bench::runReference("SELECT COUNT(*) FROM principal WHERE caratula LIKE ?",
+                first ? QStringLiteral("%per%") : QStringLiteral("%pe%")));
         first = !first;
     }
 }
@@ -125,16 +124,16 @@ void BM_Keystroke_Caption_SQLite(benchmark::State &state)
 void BM_Keystroke_Year(benchmark::State &state)
 {
     typeAlternately(state, bench::window().form()->yearLineEdit, QStringLiteral("2000"),
-                    QStringLiteral("2001"));
+        QStringLiteral("2001"));
 }
 
 void BM_Keystroke_Year_SQLite(benchmark::State &state)
 {
     bool first = true;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::runReference(first
-                                                         ? "SELECT COUNT(*) FROM principal WHERE year >= 2000"
-                                                         : "SELECT COUNT(*) FROM principal WHERE year >= 2001"));
+        benchmark::DoNotOptimize(
+            bench::runReference(first ? "SELECT COUNT(*) FROM principal WHERE year >= 2000"
+                                      : "SELECT COUNT(*) FROM principal WHERE year >= 2001"));
         first = !first;
     }
 }
@@ -170,8 +169,7 @@ void BM_Reset(benchmark::State &state)
 }
 
 // The first 1000 visible rows selected whole, then one of the three copies.
-template <typename Copy>
-void copyThousandRows(benchmark::State &state, Copy copy)
+template <typename Copy> void copyThousandRows(benchmark::State &state, Copy copy)
 {
     MainWindow &w = bench::window();
     QTableView *view = w.form()->tablaMuestra;
@@ -180,8 +178,8 @@ void copyThousandRows(benchmark::State &state, Copy copy)
         state.SkipWithError("no rows");
         return;
     }
-    view->selectionModel()->select(
-        QItemSelection(w.proxy()->index(0, 0), w.proxy()->index(rows - 1, w.proxy()->columnCount() - 1)),
+    view->selectionModel()->select(QItemSelection(w.proxy()->index(0, 0),
+                                       w.proxy()->index(rows - 1, w.proxy()->columnCount() - 1)),
         QItemSelectionModel::ClearAndSelect);
     const QPoint firstRow = view->visualRect(w.proxy()->index(0, 1)).center();
     for (auto _ : state)

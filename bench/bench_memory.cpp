@@ -30,12 +30,12 @@ int main(int argc, char **argv)
     w.startUp();
     w.show();
     QTimer::singleShot(200, &app, [&] {
-        rusage usage{};
+        rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("{\"peak_rss_bytes\": %lld, \"database_bytes\": %lld, \"rows\": %d}\n",
-                    static_cast<long long>(usage.ru_maxrss) * 1024,
-                    static_cast<long long>(QFileInfo(QStringLiteral("basededatos.db")).size()),
-                    w.proxy()->rowCount());
+            static_cast<long long>(usage.ru_maxrss) * 1024,
+            static_cast<long long>(QFileInfo(QStringLiteral("basededatos.db")).size()),
+            w.proxy()->rowCount());
         app.quit();
     });
     return app.exec();

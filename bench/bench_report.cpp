@@ -70,7 +70,7 @@ struct Size {
 
 Size readSize(const std::string &label, const fs::path &dir)
 {
-    Size size{label, {}, 0, 0};
+    Size size { label, {}, 0, 0 };
     for (const auto &entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".json")
             continue;
@@ -86,8 +86,8 @@ Size readSize(const std::string &label, const fs::path &dir)
         for (const json &b : doc.value("benchmarks", json::array())) {
             if (b.value("aggregate_name", "") != "median")
                 continue;
-            size.medianMs[b.value("run_name", "")] =
-                toMs(b.value("real_time", 0.0), b.value("time_unit", "ns"));
+            size.medianMs[b.value("run_name", "")]
+                = toMs(b.value("real_time", 0.0), b.value("time_unit", "ns"));
         }
     }
     return size;
@@ -170,8 +170,8 @@ int main(int argc, char **argv)
     for (const Size &s : sizes) {
         char buf[160];
         std::snprintf(buf, sizeof buf, "| %s | %.1f | %.1f | %.2f |\n", s.label.c_str(),
-                      s.databaseBytes / 1048576.0, s.peakRss / 1048576.0,
-                      s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
+            s.databaseBytes / 1048576.0, s.peakRss / 1048576.0,
+            s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
         out << buf;
     }
     std::ofstream file(argv[1]);

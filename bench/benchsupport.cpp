@@ -83,8 +83,8 @@ sqlite3 *referenceConnection()
 {
     static sqlite3 *db = nullptr;
     if (!db)
-        sqlite3_open_v2(QFile::encodeName(dbPath()).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr);
+        sqlite3_open_v2(
+            QFile::encodeName(dbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     return db;
 }
 

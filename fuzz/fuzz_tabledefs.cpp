@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ready)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    for (const char *name : {"table_data.json", "conversionlists.json"}) {
+    for (const char *name : { "table_data.json", "conversionlists.json" }) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(bytes);

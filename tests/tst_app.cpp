@@ -72,7 +72,7 @@ void TestApp::formControls()
     QFETCH(int, maxWidth);
     QFETCH(bool, expandingFixed);
     fixture::Workspace ws;
-    ws.writeCases({fixture::makeRow("C-1", 2000)});
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
     fixture::App app = fixture::startApp();
     auto *w = app.window->findChild<QWidget *>(name);
     QVERIFY(w);
@@ -101,12 +101,12 @@ void TestApp::formControls()
 void TestApp::windowAtFirstDisplay()
 {
     fixture::Workspace ws;
-    ws.writeCases({fixture::makeRow("C-1", 2000), fixture::makeRow("OC-1", 1982)});
+    ws.writeCases({ fixture::makeRow("C-1", 2000), fixture::makeRow("OC-1", 1982) });
     fixture::App app = fixture::startApp();
     MainWindow &w = *app.window;
     QCOMPARE(w.windowTitle(),
-             QStringLiteral("Utilidad de visualización de la base de datos VORAN-ZEV de casos de "
-                            "la CIDH"));
+        QStringLiteral("Utilidad de visualización de la base de datos VORAN-ZEV de casos de "
+                       "la CIDH"));
     QCOMPARE(w.objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(w.size(), QSize(1003, 770));
     QCOMPARE(w.contextMenuPolicy(), Qt::NoContextMenu);
@@ -123,7 +123,8 @@ void TestApp::windowAtFirstDisplay()
         entries << a->text();
         QVERIFY(!a->menu());
     }
-    QCOMPARE(entries, (QStringList{"Sobre esta aplicación...", "Metodología y uso", "Cómo citar"}));
+    QCOMPARE(
+        entries, (QStringList { "Sobre esta aplicación...", "Metodología y uso", "Cómo citar" }));
     QCOMPARE(w.comboArrayGenGraficos.size(), 14);
     QCOMPARE(w.comboArrayGenTablas.size(), 13);
 }
@@ -131,13 +132,13 @@ void TestApp::windowAtFirstDisplay()
 void TestApp::caseTableColumns()
 {
     fixture::Workspace ws;
-    ws.writeCases({fixture::makeRow("C-1", 2000)});
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
     fixture::App app = fixture::startApp();
     QTableView *view = app.window->form()->tablaMuestra;
-    QAbstractItemModelTester tester(view->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QList<int> hidden{ID, Year, DignidadPonderacion, Observaciones, Pais,
-                            TipoSentenciaSimplificado};
+    QAbstractItemModelTester tester(
+        view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QList<int> hidden { ID, Year, DignidadPonderacion, Observaciones, Pais,
+        TipoSentenciaSimplificado };
     for (int c = 0; c < schema::kColumnCount; ++c) {
         QCOMPARE(view->isColumnHidden(c), hidden.contains(c));
         if (!hidden.contains(c) && c != Fecha)
@@ -151,8 +152,8 @@ void TestApp::caseTableColumns()
 void TestApp::verticalHeaderFollowsFilter()
 {
     fixture::Workspace ws;
-    ws.writeCases({fixture::makeRow("C-1", 2000), fixture::makeRow("OC-4", 1990),
-                   fixture::makeRow("C-9", 2010)});
+    ws.writeCases({ fixture::makeRow("C-1", 2000), fixture::makeRow("OC-4", 1990),
+        fixture::makeRow("C-9", 2010) });
     fixture::App app = fixture::startApp();
     app.window->proxy()->addFilterFunction(
         "Prueba", [](const CaseRow &r, const FilterArg &) { return r.year >= 2000; }, 0);
@@ -168,7 +169,7 @@ void TestApp::resourcePathFallsBackToWorkingDirectory()
     setResourceDirectoryOverride(QString());
     // The test executable has no installed data directory beside it.
     QCOMPARE(resource_path(QStringLiteral("table_data.json")),
-             QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/table_data.json")));
+        QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/table_data.json")));
 }
 
 void TestApp::startupFailures_data()
@@ -193,7 +194,7 @@ void TestApp::startupFailures()
     if (kind == 2)
         fixture::writeDatabase(dbPath, {}, 0);
     if (kind >= 3)
-        ws.writeCases({fixture::makeRow("C-1", 2000)});
+        ws.writeCases({ fixture::makeRow("C-1", 2000) });
     if (kind == 3)
         QFile::remove(ws.path(QStringLiteral("table_data.json")));
     if (kind == 4)

@@ -224,7 +224,8 @@ void TestChartData::formulasToDrawAreCheckedAndPresentInCodePointOrder()
     VisibleCases visible(
         FormulasAbreviadas, { { 1990, "b. a. É." }, { 2000, "B. Z." }, { 2001, "a" } });
     // "Ausente" is checked but not present; "Z" present but not checked.
-    const ChartData data = chartData(13, visibleRows(visible.proxy), { "É", "a", "Ausente", "b", "B" });
+    const ChartData data
+        = chartData(13, visibleRows(visible.proxy), { "É", "a", "Ausente", "b", "B" });
     const auto *series = std::get_if<FormulaSeries>(&data);
     QVERIFY(series);
     QStringList names;
@@ -233,7 +234,8 @@ void TestChartData::formulasToDrawAreCheckedAndPresentInCodePointOrder()
         QCOMPARE(ChartData(s.counts), aggregate(visible.proxy, 9, s.name));
     }
     QCOMPARE(names, (QStringList { "B", "a", "b", "É" }));
-    QCOMPARE(std::get<FormulaSeries>(chartData(13, visibleRows(visible.proxy), {})).size(), size_t(0));
+    QCOMPARE(
+        std::get<FormulaSeries>(chartData(13, visibleRows(visible.proxy), {})).size(), size_t(0));
 }
 
 void TestChartData::wrapLabel_data()

@@ -116,7 +116,7 @@ void TestChecklists::init()
     r5[Pais] = QStringLiteral("Argentina");
     r5[FormulasLiterales] = QStringLiteral("Fórmula C;");
     ws = std::make_unique<fixture::Workspace>();
-    ws->writeCases({r1, r2, r3, r4, r5});
+    ws->writeCases({ r1, r2, r3, r4, r5 });
     app = fixture::startApp();
 }
 
@@ -135,8 +135,7 @@ QStringList TestChecklists::visibleIds() const
     return ids;
 }
 
-void TestChecklists::withDialog(const char *opener,
-                                const std::function<void(OpenDialog &)> &drive)
+void TestChecklists::withDialog(const char *opener, const std::function<void(OpenDialog &)> &drive)
 {
     bool opened = false;
     QTimer::singleShot(0, [&] {
@@ -146,7 +145,7 @@ void TestChecklists::withDialog(const char *opener,
         opened = true;
         auto *view = dialog->findChild<QListView *>();
         auto *entries = qobject_cast<QStandardItemModel *>(view->model());
-        OpenDialog open{*dialog, *view, *entries, *dialog->findChild<QDialogButtonBox *>()};
+        OpenDialog open { *dialog, *view, *entries, *dialog->findChild<QDialogButtonBox *>() };
         drive(open);
         if (dialog->isVisible()) // a failed check must not leave the dialog running
             dialog->done(QDialog::Rejected);
@@ -186,7 +185,7 @@ void TestChecklists::pieceMatching()
     row.cells[static_cast<size_t>(list.column)] = cell;
     const QStringList values = checklists::pieces(cell, list.rule);
     QStringList candidates = values;
-    for (const QString &sep : {QStringLiteral(". "), QStringLiteral(";")}) {
+    for (const QString &sep : { QStringLiteral(". "), QStringLiteral(";") }) {
         for (const QString &raw : cell.split(sep)) {
             candidates << raw << raw.trimmed();
             candidates << (raw.endsWith(QLatin1Char('.')) ? raw.chopped(1)
@@ -195,38 +194,40 @@ void TestChecklists::pieceMatching()
     }
     candidates << QString() << cell;
     for (const QString &candidate : candidates) {
-        const bool accepted = checklists::predicate(list, {candidate})(row, QStringList{candidate});
+        const bool accepted
+            = checklists::predicate(list, { candidate })(row, QStringList { candidate });
         QVERIFY2(accepted == values.contains(candidate),
-                 qPrintable(QLatin1Char('"') + candidate + QLatin1Char('"')));
+            qPrintable(QLatin1Char('"') + candidate + QLatin1Char('"')));
     }
-    QVERIFY(!checklists::predicate(list, {})(row, QStringList{}));
+    QVERIFY(!checklists::predicate(list, {})(row, QStringList {}));
     if (!values.isEmpty())
-        QVERIFY(checklists::predicate(list, {"zz", values.last(), "aa"})(row, QStringList{}));
+        QVERIFY(checklists::predicate(list, { "zz", values.last(), "aa" })(row, QStringList {}));
 }
 
 void TestChecklists::checklistModelOperations()
 {
     std::unique_ptr<QStandardItemModel> model(
-        checklists::makeModel({"Úlcera", "Abc", "vida", "Vida"}, nullptr));
-    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        checklists::makeModel({ "Úlcera", "Abc", "vida", "Vida" }, nullptr));
+    QAbstractItemModelTester tester(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->item(1)->setCheckState(Qt::Unchecked);
     // Entries are checkable, enabled and selectable, but cannot be renamed.
     QCOMPARE(model->item(0)->flags(),
-             Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable
-                 | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-    QCOMPARE(checkedEntries(*model), (QStringList{"Úlcera", "vida", "Vida"}));
-    QCOMPARE(getListofDifferentElements(*model), (QStringList{"Vida", "vida", "Úlcera"}));
+        Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled
+            | Qt::ItemIsDropEnabled);
+    QCOMPARE(checkedEntries(*model), (QStringList { "Úlcera", "vida", "Vida" }));
+    QCOMPARE(getListofDifferentElements(*model), (QStringList { "Vida", "vida", "Úlcera" }));
 
     QStandardItemModel copy;
     copy.appendRow(new QStandardItem("vieja"));
     QCOMPARE(copyItemModel(model.get(), &copy), &copy);
-    QCOMPARE(states(copy), (QStringList{"+Úlcera", "-Abc", "+vida", "+Vida"}));
+    QCOMPARE(states(copy), (QStringList { "+Úlcera", "-Abc", "+vida", "+Vida" }));
     QCOMPARE(copy.item(0)->flags(), model->item(0)->flags());
     deSelectAllList(&copy);
-    QCOMPARE(states(copy), (QStringList{"-Úlcera", "-Abc", "-vida", "-Vida"}));
+    QCOMPARE(states(copy), (QStringList { "-Úlcera", "-Abc", "-vida", "-Vida" }));
     selectAllList(&copy);
-    QCOMPARE(states(copy), (QStringList{"+Úlcera", "+Abc", "+vida", "+Vida"}));
-    QCOMPARE(states(*model), (QStringList{"+Úlcera", "-Abc", "+vida", "+Vida"}));
+    QCOMPARE(states(copy), (QStringList { "+Úlcera", "+Abc", "+vida", "+Vida" }));
+    QCOMPARE(states(*model), (QStringList { "+Úlcera", "-Abc", "+vida", "+Vida" }));
 }
 
 void TestChecklists::predicateNamesDistinct()
@@ -247,17 +248,16 @@ void TestChecklists::entriesBuiltFromAllCases()
     // Built from every case, also those that a criterion hides.
     w.form()->chkOCS->click();
     w.createListaPaises();
-    QCOMPARE(states(*w.modelPaises), (QStringList{"+Argentina", "+Chile", "+Perú"}));
+    QCOMPARE(states(*w.modelPaises), (QStringList { "+Argentina", "+Chile", "+Perú" }));
     // Code-point order; an empty period-list cell gives the empty entry.
     QCOMPARE(states(*w.modelTemasSec),
-             (QStringList{"+", "+Integridad personal", "+Vida", "+Zeta", "+vida", "+Úlcera"}));
+        (QStringList { "+", "+Integridad personal", "+Vida", "+Zeta", "+vida", "+Úlcera" }));
     // An empty or separator-only semicolon-list cell gives nothing.
-    QCOMPARE(states(*w.modelFormulas), (QStringList{"+Fórmula A", "+Fórmula B", "+Fórmula C"}));
-    QCOMPARE(states(*w.modelDigRol), (QStringList{"+No aplica"}));
-    QCOMPARE(states(*w.modelDigenFuncSuj), (QStringList{"+"}));
-    for (QStandardItemModel *model : {w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
-                                      w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev,
-                                      w.modelDigRol})
+    QCOMPARE(states(*w.modelFormulas), (QStringList { "+Fórmula A", "+Fórmula B", "+Fórmula C" }));
+    QCOMPARE(states(*w.modelDigRol), (QStringList { "+No aplica" }));
+    QCOMPARE(states(*w.modelDigenFuncSuj), (QStringList { "+" }));
+    for (QStandardItemModel *model : { w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
+             w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev, w.modelDigRol })
         QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
@@ -270,23 +270,23 @@ void TestChecklists::dialogForms_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("title");
     const auto row = [](const char *button, const char *dialog, QSize size, const char *view,
-                        const char *box, const char *title) {
+                         const char *box, const char *title) {
         QTest::newRow(button) << button << dialog << size << view << box
                               << QString::fromUtf8(title);
     };
-    row("buttonListaTemasSec", "DialogTemasSecundarios", {897, 639}, "temasSecundariosView",
+    row("buttonListaTemasSec", "DialogTemasSecundarios", { 897, 639 }, "temasSecundariosView",
         "btnTemasSecundariosBox", "Listado de Temas Secundarios");
-    row("paisesButton", "DialogPaises", {488, 388}, "PaisesView", "btnPaisesBox",
+    row("paisesButton", "DialogPaises", { 488, 388 }, "PaisesView", "btnPaisesBox",
         "Listado de Paises");
-    row("digSujetoButton", "DialogDignidadSuj", {638, 458}, "DignidadSujView",
+    row("digSujetoButton", "DialogDignidadSuj", { 638, 458 }, "DignidadSujView",
         "btnDignidadSujBox", "Listado de Definiciones de la Dignidad en Función del Sujeto");
-    row("formulasButton", "DialogFormulas", {700, 500}, "formulasView", "btnFormulasBox",
+    row("formulasButton", "DialogFormulas", { 700, 500 }, "formulasView", "btnFormulasBox",
         "Listado de Fórmulas Utilizadas por la CIDH");
-    row("etiquetasButton", "DialogEtiquetas", {700, 500}, "etiquetasView", "btnEtiquetasBox",
+    row("etiquetasButton", "DialogEtiquetas", { 700, 500 }, "etiquetasView", "btnEtiquetasBox",
         "Listado de Etiquetas");
-    row("formulasAbrevButton", "DialogFormulasAbrev", {700, 500}, "formulasAbrevView",
+    row("formulasAbrevButton", "DialogFormulasAbrev", { 700, 500 }, "formulasAbrevView",
         "btnFormulasAbrevBox", "Listado de Fórmulas Abreviadas");
-    row("digRolButton", "DialogDigRol", {300, 200}, "digRolView", "btnDigRolBox",
+    row("digRolButton", "DialogDigRol", { 300, 200 }, "digRolView", "btnDigRolBox",
         "Dignidad según su rol");
 }
 
@@ -308,9 +308,9 @@ void TestChecklists::dialogForms()
         QCOMPARE(d.view.objectName(), view);
         QCOMPARE(d.box.objectName(), box);
         QCOMPARE(d.dialog.findChild<QPushButton *>("selectAllBtn")->text(),
-                 dialog + "|Seleccionar Todo");
+            dialog + "|Seleccionar Todo");
         QCOMPARE(d.dialog.findChild<QPushButton *>("deSelectAllBtn")->text(),
-                 dialog + "|Deseleccionar Todo");
+            dialog + "|Deseleccionar Todo");
         QVERIFY(d.dialog.isModal());
         QCOMPARE(d.dialog.parentWidget(), app.window.get());
         d.cancel();
@@ -323,23 +323,23 @@ void TestChecklists::okKeepsCasesWithCheckedValue()
     CustomSortFilterProxyModel &proxy = *app.window->proxy();
     withDialog("paisesButton", [](OpenDialog &d) {
         d.toggle("Chile");
-        QCOMPARE(states(d.entries), (QStringList{"+Argentina", "-Chile", "+Perú"}));
+        QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
         d.ok();
     });
     // "Perú." and "Perú" are one value.
-    QCOMPARE(visibleIds(), (QStringList{"C-1", "C-2", "C-4"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-4" }));
     QCOMPARE(std::get<QStringList>(*proxy.filterArgument("PaisesLista")),
-             (QStringList{"Argentina", "Perú"}));
-    QCOMPARE(states(*app.window->modelPaises), (QStringList{"+Argentina", "-Chile", "+Perú"}));
+        (QStringList { "Argentina", "Perú" }));
+    QCOMPARE(states(*app.window->modelPaises), (QStringList { "+Argentina", "-Chile", "+Perú" }));
     // The next opening starts from the confirmed states.
     withDialog("paisesButton", [](OpenDialog &d) {
-        QCOMPARE(states(d.entries), (QStringList{"+Argentina", "-Chile", "+Perú"}));
+        QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
         d.press("deSelectAllBtn");
         d.ok();
     });
-    QCOMPARE(visibleIds(), QStringList{});
+    QCOMPARE(visibleIds(), QStringList {});
     withDialog("paisesButton", [](OpenDialog &d) {
-        QCOMPARE(states(d.entries), (QStringList{"-Argentina", "-Chile", "-Perú"}));
+        QCOMPARE(states(d.entries), (QStringList { "-Argentina", "-Chile", "-Perú" }));
         d.press("selectAllBtn");
         d.ok();
     });
@@ -359,17 +359,17 @@ void TestChecklists::cancelChangesNothing()
         d.toggle("Chile");
         d.press("deSelectAllBtn");
         d.cancel();
-        QCOMPARE(states(d.entries), (QStringList{"+Argentina", "-Chile", "+Perú"}));
+        QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
     });
     withDialog("paisesButton", [](OpenDialog &d) {
         d.toggle("Perú");
         QTest::keyClick(&d.dialog, Qt::Key_Escape);
         QVERIFY(!d.dialog.isVisible());
     });
-    QCOMPARE(visibleIds(), (QStringList{"C-1", "C-2", "C-4"}));
-    QCOMPARE(states(*w.modelPaises), (QStringList{"+Argentina", "-Chile", "+Perú"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-4" }));
+    QCOMPARE(states(*w.modelPaises), (QStringList { "+Argentina", "-Chile", "+Perú" }));
     withDialog("paisesButton", [](OpenDialog &d) {
-        QCOMPARE(states(d.entries), (QStringList{"+Argentina", "-Chile", "+Perú"}));
+        QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
         d.cancel();
     });
     // A first Cancel installs nothing.
@@ -392,17 +392,17 @@ void TestChecklists::twoListsTogether()
         d.toggle("Zeta");
         d.ok();
     });
-    QCOMPARE(visibleIds(), (QStringList{"C-1", "C-2"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2" }));
     // The free-text criterion on the same column applies as well.
     QTest::keyClicks(app.window->form()->temasSecundarios, "vida");
-    QCOMPARE(visibleIds(), QStringList{"C-1"});
+    QCOMPARE(visibleIds(), QStringList { "C-1" });
 }
 
 void TestChecklists::allCheckedHidesCasesWithoutValue()
 {
     withDialog("formulasButton", [](OpenDialog &d) { d.ok(); });
     // C-2 (empty) and C-3 (";") have no literal formula to match.
-    QCOMPARE(visibleIds(), (QStringList{"C-1", "OC-1", "C-4"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "OC-1", "C-4" }));
 }
 
 void TestChecklists::entriesCannotBeRenamed()
@@ -417,7 +417,7 @@ void TestChecklists::entriesCannotBeRenamed()
         QVERIFY(!d.view.findChild<QLineEdit *>());
         d.ok();
     });
-    QCOMPARE(states(*app.window->modelPaises), (QStringList{"+Argentina", "+Chile", "+Perú"}));
+    QCOMPARE(states(*app.window->modelPaises), (QStringList { "+Argentina", "+Chile", "+Perú" }));
 }
 
 void TestChecklists::resetRestoresEverything()
@@ -452,13 +452,12 @@ void TestChecklists::resetRestoresEverything()
             QVERIFY2(qobject_cast<QCheckBox *>(control)->isChecked(), c.control);
     }
     QVERIFY(w.proxy()->filterNames().isEmpty());
-    QCOMPARE(visibleIds(), (QStringList{"C-1", "C-2", "C-3", "OC-1", "C-4"}));
-    for (QStandardItemModel *model : {w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
-                                      w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev,
-                                      w.modelDigRol})
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-3", "OC-1", "C-4" }));
+    for (QStandardItemModel *model : { w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
+             w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev, w.modelDigRol })
         QCOMPARE(checkedEntries(*model).size(), model->rowCount());
     withDialog("paisesButton", [](OpenDialog &d) {
-        QCOMPARE(states(d.entries), (QStringList{"+Argentina", "+Chile", "+Perú"}));
+        QCOMPARE(states(d.entries), (QStringList { "+Argentina", "+Chile", "+Perú" }));
         d.cancel();
     });
 }

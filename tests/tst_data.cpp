@@ -47,8 +47,8 @@ void TestData::dateRule_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("epoch") << qint64(0) << "01-01-1970";
     QTest::newRow("midnight UTC") << fixture::utcSeconds(1990, 3, 5, 0) << "05-03-1990";
-    QTest::newRow("last second of a day") << fixture::utcSeconds(2018, 12, 31, 0) + 86399
-                                          << "31-12-2018";
+    QTest::newRow("last second of a day")
+        << fixture::utcSeconds(2018, 12, 31, 0) + 86399 << "31-12-2018";
     QTest::newRow("leap day") << fixture::utcSeconds(2016, 2, 29, 23) << "29-02-2016";
     QTest::newRow("before the epoch") << qint64(-1) << "31-12-1969";
 }
@@ -69,7 +69,7 @@ void TestData::dateIgnoresLocalTimeZone()
     fixture::Workspace ws;
     auto row = makeRow(QStringLiteral("C-1"), 1990);
     row[Fecha] = fixture::utcSeconds(1990, 3, 5, 0);
-    ws.writeCases({row});
+    ws.writeCases({ row });
     Database db(QStringLiteral("basededatos.db"));
     const LoadedCases loaded = loadCases(db);
     qputenv("TZ", oldTz);
@@ -83,7 +83,7 @@ void TestData::modelAndHeaders()
     auto a = makeRow(QStringLiteral("C-7"), 1995);
     a[Caratula] = QStringLiteral("Caso Uno");
     auto b = makeRow(QStringLiteral("OC-2"), 1982);
-    ws.writeCases({a, b});
+    ws.writeCases({ a, b });
     Database db(QStringLiteral("basededatos.db"));
     LoadedCases loaded = loadCases(db);
     TableModel model(std::move(loaded.rows), std::move(loaded.ids));
@@ -97,16 +97,17 @@ void TestData::modelAndHeaders()
     QCOMPARE(model.data(model.index(1, Fecha)).toString(), QStringLiteral("15-06-1982"));
     QCOMPARE(model.getItem(1, ID), QStringLiteral("OC-2"));
     QCOMPARE(model.row(0).year, 1995);
-    for (int role : {int(Qt::ToolTipRole), int(Qt::EditRole), int(Qt::CheckStateRole),
-                     int(Qt::TextAlignmentRole)}) {
+    for (int role : { int(Qt::ToolTipRole), int(Qt::EditRole), int(Qt::CheckStateRole),
+             int(Qt::TextAlignmentRole) }) {
         QVERIFY(!model.data(model.index(0, Caratula), role).isValid());
         QVERIFY(!model.headerData(0, Qt::Horizontal, role).isValid());
         QVERIFY(!model.headerData(0, Qt::Vertical, role).isValid());
     }
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
     QCOMPARE(model.headerData(10, Qt::Horizontal).toString(),
-             QStringLiteral("Arts. 5.2, 6.2 u 11.1 CADH invocados"));
-    QCOMPARE(model.headerData(27, Qt::Horizontal).toString(), QStringLiteral("Fórmulas Abreviadas"));
+        QStringLiteral("Arts. 5.2, 6.2 u 11.1 CADH invocados"));
+    QCOMPARE(
+        model.headerData(27, Qt::Horizontal).toString(), QStringLiteral("Fórmulas Abreviadas"));
     QVERIFY(!model.headerData(28, Qt::Horizontal).isValid());
     QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("OC-2"));
     QVERIFY(!model.headerData(2, Qt::Vertical).isValid());
@@ -119,7 +120,7 @@ void TestData::nullAndEmptyTable()
     auto row = makeRow(QStringLiteral("C-1"), 2000);
     row[Hechos] = QVariant();
     row[Fecha] = QVariant();
-    ws.writeCases({row});
+    ws.writeCases({ row });
     {
         Database db(QStringLiteral("basededatos.db"));
         const LoadedCases loaded = loadCases(db);
@@ -154,12 +155,25 @@ void TestData::loadFailures()
     const QString path = ws.path(QStringLiteral("basededatos.db"));
     auto row = makeRow(QStringLiteral("C-1"), 2000);
     switch (kind) {
-    case 1: ws.writeFile(QStringLiteral("basededatos.db"), QByteArray(4096, 'x')); break;
-    case 2: fixture::writeDatabase(path, {}, 0); break;
-    case 3: fixture::writeDatabase(path, {row}, 27); break;
-    case 4: row[Year] = QStringLiteral("dos mil"); ws.writeCases({row}); break;
-    case 5: row[Fecha] = QStringLiteral("ayer"); ws.writeCases({row}); break;
-    default: break;
+    case 1:
+        ws.writeFile(QStringLiteral("basededatos.db"), QByteArray(4096, 'x'));
+        break;
+    case 2:
+        fixture::writeDatabase(path, {}, 0);
+        break;
+    case 3:
+        fixture::writeDatabase(path, { row }, 27);
+        break;
+    case 4:
+        row[Year] = QStringLiteral("dos mil");
+        ws.writeCases({ row });
+        break;
+    case 5:
+        row[Fecha] = QStringLiteral("ayer");
+        ws.writeCases({ row });
+        break;
+    default:
+        break;
     }
     try {
         Database db(QStringLiteral("basededatos.db"));
@@ -175,8 +189,8 @@ void TestData::loadFailures()
 void TestData::extraColumnsWarn()
 {
     fixture::Workspace ws;
-    fixture::writeDatabase(ws.path(QStringLiteral("basededatos.db")),
-                           {makeRow(QStringLiteral("C-1"), 2000)}, 30);
+    fixture::writeDatabase(
+        ws.path(QStringLiteral("basededatos.db")), { makeRow(QStringLiteral("C-1"), 2000) }, 30);
     Database db(QStringLiteral("basededatos.db"));
     const LoadedCases loaded = loadCases(db);
     QCOMPARE(loaded.rows.size(), size_t(1));
@@ -187,14 +201,16 @@ void TestData::periodListRule_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("one item, final period") << "Vida." << QStringList{"Vida"};
-    QTest::newRow("no period, trimmed") << "  Vida " << QStringList{"Vida"};
-    QTest::newRow("empty") << "" << QStringList{""};
-    QTest::newRow("ends with period and space") << "Vida. " << QStringList{"Vida", ""};
-    QTest::newRow("two spaces after period") << "Vida.  Salud." << QStringList{"Vida", "Salud"};
-    QTest::newRow("two final periods keep one") << "Vida.." << QStringList{"Vida."};
-    QTest::newRow("no-break space trimmed") << QString::fromUtf8("Vida\u00a0.") << QStringList{"Vida"};
-    QTest::newRow("several") << "Vida. Integridad personal." << QStringList{"Vida", "Integridad personal"};
+    QTest::newRow("one item, final period") << "Vida." << QStringList { "Vida" };
+    QTest::newRow("no period, trimmed") << "  Vida " << QStringList { "Vida" };
+    QTest::newRow("empty") << "" << QStringList { "" };
+    QTest::newRow("ends with period and space") << "Vida. " << QStringList { "Vida", "" };
+    QTest::newRow("two spaces after period") << "Vida.  Salud." << QStringList { "Vida", "Salud" };
+    QTest::newRow("two final periods keep one") << "Vida.." << QStringList { "Vida." };
+    QTest::newRow("no-break space trimmed")
+        << QString::fromUtf8("Vida\u00a0.") << QStringList { "Vida" };
+    QTest::newRow("several") << "Vida. Integridad personal."
+                             << QStringList { "Vida", "Integridad personal" };
 }
 
 void TestData::periodListRule()
@@ -208,13 +224,13 @@ void TestData::semicolonListRule_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("empty") << "" << QStringList{};
-    QTest::newRow("one semicolon") << ";" << QStringList{};
-    QTest::newRow("two in a row") << "a;;b" << QStringList{"a", "b"};
-    QTest::newRow("only spaces") << "a; ;b" << QStringList{"a", "", "b"};
-    QTest::newRow("period then space keeps period") << "a. ;b." << QStringList{"a.", "b"};
-    QTest::newRow("trailing semicolon") << " Fondo;Reparaciones y Costas;"
-                                        << QStringList{"Fondo", "Reparaciones y Costas"};
+    QTest::newRow("empty") << "" << QStringList {};
+    QTest::newRow("one semicolon") << ";" << QStringList {};
+    QTest::newRow("two in a row") << "a;;b" << QStringList { "a", "b" };
+    QTest::newRow("only spaces") << "a; ;b" << QStringList { "a", "", "b" };
+    QTest::newRow("period then space keeps period") << "a. ;b." << QStringList { "a.", "b" };
+    QTest::newRow("trailing semicolon")
+        << " Fondo;Reparaciones y Costas;" << QStringList { "Fondo", "Reparaciones y Costas" };
 }
 
 void TestData::semicolonListRule()
@@ -231,29 +247,29 @@ void TestData::distinctItemsAndHelpers()
     a[TemaSecundario] = QStringLiteral("Vida. Integridad personal.");
     auto b = makeRow(QStringLiteral("C-2"), 2001);
     b[TemaSecundario] = QStringLiteral("Integridad personal");
-    ws.writeCases({a, b});
+    ws.writeCases({ a, b });
     Database db(QStringLiteral("basededatos.db"));
     LoadedCases loaded = loadCases(db);
     TableModel model(std::move(loaded.rows), std::move(loaded.ids));
     QCOMPARE(createListofSeparatedFields(allRows(model.rows()), TemaSecundario, u". "),
-             (QStringList{"Integridad personal", "Vida"}));
+        (QStringList { "Integridad personal", "Vida" }));
 
     QCOMPARE(normalizeCopyData(QStringLiteral("a\r\nb\tc")), QStringLiteral("a\rbc"));
 
-    std::map<int, int> full{{1982, 1}, {2018, 2}};
+    std::map<int, int> full { { 1982, 1 }, { 2018, 2 } };
     padDict(1982, 2018, full);
     QCOMPARE(full.size(), size_t(2));
-    std::map<int, int> single{{1990, 3}};
+    std::map<int, int> single { { 1990, 3 } };
     padDict(1990, 1990, single);
     QCOMPARE(single.size(), size_t(37));
     QCOMPARE(single.at(1990), 3);
     QCOMPARE(single.at(1982), 0);
-    std::map<int, int> early{{1975, 1}, {1976, 1}};
+    std::map<int, int> early { { 1975, 1 }, { 1976, 1 } };
     padDict(1975, 1976, early);
     QCOMPARE(early.begin()->first, 1975);
     QVERIFY(!early.count(1977) && early.count(1982) && early.count(2018));
     // The year after the last is never formed at the limit of int (the sanitizer build checks).
-    std::map<int, int> last{{INT_MAX, 1}};
+    std::map<int, int> last { { INT_MAX, 1 } };
     padDict(INT_MAX, INT_MAX, last);
     QCOMPARE(last.size(), size_t(38));
     QCOMPARE(last.rbegin()->first, INT_MAX);
@@ -261,27 +277,29 @@ void TestData::distinctItemsAndHelpers()
 
 void TestData::codePointOrderAndFolding()
 {
-    QStringList list{QStringLiteral("Úlcera"), QStringLiteral("vida"), QStringLiteral("Vida"),
-                     QStringLiteral("Ábaco"), QStringLiteral("vida"), QString::fromUtf8("\U0001F600"),
-                     QString::fromUtf8("\uFB01"), QStringLiteral("Z")};
+    QStringList list { QStringLiteral("Úlcera"), QStringLiteral("vida"), QStringLiteral("Vida"),
+        QStringLiteral("Ábaco"), QStringLiteral("vida"), QString::fromUtf8("\U0001F600"),
+        QString::fromUtf8("\uFB01"), QStringLiteral("Z") };
     text::sortUniqueByCodePoint(list);
-    QCOMPARE(list, (QStringList{QStringLiteral("Vida"), QStringLiteral("Z"), QStringLiteral("vida"),
-                                QStringLiteral("Ábaco"), QStringLiteral("Úlcera"),
-                                QString::fromUtf8("\uFB01"), QString::fromUtf8("\U0001F600")}));
+    QCOMPARE(list,
+        (QStringList { QStringLiteral("Vida"), QStringLiteral("Z"), QStringLiteral("vida"),
+            QStringLiteral("Ábaco"), QStringLiteral("Úlcera"), QString::fromUtf8("\uFB01"),
+            QString::fromUtf8("\U0001F600") }));
     QCOMPARE(text::foldCase(QStringLiteral("Straße")), QStringLiteral("strasse"));
     QCOMPARE(text::foldCase(QStringLiteral("STRASSE")), QStringLiteral("strasse"));
     QCOMPARE(text::foldCase(QStringLiteral("PERÚ")), QStringLiteral("perú"));
-    for (const QString &s : {QStringLiteral("PERÚ Ñandú ÀÖØÞ ×"), QStringLiteral("Straße µ"),
-                             QStringLiteral("ǅ ﬁ 😀"), QString()})
+    for (const QString &s : { QStringLiteral("PERÚ Ñandú ÀÖØÞ ×"), QStringLiteral("Straße µ"),
+             QStringLiteral("ǅ ﬁ 😀"), QString() })
         QCOMPARE(text::foldCaseUtf8(s), text::foldCase(s).toUtf8());
 }
 
 void TestData::tsvWriter()
 {
-    const QVector<QStringList> rows{{"a", "b c"}, {"con\ttab", "con \"comillas\""}, {""}, {},
-                                    {"x\ry"}};
-    QCOMPARE(writeTsv(rows), QStringLiteral("a\tb c\r\n\"con\ttab\"\t\"con \"\"comillas\"\"\"\r\n"
-                                            "\"\"\r\n\r\n\"x\ry\"\r\n"));
+    const QVector<QStringList> rows { { "a", "b c" }, { "con\ttab", "con \"comillas\"" }, { "" },
+        {}, { "x\ry" } };
+    QCOMPARE(writeTsv(rows),
+        QStringLiteral("a\tb c\r\n\"con\ttab\"\t\"con \"\"comillas\"\"\"\r\n"
+                       "\"\"\r\n\r\n\"x\ry\"\r\n"));
 }
 
 void TestData::containsUtf8_data()
@@ -304,8 +322,10 @@ void TestData::containsUtf8_data()
     row("partial character", "e", "é");
     row("astral characters", "😀x", "a😀😀x");
     row("one unit", "ú", "perú");
-    row("match in the vector part", "vs. per", "caso de los pobladores de la sierra vs. perú, fondo");
-    row("first and last bytes but not the middle", "pxr", "aaaaaaaaaaaaaaaaapyraaaaaaaaaaaaaaaaaaaaa");
+    row("match in the vector part", "vs. per",
+        "caso de los pobladores de la sierra vs. perú, fondo");
+    row("first and last bytes but not the middle", "pxr",
+        "aaaaaaaaaaaaaaaaapyraaaaaaaaaaaaaaaaaaaaa");
     row("match straddling the vector tail", "dos", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaadoX dos");
 }
 

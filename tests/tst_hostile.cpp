@@ -96,15 +96,24 @@ void TestHostile::databaseRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("diagnostic");
-    QTest::newRow("truncated") << "truncated" << "malformed";
-    QTest::newRow("NULL in every column") << "nulls" << "\"Year\"";
-    QTest::newRow("date is text") << "date" << "\"Fecha\"";
-    QTest::newRow("year out of range") << "bigyear" << "\"Year\"";
-    QTest::newRow("locked by a writer") << "locked" << "locked";
-    QTest::newRow("a directory") << "directory" << "basededatos.db";
-    QTest::newRow("principal is a view") << "view" << "vista";
-    QTest::newRow("a view over an endless query") << "endless" << "vista";
-    QTest::newRow("a log left without its shared memory") << "orphanlog" << "-wal";
+    QTest::newRow("truncated") << "truncated"
+                               << "malformed";
+    QTest::newRow("NULL in every column") << "nulls"
+                                          << "\"Year\"";
+    QTest::newRow("date is text") << "date"
+                                  << "\"Fecha\"";
+    QTest::newRow("year out of range") << "bigyear"
+                                       << "\"Year\"";
+    QTest::newRow("locked by a writer") << "locked"
+                                        << "locked";
+    QTest::newRow("a directory") << "directory"
+                                 << "basededatos.db";
+    QTest::newRow("principal is a view") << "view"
+                                         << "vista";
+    QTest::newRow("a view over an endless query") << "endless"
+                                                  << "vista";
+    QTest::newRow("a log left without its shared memory") << "orphanlog"
+                                                          << "-wal";
 }
 
 void TestHostile::databaseRefused()
@@ -153,7 +162,7 @@ void TestHostile::databaseRefused()
         QVERIFY(QFile::copy(elsewhere, path));
         QVERIFY(QFile::copy(elsewhere + "-wal", path + "-wal"));
         sqlite3_close(writer);
-        for (const char *suffix : {"", "-wal", "-shm"})
+        for (const char *suffix : { "", "-wal", "-shm" })
             QFile::remove(elsewhere + suffix);
     }
     const QByteArray before = QFileInfo(path).isFile() ? fileDigest(path) : QByteArray();
@@ -161,9 +170,9 @@ void TestHostile::databaseRefused()
     if (kind == "locked") {
         // Taken after reading the file: closing any descriptor of it would drop the lock.
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &locker), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE; DELETE FROM principal;", nullptr, nullptr,
-                              nullptr),
-                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(
+                     locker, "BEGIN EXCLUSIVE; DELETE FROM principal;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
     }
     QElapsedTimer clock;
     clock.start();
@@ -185,12 +194,18 @@ void TestHostile::databaseAccepted_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("a 10 MB cell") << "bigcell" << "";
-    QTest::newRow("invalid UTF-8") << "utf8" << "UTF-8";
-    QTest::newRow("more than 28 columns") << "wide" << "30 columnas";
-    QTest::newRow("empty table") << "empty" << "";
-    QTest::newRow("write-ahead log") << "wal" << "";
-    QTest::newRow("write-ahead log held by a writer") << "walwriter" << "";
+    QTest::newRow("a 10 MB cell") << "bigcell"
+                                  << "";
+    QTest::newRow("invalid UTF-8") << "utf8"
+                                   << "UTF-8";
+    QTest::newRow("more than 28 columns") << "wide"
+                                          << "30 columnas";
+    QTest::newRow("empty table") << "empty"
+                                 << "";
+    QTest::newRow("write-ahead log") << "wal"
+                                     << "";
+    QTest::newRow("write-ahead log held by a writer") << "walwriter"
+                                                      << "";
 }
 
 void TestHostile::databaseAccepted()
@@ -199,7 +214,7 @@ void TestHostile::databaseAccepted()
     QFETCH(QString, warning);
     fixture::Workspace ws;
     const QString path = ws.path(QStringLiteral("basededatos.db"));
-    std::vector<fixture::Row> rows{fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1991)};
+    std::vector<fixture::Row> rows { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1991) };
     if (kind == "bigcell") {
         rows[1][ParrafosDestacados] = QString(10 * 1024 * 1024, QLatin1Char('d'));
     } else if (kind == "utf8") {
@@ -267,7 +282,7 @@ void TestHostile::definitionsAtStartup()
     QFETCH(QByteArray, content);
     QFETCH(QString, diagnostic);
     fixture::Workspace ws;
-    ws.writeCases({fixture::makeRow("C-1", 1990)});
+    ws.writeCases({ fixture::makeRow("C-1", 1990) });
     ws.writeFile(QStringLiteral("table_data.json"), content);
     const fixture::Run run = fixture::runApp(ws);
     if (diagnostic.isEmpty()) {
@@ -277,8 +292,8 @@ void TestHostile::definitionsAtStartup()
     QVERIFY2(run.exitCode > 0, qPrintable(run.err));
     const QStringList lines = fixture::ownLines(run.err);
     QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("table_data.json"))
-                 && lines.front().contains(diagnostic),
-             qPrintable(run.err));
+            && lines.front().contains(diagnostic),
+        qPrintable(run.err));
 }
 
 void TestHostile::conversionListsAtGeneration_data()
@@ -297,7 +312,7 @@ void TestHostile::conversionListsAtGeneration()
     auto row = fixture::makeRow("C-1", 1990);
     row[MencionesDignidad] = QStringLiteral("Sí");
     row[ArtsViolados] = QStringLiteral("5, 8");
-    ws.writeCases({row});
+    ws.writeCases({ row });
     if (content.isEmpty())
         QFile::remove(ws.path(QStringLiteral("conversionlists.json")));
     else
@@ -308,15 +323,15 @@ void TestHostile::conversionListsAtGeneration()
         buildSummaryTable(7, visibleRows(*app.window->proxy()));
         QFAIL("the table should not be produced");
     } catch (const DefinitionError &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("conversionlists.json")),
-                 e.what());
+        QVERIFY2(
+            QString::fromUtf8(e.what()).contains(QStringLiteral("conversionlists.json")), e.what());
     }
 }
 
 void TestHostile::iconsMissing()
 {
     fixture::Workspace ws;
-    ws.writeCases({fixture::makeRow("C-1", 1990)});
+    ws.writeCases({ fixture::makeRow("C-1", 1990) });
     QFile::remove(ws.path(QStringLiteral("Tarnelo.ico")));
     QFile::remove(ws.path(QStringLiteral("Tarnelo.png")));
     fixture::App app = fixture::startApp();
@@ -327,14 +342,15 @@ void TestHostile::iconsMissing()
 void TestHostile::endlessStatementInterrupted()
 {
     fixture::Workspace ws;
-    ws.writeCases({fixture::makeRow("C-1", 1990)});
+    ws.writeCases({ fixture::makeRow("C-1", 1990) });
     Database db(QStringLiteral("basededatos.db"));
     db.setTimeLimit(std::chrono::milliseconds(300));
     QElapsedTimer clock;
     clock.start();
     try {
-        Statement endless(db, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                              "SELECT count(*) FROM c");
+        Statement endless(db,
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+            "SELECT count(*) FROM c");
         endless.step();
         QFAIL("an endless statement came to an end");
     } catch (const LoadError &e) {
@@ -359,7 +375,7 @@ void TestHostile::absurdYearsInWindows()
 {
     QFETCH(int, year);
     fixture::Workspace ws;
-    std::vector<fixture::Row> rows{fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", year)};
+    std::vector<fixture::Row> rows { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", year) };
     for (fixture::Row &row : rows) {
         row[MencionesDignidad] = QStringLiteral("Sí");
         row[FormulasAbreviadas] = QStringLiteral("Dignidad humana.");
@@ -385,30 +401,32 @@ void TestHostile::absurdYearsInWindows()
     };
 
     const bool charts = fixture::inModalDialog([&] { app.window->showGraficosWindow(); },
-                                               [&](QDialog &dialog) {
-        for (int kind : {0, 3, 8, 13}) {
-            const QStringList lines = press(dialog, "listaGrafCombo", "generarGrafButton", kind);
-            QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("\"Year\"")),
-                     qPrintable(lines.join('\n')));
-            QCOMPARE(shown(dialog), 2);
-        }
-        QVERIFY(app.window->statusBar()->currentMessage().contains(QStringLiteral("\"Year\"")));
-        QVERIFY(press(dialog, "listaGrafCombo", "generarGrafButton", 5).isEmpty());
-        QCOMPARE(shown(dialog), 4);
-    });
+        [&](QDialog &dialog) {
+            for (int kind : { 0, 3, 8, 13 }) {
+                const QStringList lines
+                    = press(dialog, "listaGrafCombo", "generarGrafButton", kind);
+                QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("\"Year\"")),
+                    qPrintable(lines.join('\n')));
+                QCOMPARE(shown(dialog), 2);
+            }
+            QVERIFY(app.window->statusBar()->currentMessage().contains(QStringLiteral("\"Year\"")));
+            QVERIFY(press(dialog, "listaGrafCombo", "generarGrafButton", 5).isEmpty());
+            QCOMPARE(shown(dialog), 4);
+        });
     QVERIFY(charts);
 
     const bool tables = fixture::inModalDialog([&] { app.window->showTablasWindow(); },
-                                               [&](QDialog &dialog) {
-        for (int kind : {0, 1, 2, 4, 6, 9}) {
-            const QStringList lines = press(dialog, "listaTablasCombo", "generarTablaButton", kind);
-            QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("\"Year\"")),
-                     qPrintable(lines.join('\n')));
-            QCOMPARE(shown(dialog), 2);
-        }
-        QVERIFY(press(dialog, "listaTablasCombo", "generarTablaButton", 8).isEmpty());
-        QCOMPARE(shown(dialog), 4);
-    });
+        [&](QDialog &dialog) {
+            for (int kind : { 0, 1, 2, 4, 6, 9 }) {
+                const QStringList lines
+                    = press(dialog, "listaTablasCombo", "generarTablaButton", kind);
+                QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("\"Year\"")),
+                    qPrintable(lines.join('\n')));
+                QCOMPARE(shown(dialog), 2);
+            }
+            QVERIFY(press(dialog, "listaTablasCombo", "generarTablaButton", 8).isEmpty());
+            QCOMPARE(shown(dialog), 4);
+        });
     QVERIFY(tables);
 }
 
@@ -416,7 +434,7 @@ void TestHostile::absurdYearsInWindows()
 void TestHostile::exceptionInAction()
 {
     fixture::Workspace ws;
-    ws.writeCases({fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1991)});
+    ws.writeCases({ fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 1991) });
     fixture::App app = fixture::startApp();
     app.window->show();
     QLineEdit *caption = app.window->form()->textInputBuscar;
@@ -429,7 +447,7 @@ void TestHostile::exceptionInAction()
     QTest::keyClick(caption, Qt::Key_Backspace);
     const QStringList lines = fixture::ownLines(err.text());
     QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("memoria")),
-             qPrintable(lines.join('\n')));
+        qPrintable(lines.join('\n')));
     QVERIFY(app.window->statusBar()->currentMessage().contains(QStringLiteral("memoria")));
     QCOMPARE(caption->text(), QStringLiteral("C-1"));
     QCOMPARE(app.window->proxy()->rowCount(), 1);

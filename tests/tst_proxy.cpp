@@ -46,8 +46,8 @@ private:
 void TestProxy::init()
 {
     ws = std::make_unique<fixture::Workspace>();
-    ws->writeCases({fixture::makeRow("C-3", 1990), fixture::makeRow("OC-1", 1985),
-                    fixture::makeRow("C-1", 2000), fixture::makeRow("C-2", 1995)});
+    ws->writeCases({ fixture::makeRow("C-3", 1990), fixture::makeRow("OC-1", 1985),
+        fixture::makeRow("C-1", 2000), fixture::makeRow("C-2", 1995) });
     db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
     LoadedCases loaded = loadCases(*db);
     model = std::make_unique<TableModel>(std::move(loaded.rows), std::move(loaded.ids));
@@ -76,7 +76,7 @@ QStringList TestProxy::visibleIds() const
 
 void TestProxy::noPredicateShowsEverythingInOrder()
 {
-    QCOMPARE(visibleIds(), (QStringList{"C-3", "OC-1", "C-1", "C-2"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
 }
 
 void TestProxy::replaceKeepsOneEntryAndItsPlace()
@@ -84,9 +84,9 @@ void TestProxy::replaceKeepsOneEntryAndItsPlace()
     proxy->addFilterFunction("YearMin", yearAtLeast(), 1990);
     proxy->addFilterFunction("NoOC", idStartsWith(), QStringLiteral("C"));
     proxy->addFilterFunction("YearMin", yearAtLeast(), 1995);
-    QCOMPARE(proxy->filterNames(), (QStringList{"YearMin", "NoOC"}));
+    QCOMPARE(proxy->filterNames(), (QStringList { "YearMin", "NoOC" }));
     QCOMPARE(std::get<int>(*proxy->filterArgument("YearMin")), 1995);
-    QCOMPARE(visibleIds(), (QStringList{"C-1", "C-2"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2" }));
     QVERIFY(proxy->filterExists("NoOC"));
     QVERIFY(!proxy->filterExists("Caratula"));
 }
@@ -96,7 +96,7 @@ void TestProxy::predicatesCombineByAnd()
     proxy->addFilterFunction("YearMin", yearAtLeast(), 1985);
     QCOMPARE(proxy->rowCount(), 4);
     proxy->addFilterFunction("NoSentencias", idStartsWith(), QStringLiteral("OC"));
-    QCOMPARE(visibleIds(), QStringList{"OC-1"});
+    QCOMPARE(visibleIds(), QStringList { "OC-1" });
     proxy->addFilterFunction("YearMin", yearAtLeast(), 1986);
     QCOMPARE(proxy->rowCount(), 0);
 }
@@ -109,7 +109,7 @@ void TestProxy::removingAbsentNameDoesNotRefilter()
     QSignalSpy inserted(proxy.get(), &QAbstractItemModel::rowsInserted);
     proxy->removeFilterFunction("Caratula");
     QCOMPARE(reset.count() + removed.count() + inserted.count(), 0);
-    QCOMPARE(visibleIds(), (QStringList{"C-1", "C-2"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2" }));
     proxy->removeFilterFunction("YearMin");
     QCOMPARE(proxy->rowCount(), 4);
     QVERIFY(proxy->filterNames().isEmpty());
@@ -119,11 +119,11 @@ void TestProxy::removeAllAndRejectEverything()
 {
     proxy->removeAllFilters(); // on an empty set
     QCOMPARE(proxy->rowCount(), 4);
-    proxy->addFilterFunction("Nada", [](const CaseRow &, const FilterArg &) { return false; },
-                             QStringList{});
+    proxy->addFilterFunction(
+        "Nada", [](const CaseRow &, const FilterArg &) { return false; }, QStringList {});
     QCOMPARE(proxy->rowCount(), 0);
     proxy->removeAllFilters();
-    QCOMPARE(visibleIds(), (QStringList{"C-3", "OC-1", "C-1", "C-2"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
 }
 
 QTEST_GUILESS_MAIN(TestProxy)

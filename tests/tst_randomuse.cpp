@@ -277,7 +277,8 @@ struct Driver {
     // or Cancel; an OK records the entries then checked as the confirmed selection.
     bool runChecklist(int id, const std::function<void(QStandardItemModel &)> &edit, bool ok)
     {
-        return fixture::inModalDialog([&] { control<QPushButton>(kLists[size_t(id)].button)->click(); },
+        return fixture::inModalDialog(
+            [&] { control<QPushButton>(kLists[size_t(id)].button)->click(); },
             [&](QDialog &dialog) {
                 auto *entries
                     = qobject_cast<QStandardItemModel *>(dialog.findChild<QListView *>()->model());

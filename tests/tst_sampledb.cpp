@@ -43,7 +43,8 @@ private slots:
 void TestSampleDb::defaultCorpusLoads()
 {
     fixture::Workspace ws;
-    QCOMPARE(runGenerator({QStringLiteral("--out"), ws.path(QStringLiteral("basededatos.db"))}), 0);
+    QCOMPARE(
+        runGenerator({ QStringLiteral("--out"), ws.path(QStringLiteral("basededatos.db")) }), 0);
     fixture::App app = fixture::startApp();
     const TableModel &model = *app.window->caseModel();
     QCOMPARE(model.rowCount(), 397);
@@ -72,9 +73,9 @@ void TestSampleDb::deterministicForASeed()
     fixture::Workspace ws;
     const QString a = ws.path(QStringLiteral("a.db")), b = ws.path(QStringLiteral("b.db")),
                   c = ws.path(QStringLiteral("c.db"));
-    QCOMPARE(runGenerator({"--rows", "500", "--seed", "7", "--out", a}), 0);
-    QCOMPARE(runGenerator({"--rows", "500", "--seed", "7", "--out", b}), 0);
-    QCOMPARE(runGenerator({"--rows", "500", "--seed", "8", "--out", c}), 0);
+    QCOMPARE(runGenerator({ "--rows", "500", "--seed", "7", "--out", a }), 0);
+    QCOMPARE(runGenerator({ "--rows", "500", "--seed", "7", "--out", b }), 0);
+    QCOMPARE(runGenerator({ "--rows", "500", "--seed", "8", "--out", c }), 0);
     QCOMPARE(digest(a), digest(b));
     QVERIFY(digest(a) != digest(c));
 }
@@ -82,10 +83,10 @@ void TestSampleDb::deterministicForASeed()
 void TestSampleDb::badArguments_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("negative rows") << QStringList{"--rows", "-5"};
-    QTest::newRow("not a number") << QStringList{"--seed", "siete"};
-    QTest::newRow("unknown option") << QStringList{"--filas", "3"};
-    QTest::newRow("folder that does not exist") << QStringList{"--out", "/nonexistent/x/y.db"};
+    QTest::newRow("negative rows") << QStringList { "--rows", "-5" };
+    QTest::newRow("not a number") << QStringList { "--seed", "siete" };
+    QTest::newRow("unknown option") << QStringList { "--filas", "3" };
+    QTest::newRow("folder that does not exist") << QStringList { "--out", "/nonexistent/x/y.db" };
 }
 
 void TestSampleDb::badArguments()

@@ -71,7 +71,7 @@ void TestSearch::init()
     r4[DisidenciaRelevante] = QStringLiteral("Sí");
     auto r5 = makeRow("X-9", 2000); // an identifier of neither kind
     ws = std::make_unique<fixture::Workspace>();
-    ws->writeCases({r1, r2, r3, r4, r5});
+    ws->writeCases({ r1, r2, r3, r4, r5 });
     app = fixture::startApp();
     tester = std::make_unique<QAbstractItemModelTester>(
         app.window->proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -107,69 +107,70 @@ void TestSearch::criteria_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("visible");
     QTest::addColumn<QStringList>("installed");
-    const QStringList all{"C-1", "C-2", "OC-1", "C-3", "X-9"};
-    const auto row = [](const char *name, QStringList steps, QStringList visible,
-                        QStringList installed) {
-        QTest::newRow(name) << steps << visible << installed;
-    };
+    const QStringList all { "C-1", "C-2", "OC-1", "C-3", "X-9" };
+    const auto row
+        = [](const char *name, QStringList steps, QStringList visible, QStringList installed) {
+              QTest::newRow(name) << steps << visible << installed;
+          };
     // Free text: full case folding on both sides, accents significant, spaces kept.
-    row("caption folded", {"textInputBuscar=strasse"}, {"C-1", "C-3"}, {"Caratula"});
-    row("caption upper case", {"textInputBuscar=STRASSE"}, {"C-1", "C-3"}, {"Caratula"});
-    row("caption accent missing", {"textInputBuscar=perez"}, {}, {"Caratula"});
-    row("caption accent upper case", {"textInputBuscar=PÉREZ"}, {"C-2"}, {"Caratula"});
-    row("caption leading space", {"textInputBuscar= vs. perú"}, {"C-1"}, {"Caratula"});
-    row("caption trailing space", {"textInputBuscar=perú "}, {}, {"Caratula"});
-    row("identifier", {"nroSentLineEdit=oc"}, {"OC-1"}, {"NroSent"});
-    row("identifier substring", {"nroSentLineEdit=c-1"}, {"C-1", "OC-1"}, {"NroSent"});
-    row("primary topic", {"temasPrimarios=vida"}, {"C-1", "C-3"}, {"TemaPrimario"});
-    row("secondary topics across a separator", {"temasSecundarios=vida. integridad"}, {"C-1"},
-        {"TemaSecundario"});
+    row("caption folded", { "textInputBuscar=strasse" }, { "C-1", "C-3" }, { "Caratula" });
+    row("caption upper case", { "textInputBuscar=STRASSE" }, { "C-1", "C-3" }, { "Caratula" });
+    row("caption accent missing", { "textInputBuscar=perez" }, {}, { "Caratula" });
+    row("caption accent upper case", { "textInputBuscar=PÉREZ" }, { "C-2" }, { "Caratula" });
+    row("caption leading space", { "textInputBuscar= vs. perú" }, { "C-1" }, { "Caratula" });
+    row("caption trailing space", { "textInputBuscar=perú " }, {}, { "Caratula" });
+    row("identifier", { "nroSentLineEdit=oc" }, { "OC-1" }, { "NroSent" });
+    row("identifier substring", { "nroSentLineEdit=c-1" }, { "C-1", "OC-1" }, { "NroSent" });
+    row("primary topic", { "temasPrimarios=vida" }, { "C-1", "C-3" }, { "TemaPrimario" });
+    row("secondary topics across a separator", { "temasSecundarios=vida. integridad" }, { "C-1" },
+        { "TemaSecundario" });
     // Years: on from the corpus's first year up, with no upper bound.
-    row("minimum year", {"yearLineEdit=1985"}, {"C-2", "OC-1", "C-3", "X-9"}, {"YearMin"});
-    row("maximum year", {"year2LineEdit=1985"}, {"C-1", "C-2"}, {"YearMax"});
-    row("maximum before the corpus is off", {"year2LineEdit=1981"}, all, {});
-    row("minimum first corpus year", {"yearLineEdit=1982"}, all, {"YearMin"});
-    row("minimum after the corpus", {"yearLineEdit=2025"}, {}, {"YearMin"});
-    row("maximum after the corpus", {"year2LineEdit=2025"}, all, {"YearMax"});
-    row("minimum beyond int", {"yearLineEdit=99999999999999999999"}, {}, {"YearMin"});
-    row("leading space is off", {"yearLineEdit= 1990"}, all, {});
-    row("letter is off", {"yearLineEdit=1990a"}, all, {});
-    row("same minimum and maximum", {"yearLineEdit=1985", "year2LineEdit=1985"}, {"C-2"},
-        {"YearMin", "YearMax"});
-    row("minimum above maximum", {"yearLineEdit=2000", "year2LineEdit=1990"}, {},
-        {"YearMin", "YearMax"});
+    row("minimum year", { "yearLineEdit=1985" }, { "C-2", "OC-1", "C-3", "X-9" }, { "YearMin" });
+    row("maximum year", { "year2LineEdit=1985" }, { "C-1", "C-2" }, { "YearMax" });
+    row("maximum before the corpus is off", { "year2LineEdit=1981" }, all, {});
+    row("minimum first corpus year", { "yearLineEdit=1982" }, all, { "YearMin" });
+    row("minimum after the corpus", { "yearLineEdit=2025" }, {}, { "YearMin" });
+    row("maximum after the corpus", { "year2LineEdit=2025" }, all, { "YearMax" });
+    row("minimum beyond int", { "yearLineEdit=99999999999999999999" }, {}, { "YearMin" });
+    row("leading space is off", { "yearLineEdit= 1990" }, all, {});
+    row("letter is off", { "yearLineEdit=1990a" }, all, {});
+    row("same minimum and maximum", { "yearLineEdit=1985", "year2LineEdit=1985" }, { "C-2" },
+        { "YearMin", "YearMax" });
+    row("minimum above maximum", { "yearLineEdit=2000", "year2LineEdit=1990" }, {},
+        { "YearMin", "YearMax" });
     // Kind check boxes.
-    row("no judgments", {"chkSentencias"}, {"OC-1"}, {"NoSentencias"});
-    row("no advisory opinions", {"chkOCS"}, {"C-1", "C-2", "C-3"}, {"NoOC"});
-    row("neither", {"chkSentencias", "chkOCS"}, {}, {"NoSentencias", "NoOC"});
-    row("opinions ticked again", {"chkSentencias", "chkOCS", "chkOCS"}, {"OC-1"},
-        {"NoSentencias"});
+    row("no judgments", { "chkSentencias" }, { "OC-1" }, { "NoSentencias" });
+    row("no advisory opinions", { "chkOCS" }, { "C-1", "C-2", "C-3" }, { "NoOC" });
+    row("neither", { "chkSentencias", "chkOCS" }, {}, { "NoSentencias", "NoOC" });
+    row("opinions ticked again", { "chkSentencias", "chkOCS", "chkOCS" }, { "OC-1" },
+        { "NoSentencias" });
     // Kind of decision: interpretations are listed apart.
-    row("kind Fondo", {"tipoSentCombo=1"}, {"C-1", "C-3", "X-9"}, {"TipoSent"});
-    row("kind Interpretación", {"tipoSentCombo=4"}, {"C-2"}, {"TipoSent"});
-    row("kind Opinión Consultiva", {"tipoSentCombo=6"}, {"OC-1"}, {"TipoSent"});
-    row("kind back to all", {"tipoSentCombo=4", "tipoSentCombo=0"}, all, {});
+    row("kind Fondo", { "tipoSentCombo=1" }, { "C-1", "C-3", "X-9" }, { "TipoSent" });
+    row("kind Interpretación", { "tipoSentCombo=4" }, { "C-2" }, { "TipoSent" });
+    row("kind Opinión Consultiva", { "tipoSentCombo=6" }, { "OC-1" }, { "TipoSent" });
+    row("kind back to all", { "tipoSentCombo=4", "tipoSentCombo=0" }, all, {});
     // Articles: bare commas separate required articles; exact items only.
-    row("two articles", {"artsInvocados=4,8"}, {"C-1", "C-3"}, {"ArtInvocado"});
-    row("comma and space", {"artsInvocados=4, 8"}, {}, {"ArtInvocado"});
-    row("trailing comma", {"artsInvocados=4,"}, {"C-1", "C-3"}, {"ArtInvocado"});
-    row("trailing comma and space", {"artsInvocados=4, "}, {"C-1", "C-3"}, {"ArtInvocado"});
-    row("single space", {"artsInvocados= "}, all, {"ArtInvocado"});
-    row("no prefix match", {"artsInvocados=5"}, {"C-1", "C-2"}, {"ArtInvocado"});
-    row("violated", {"artsViolados=25"}, {"C-2"}, {"ArtViolado"});
+    row("two articles", { "artsInvocados=4,8" }, { "C-1", "C-3" }, { "ArtInvocado" });
+    row("comma and space", { "artsInvocados=4, 8" }, {}, { "ArtInvocado" });
+    row("trailing comma", { "artsInvocados=4," }, { "C-1", "C-3" }, { "ArtInvocado" });
+    row("trailing comma and space", { "artsInvocados=4, " }, { "C-1", "C-3" }, { "ArtInvocado" });
+    row("single space", { "artsInvocados= " }, all, { "ArtInvocado" });
+    row("no prefix match", { "artsInvocados=5" }, { "C-1", "C-2" }, { "ArtInvocado" });
+    row("violated", { "artsViolados=25" }, { "C-2" }, { "ArtViolado" });
     // Yes/no and the concept of the individual.
-    row("mentions dignity", {"menDignidadCombo=1"}, {"C-1"}, {"MenDignidad"});
-    row("does not mention", {"menDignidadCombo=2"}, {"C-2", "OC-1", "C-3", "X-9"},
-        {"MenDignidad"});
-    row("two yes/no lists", {"citaFallosCombo=2", "disidenciaRelevanteCombo=1"}, {"C-2"},
-        {"CitaFallos", "DisidenciaRelevante"});
-    row("one set back", {"citaFallosCombo=2", "disidenciaRelevanteCombo=1", "citaFallosCombo=0"},
-        {"C-2", "C-3"}, {"DisidenciaRelevante"});
-    row("one category of several", {"digIndividuoCombo=2"}, {"C-1", "C-2"}, {"IndivDignidad"});
-    row("autonomy", {"digIndividuoCombo=1"}, {"C-2"}, {"IndivDignidad"});
+    row("mentions dignity", { "menDignidadCombo=1" }, { "C-1" }, { "MenDignidad" });
+    row("does not mention", { "menDignidadCombo=2" }, { "C-2", "OC-1", "C-3", "X-9" },
+        { "MenDignidad" });
+    row("two yes/no lists", { "citaFallosCombo=2", "disidenciaRelevanteCombo=1" }, { "C-2" },
+        { "CitaFallos", "DisidenciaRelevante" });
+    row("one set back", { "citaFallosCombo=2", "disidenciaRelevanteCombo=1", "citaFallosCombo=0" },
+        { "C-2", "C-3" }, { "DisidenciaRelevante" });
+    row("one category of several", { "digIndividuoCombo=2" }, { "C-1", "C-2" },
+        { "IndivDignidad" });
+    row("autonomy", { "digIndividuoCombo=1" }, { "C-2" }, { "IndivDignidad" });
     // Criteria combine.
-    row("text and check box", {"textInputBuscar=chile", "chkOCS"}, {"C-2", "C-3"},
-        {"Caratula", "NoOC"});
+    row("text and check box", { "textInputBuscar=chile", "chkOCS" }, { "C-2", "C-3" },
+        { "Caratula", "NoOC" });
 }
 
 void TestSearch::criteria()
@@ -209,7 +210,7 @@ void TestSearch::keystrokeByKeystroke()
         QTest::keyClick(form.yearLineEdit, c);
         counts << proxy.rowCount();
     }
-    QCOMPARE(counts, (QList<int>{5, 5, 5, 4}));
+    QCOMPARE(counts, (QList<int> { 5, 5, 5, 4 }));
     QCOMPARE(std::get<int>(*proxy.filterArgument("YearMin")), 1985);
     QTest::keyClick(form.yearLineEdit, Qt::Key_Backspace);
     QCOMPARE(proxy.rowCount(), 5);
@@ -217,7 +218,7 @@ void TestSearch::keystrokeByKeystroke()
 
     // One letter finds it in either case; the stored argument is the text as typed.
     QTest::keyClick(form.textInputBuscar, 'P');
-    QCOMPARE(visibleIds(), (QStringList{"C-1", "C-2", "OC-1"}));
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "OC-1" }));
     QCOMPARE(std::get<QString>(*proxy.filterArgument("Caratula")), QStringLiteral("P"));
     QTest::keyClick(form.textInputBuscar, Qt::Key_Backspace);
     QCOMPARE(proxy.rowCount(), 5);
@@ -253,14 +254,14 @@ void TestSearch::parseArticles_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("articles");
-    QTest::newRow("bare commas") << "4,5,8" << QStringList{"4", "5", "8"};
-    QTest::newRow("space kept in the next piece") << "4, 5" << QStringList{"4", " 5"};
-    QTest::newRow("trailing comma") << "4," << QStringList{"4"};
-    QTest::newRow("trailing comma and space") << "4, " << QStringList{"4"};
-    QTest::newRow("single space") << " " << QStringList{};
-    QTest::newRow("empty piece inside drops the last") << "4,,8" << QStringList{"4", ""};
-    QTest::newRow("leading comma drops the last") << ",4" << QStringList{""};
-    QTest::newRow("two spaces are a piece") << "4,  " << QStringList{"4", "  "};
+    QTest::newRow("bare commas") << "4,5,8" << QStringList { "4", "5", "8" };
+    QTest::newRow("space kept in the next piece") << "4, 5" << QStringList { "4", " 5" };
+    QTest::newRow("trailing comma") << "4," << QStringList { "4" };
+    QTest::newRow("trailing comma and space") << "4, " << QStringList { "4" };
+    QTest::newRow("single space") << " " << QStringList {};
+    QTest::newRow("empty piece inside drops the last") << "4,,8" << QStringList { "4", "" };
+    QTest::newRow("leading comma drops the last") << ",4" << QStringList { "" };
+    QTest::newRow("two spaces are a piece") << "4,  " << QStringList { "4", "  " };
 }
 
 void TestSearch::parseArticles()

@@ -443,7 +443,8 @@ void TestTableGen::definitionErrors()
         c.edit(doc);
         corpus.ws.writeFile(
             QStringLiteral("table_data.json"), QByteArray::fromStdString(doc.dump()));
-        const QString error = tableError([&] { buildSummaryTable(c.kind, visibleRows(corpus.proxy)); });
+        const QString error
+            = tableError([&] { buildSummaryTable(c.kind, visibleRows(corpus.proxy)); });
         for (const QString &m : c.mentions)
             QVERIFY2(error.contains(m), qPrintable(QStringLiteral("%1: %2").arg(c.name, error)));
     }
@@ -454,8 +455,9 @@ void TestTableGen::conversionFileOnlyWhenNamed()
     Corpus corpus(smallCorpus());
     QVERIFY(QFile::remove(corpus.ws.path(QStringLiteral("conversionlists.json"))));
     QCOMPARE(buildSummaryTable(3, visibleRows(corpus.proxy)).rows.size(), 3);
-    QVERIFY(
-        tableError([&] { buildSummaryTable(7, visibleRows(corpus.proxy)); }).contains("conversionlists.json"));
+    QVERIFY(tableError([&] {
+        buildSummaryTable(7, visibleRows(corpus.proxy));
+    }).contains("conversionlists.json"));
 }
 
 QTEST_MAIN(TestTableGen)

@@ -21,7 +21,6 @@
 
 #include <functional>
 
-
 using namespace schema::col;
 using json = nlohmann::ordered_json;
 

@@ -68,7 +68,7 @@ struct Figure {
     QPoint at(double fx, double fy) const
     {
         const QRect r = plotArea();
-        return {r.left() + int(fx * r.width()), r.top() + int(fy * r.height())};
+        return { r.left() + int(fx * r.width()), r.top() + int(fy * r.height()) };
     }
     void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
     {
@@ -86,14 +86,14 @@ struct Figure {
 
 QPointF span(const QCPAxis *axis)
 {
-    return {axis->range().lower, axis->range().upper};
+    return { axis->range().lower, axis->range().upper };
 }
 
 QPointF pixelSpan(const QCPAxis *axis, int from, int to)
 {
     const double a = axis->pixelToCoord(from);
     const double b = axis->pixelToCoord(to);
-    return {std::min(a, b), std::max(a, b)};
+    return { std::min(a, b), std::max(a, b) };
 }
 
 // Runs drive on the modal dialog that the next call opens; drive must close it.
@@ -102,13 +102,11 @@ void whenModal(std::function<void(QWidget *)> drive)
     QTimer::singleShot(0, [drive] { drive(QApplication::activeModalWidget()); });
 }
 
-template <typename T>
-T *field(QWidget *dialog, const char *group, const char *name)
+template <typename T> T *field(QWidget *dialog, const char *group, const char *name)
 {
     QWidget *box = dialog->findChild<QWidget *>(QString::fromLatin1(group));
     return box ? box->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
-
 
 } // namespace
 
@@ -182,8 +180,7 @@ void TestToolbar::panAndZoomAreExclusive()
     NavigationToolbar &bar = *f.toolbar;
     const auto mode = [&f] {
         return std::make_tuple(f.canvas->interactions().testFlag(QCP::iRangeDrag),
-                               f.canvas->interactions().testFlag(QCP::iRangeZoom),
-                               f.canvas->selectionRectMode());
+            f.canvas->interactions().testFlag(QCP::iRangeZoom), f.canvas->selectionRectMode());
     };
     QCOMPARE(mode(), std::make_tuple(false, false, QCP::srmNone));
     bar.panAction()->trigger();
@@ -420,10 +417,14 @@ void TestToolbar::saveTarget_data()
     QTest::addColumn<int>("format"); // -1: none
     const int png = 0, jpeg = 1, pdf = 3;
     QTest::newRow("extension wins") << "a/fig.png" << jpeg << "a/fig.png" << int(FigureFormat::Png);
-    QTest::newRow("upper-case extension") << "fig.JPEG" << png << "fig.JPEG" << int(FigureFormat::Jpeg);
-    QTest::newRow("svg under pdf filter") << "fig.svg" << pdf << "fig.svg" << int(FigureFormat::Svg);
-    QTest::newRow("no extension: jpeg filter") << "a/fig" << jpeg << "a/fig.jpg" << int(FigureFormat::Jpeg);
-    QTest::newRow("no extension: pdf filter") << "fig" << pdf << "fig.pdf" << int(FigureFormat::Pdf);
+    QTest::newRow("upper-case extension")
+        << "fig.JPEG" << png << "fig.JPEG" << int(FigureFormat::Jpeg);
+    QTest::newRow("svg under pdf filter")
+        << "fig.svg" << pdf << "fig.svg" << int(FigureFormat::Svg);
+    QTest::newRow("no extension: jpeg filter")
+        << "a/fig" << jpeg << "a/fig.jpg" << int(FigureFormat::Jpeg);
+    QTest::newRow("no extension: pdf filter")
+        << "fig" << pdf << "fig.pdf" << int(FigureFormat::Pdf);
     QTest::newRow("unknown extension") << "fig.gif" << png << "fig.gif" << -1;
 }
 
@@ -471,8 +472,7 @@ void TestToolbar::saveWritesEachFormat()
         QCOMPARE(written.read(5), QByteArray("%PDF-"));
     } else {
         QXmlStreamReader xml(&written);
-        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
-        }
+        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) { }
         QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
     }
     // Saving leaves the canvas as it was shown.
@@ -483,10 +483,14 @@ void TestToolbar::failedSaveChangesNothing_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing folder, png") << "missing/f.png" << "la carpeta no existe";
-    QTest::newRow("missing folder, pdf") << "missing/f.pdf" << "la carpeta no existe";
-    QTest::newRow("missing folder, svg") << "missing/f.svg" << "la carpeta no existe";
-    QTest::newRow("unknown format") << "f.gif" << "formato desconocido";
+    QTest::newRow("missing folder, png") << "missing/f.png"
+                                         << "la carpeta no existe";
+    QTest::newRow("missing folder, pdf") << "missing/f.pdf"
+                                         << "la carpeta no existe";
+    QTest::newRow("missing folder, svg") << "missing/f.svg"
+                                         << "la carpeta no existe";
+    QTest::newRow("unknown format") << "f.gif"
+                                    << "formato desconocido";
 }
 
 void TestToolbar::failedSaveChangesNothing()

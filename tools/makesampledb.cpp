@@ -321,12 +321,12 @@ private:
         return z ^ (z >> 31);
     }
 
-    std::array<std::uint64_t, 4> s_{};
+    std::array<std::uint64_t, 4> s_ {};
 };
 
 // Up to 8 distinct indexes into a table, in the order drawn.
 struct Picks {
-    std::array<int, 8> index{};
+    std::array<int, 8> index {};
     int count = 0;
     bool contains(int i) const
     {
@@ -374,7 +374,7 @@ CivilDate civilFromDays(std::int64_t z)
     const int mp = (5 * doy + 2) / 153;
     const int d = doy - (153 * mp + 2) / 5 + 1;
     const int m = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<int>(yoe + era * 400) + (m <= 2), m, d};
+    return { static_cast<int>(yoe + era * 400) + (m <= 2), m, d };
 }
 
 // ---------------------------------------------------------------------------------------
@@ -408,7 +408,7 @@ void appendPeriodList(Rng &rng, std::string &out, const char *const *items, int 
 
 void appendPeriodList(Rng &rng, std::string &out, const Entry *table, const Picks &p)
 {
-    std::array<const char *, 8> items{};
+    std::array<const char *, 8> items {};
     for (int i = 0; i < p.count; ++i)
         items[i] = table[p.index[i]].text;
     appendPeriodList(rng, out, items.data(), p.count);
@@ -437,7 +437,7 @@ enum class Kind {
 };
 
 struct KindInfo {
-    const char *full;       // column 5, and the caption
+    const char *full; // column 5, and the caption
     const char *simplified; // column 24
 };
 
@@ -445,33 +445,33 @@ KindInfo kindInfo(Kind k)
 {
     switch (k) {
     case Kind::PrelimMeritsReparations:
-        return {"Excepciones Preliminares, Fondo, Reparaciones y Costas",
-                "Excepciones Preliminares;Fondo;Reparaciones y Costas"};
+        return { "Excepciones Preliminares, Fondo, Reparaciones y Costas",
+            "Excepciones Preliminares;Fondo;Reparaciones y Costas" };
     case Kind::PrelimSingularMeritsReparations:
-        return {"Excepción Preliminar, Fondo, Reparaciones y Costas",
-                "Excepciones Preliminares;Fondo;Reparaciones y Costas"};
+        return { "Excepción Preliminar, Fondo, Reparaciones y Costas",
+            "Excepciones Preliminares;Fondo;Reparaciones y Costas" };
     case Kind::MeritsReparations:
-        return {"Fondo, Reparaciones y Costas", "Fondo;Reparaciones y Costas"};
+        return { "Fondo, Reparaciones y Costas", "Fondo;Reparaciones y Costas" };
     case Kind::Merits:
-        return {"Fondo", "Fondo"};
+        return { "Fondo", "Fondo" };
     case Kind::Preliminary:
-        return {"Excepciones Preliminares", "Excepciones Preliminares"};
+        return { "Excepciones Preliminares", "Excepciones Preliminares" };
     case Kind::Reparations:
-        return {"Reparaciones y Costas", "Reparaciones y Costas"};
+        return { "Reparaciones y Costas", "Reparaciones y Costas" };
     case Kind::Interpretation:
-        return {"Interpretación de la Sentencia de ", "Interpretación"};
+        return { "Interpretación de la Sentencia de ", "Interpretación" };
     case Kind::Compliance:
-        return {"Cumplimiento de Sentencia", "Cumplimiento de Sentencia"};
+        return { "Cumplimiento de Sentencia", "Cumplimiento de Sentencia" };
     case Kind::AdvisoryOpinion:
         break;
     }
-    return {"Opinión Consultiva", "Opinión Consultiva"};
+    return { "Opinión Consultiva", "Opinión Consultiva" };
 }
 
 bool decidesMerits(Kind k)
 {
-    return k == Kind::PrelimMeritsReparations || k == Kind::PrelimSingularMeritsReparations ||
-           k == Kind::MeritsReparations || k == Kind::Merits;
+    return k == Kind::PrelimMeritsReparations || k == Kind::PrelimSingularMeritsReparations
+        || k == Kind::MeritsReparations || k == Kind::Merits;
 }
 
 // A case whose next judgment may still come (bounded ring, so memory stays flat).
@@ -527,9 +527,9 @@ Kind freshKind(Rng &rng)
 
 struct Row {
     std::array<std::string, schema::kColumnCount> text;
-    std::array<bool, schema::kColumnCount> null{};
+    std::array<bool, schema::kColumnCount> null {};
     std::int64_t fecha = 0; // column 2
-    int year = 0;           // column 6
+    int year = 0; // column 6
 
     void clear()
     {
@@ -543,14 +543,14 @@ struct Row {
 struct CaseFrame {
     bool opinion = false;
     std::uint64_t number = 0; // C-n or OC-n
-    CivilDate date{};
+    CivilDate date {};
     Kind kind = Kind::Merits;
     Kind interpreted = Kind::Merits; // for Kind::Interpretation
-    std::string name;                // caption name, judgments only
-    int state = 0;                   // kStates index, judgments only
-    int requester = 0;               // kRequesters index, opinions only
-    int topic = 0;                   // kPrimaryTopics index
-    bool mention = false;            // column 11
+    std::string name; // caption name, judgments only
+    int state = 0; // kStates index, judgments only
+    int requester = 0; // kRequesters index, opinions only
+    int topic = 0; // kPrimaryTopics index
+    bool mention = false; // column 11
     std::uint64_t earlierJudgments = 0, earlierOpinions = 0;
 };
 
@@ -713,15 +713,15 @@ void writeSecondaryTopics(Rng &rng, Row &row, bool nullHere)
 void writeArticles(Rng &rng, const CaseFrame &c, Row &row)
 {
     constexpr int n = static_cast<int>(std::size(kArticles));
-    std::array<bool, n> interpreted{};
-    std::array<bool, n> violated{};
+    std::array<bool, n> interpreted {};
+    std::array<bool, n> violated {};
 
     const bool merits = decidesMerits(c.kind);
     if (!c.opinion && rng.perMille(15)) {
         // "15, 25" without "5": the article filter must not match "5" inside "15" or "25".
         for (int i = 0; i < n; ++i)
-            interpreted[i] = violated[i] = std::strcmp(kArticles[i].text, "15") == 0 ||
-                                           std::strcmp(kArticles[i].text, "25") == 0;
+            interpreted[i] = violated[i] = std::strcmp(kArticles[i].text, "15") == 0
+                || std::strcmp(kArticles[i].text, "25") == 0;
     } else if (c.opinion) {
         const Picks p = pickDistinct(rng, kArticles, rng.between(1, 3));
         for (int i = 0; i < p.count; ++i)
@@ -804,13 +804,13 @@ void writeMentionAndDissent(Rng &rng, const CaseFrame &c, Row &row)
 // Columns 17, 18 and 19: classification of the mention.
 template <std::size_t N>
 void writeCategories(Rng &rng, bool mention, const char *const (&cats)[N], bool hasUnclassifiable,
-                     const char *whenAbsent, std::string &out)
+    const char *whenAbsent, std::string &out)
 {
     if (!mention) {
         out = whenAbsent;
         return;
     }
-    std::array<const char *, 2> items{};
+    std::array<const char *, 2> items {};
     int n = 1;
     if (hasUnclassifiable && rng.perMille(100)) {
         items[0] = cats[N - 1]; // "No se puede clasificar" stands alone
@@ -827,12 +827,12 @@ void writeCategories(Rng &rng, bool mention, const char *const (&cats)[N], bool 
 
 void writeClassification(Rng &rng, const CaseFrame &c, Row &row)
 {
-    writeCategories(rng, c.mention, kDignitySubject, false, "",
-                    row.text[schema::col::DignidadSujeto]);
+    writeCategories(
+        rng, c.mention, kDignitySubject, false, "", row.text[schema::col::DignidadSujeto]);
     writeCategories(rng, c.mention, kDignityIndividual, true, kNotApplicable,
-                    row.text[schema::col::DignidadIndividuo]);
-    writeCategories(rng, c.mention, kDignityRole, true, kNotApplicable,
-                    row.text[schema::col::DignidadRol]);
+        row.text[schema::col::DignidadIndividuo]);
+    writeCategories(
+        rng, c.mention, kDignityRole, true, kNotApplicable, row.text[schema::col::DignidadRol]);
 }
 
 // Columns 20, 21 and 22: remarks, highlighted paragraphs, other instruments.
@@ -930,7 +930,7 @@ void writeFormulas(Rng &rng, const CaseFrame &c, Row &row)
         appendPeriodList(rng, labels, kLabels, pickDistinct(rng, kLabels, rng.between(1, 2)));
 
     appendPeriodList(rng, abbreviated, kAbbreviatedFormulas,
-                     pickDistinct(rng, kAbbreviatedFormulas, rng.between(1, 4)));
+        pickDistinct(rng, kAbbreviatedFormulas, rng.between(1, 4)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -940,8 +940,8 @@ void writeFormulas(Rng &rng, const CaseFrame &c, Row &row)
 constexpr int kYears = kLastYear - kFirstYear + 1;
 
 struct YearPlan {
-    std::array<std::uint64_t, kYears> judgments{};
-    std::array<std::uint64_t, kYears> opinions{};
+    std::array<std::uint64_t, kYears> judgments {};
+    std::array<std::uint64_t, kYears> opinions {};
 };
 
 // Judgments rise from a few a year in 1987 to twenty-odd in 2018; the counts are shared out
@@ -952,13 +952,13 @@ YearPlan planYears(std::uint64_t rows)
     const std::uint64_t opinions = (rows * kDefaultOpinions + kDefaultRows / 2) / kDefaultRows;
     const std::uint64_t judgments = rows - opinions;
 
-    std::array<std::uint64_t, kYears> weight{};
+    std::array<std::uint64_t, kYears> weight {};
     std::uint64_t total = 0;
     for (int y = kFirstJudgmentYear; y <= kLastYear; ++y)
         total += weight[y - kFirstYear] = 2 + static_cast<std::uint64_t>(y - kFirstJudgmentYear);
 
     std::uint64_t assigned = 0;
-    std::array<std::uint64_t, kYears> remainder{};
+    std::array<std::uint64_t, kYears> remainder {};
     for (int i = 0; i < kYears; ++i) {
         plan.judgments[i] = judgments * weight[i] / total;
         remainder[i] = judgments * weight[i] % total;
@@ -997,16 +997,16 @@ public:
 
     bool open(const std::string &path)
     {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK)
             return fail("cannot create");
         return true;
     }
 
     bool exec(const std::string &sql)
     {
-        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ||
-               fail(sql.c_str());
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
+            || fail(sql.c_str());
     }
 
     bool prepareInsert()
@@ -1015,8 +1015,8 @@ public:
         for (int i = 0; i < schema::kColumnCount; ++i)
             sql += i ? ",?" : "?";
         sql += ')';
-        return sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt_, nullptr) == SQLITE_OK ||
-               fail("prepare");
+        return sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt_, nullptr) == SQLITE_OK
+            || fail("prepare");
     }
 
     bool insert(const Row &row)
@@ -1032,7 +1032,7 @@ public:
                 rc = sqlite3_bind_null(stmt_, i + 1);
             else
                 rc = sqlite3_bind_text(stmt_, i + 1, row.text[i].data(),
-                                       static_cast<int>(row.text[i].size()), SQLITE_STATIC);
+                    static_cast<int>(row.text[i].size()), SQLITE_STATIC);
             if (rc != SQLITE_OK)
                 return fail("bind");
         }
@@ -1120,7 +1120,7 @@ void planDays(Rng &rng, int year, const YearPlan &plan, std::vector<Slot> &slots
                 day -= 1;
             else if (weekday == 0)
                 day += 1;
-            slots.push_back({day, opinion});
+            slots.push_back({ day, opinion });
         }
     };
     add(plan.judgments[year - kFirstYear], false);
@@ -1147,7 +1147,10 @@ int mentionPerMille(const CaseFrame &c)
 
 class Generator {
 public:
-    explicit Generator(std::uint64_t seed) : rng_(seed) {}
+    explicit Generator(std::uint64_t seed)
+        : rng_(seed)
+    {
+    }
 
     bool run(Database &db, std::uint64_t rows)
     {
@@ -1228,20 +1231,19 @@ private:
 
     Rng rng_;
     Row row_;
-    std::array<OpenCase, kOpenCases> open_{};
+    std::array<OpenCase, kOpenCases> open_ {};
     std::uint64_t judgments_ = 0;
     std::uint64_t opinions_ = 0;
 };
 
-bool writeDatabase(const std::string &path, std::uint64_t rows, std::uint64_t seed,
-                   std::string &error)
+bool writeDatabase(
+    const std::string &path, std::uint64_t rows, std::uint64_t seed, std::string &error)
 {
     Database db;
     Generator generator(seed);
-    const bool ok = db.open(path) && db.exec("PRAGMA journal_mode=OFF") &&
-                    db.exec("PRAGMA synchronous=OFF") && db.exec(createTableSql()) &&
-                    db.exec("BEGIN") && db.prepareInsert() && generator.run(db, rows) &&
-                    db.exec("COMMIT") && db.close();
+    const bool ok = db.open(path) && db.exec("PRAGMA journal_mode=OFF")
+        && db.exec("PRAGMA synchronous=OFF") && db.exec(createTableSql()) && db.exec("BEGIN")
+        && db.prepareInsert() && generator.run(db, rows) && db.exec("COMMIT") && db.close();
     if (!ok)
         error = db.error();
     return ok;
@@ -1256,14 +1258,14 @@ constexpr const char *kProgram = "make-sample-db";
 void printUsage(std::FILE *to)
 {
     std::fprintf(to,
-                 "Usage: %s [--rows N] [--seed S] [--out PATH]\n"
-                 "Writes a deterministic demonstration database (table 'principal').\n"
-                 "  --rows N    number of decisions, about 6.3%% advisory opinions (default %d)\n"
-                 "  --seed S    seed, a whole number; same seed and rows give the same file\n"
-                 "              (default %llu)\n"
-                 "  --out PATH  file to write, replaced if it exists (default basededatos.db)\n"
-                 "  --help      show this text\n",
-                 kProgram, kDefaultRows, static_cast<unsigned long long>(kDefaultSeed));
+        "Usage: %s [--rows N] [--seed S] [--out PATH]\n"
+        "Writes a deterministic demonstration database (table 'principal').\n"
+        "  --rows N    number of decisions, about 6.3%% advisory opinions (default %d)\n"
+        "  --seed S    seed, a whole number; same seed and rows give the same file\n"
+        "              (default %llu)\n"
+        "  --out PATH  file to write, replaced if it exists (default basededatos.db)\n"
+        "  --help      show this text\n",
+        kProgram, kDefaultRows, static_cast<unsigned long long>(kDefaultSeed));
 }
 
 // A non-negative decimal whole number, nothing else.
@@ -1315,7 +1317,7 @@ bool parseOptions(int argc, char **argv, Options &opt)
         if (!hasValue) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "%s: %.*s needs a value (see --help)\n", kProgram,
-                             static_cast<int>(name.size()), name.data());
+                    static_cast<int>(name.size()), name.data());
                 return false;
             }
             value = argv[++i];
@@ -1329,14 +1331,14 @@ bool parseOptions(int argc, char **argv, Options &opt)
         } else if (name == "--rows") {
             if (!parseWhole(value, kMaxRows, opt.rows)) {
                 std::fprintf(stderr,
-                             "%s: --rows expects a whole number from 0 to %llu, got '%.*s'\n",
-                             kProgram, static_cast<unsigned long long>(kMaxRows),
-                             static_cast<int>(value.size()), value.data());
+                    "%s: --rows expects a whole number from 0 to %llu, got '%.*s'\n", kProgram,
+                    static_cast<unsigned long long>(kMaxRows), static_cast<int>(value.size()),
+                    value.data());
                 return false;
             }
         } else if (!parseWhole(value, UINT64_MAX, opt.seed)) {
             std::fprintf(stderr, "%s: --seed expects a non-negative whole number, got '%.*s'\n",
-                         kProgram, static_cast<int>(value.size()), value.data());
+                kProgram, static_cast<int>(value.size()), value.data());
             return false;
         }
     }
@@ -1358,8 +1360,8 @@ int main(int argc, char **argv)
     // Build beside the target and rename at the end, so a failed run leaves no half file.
     const std::string tmp = opt.out + ".tmp";
     if (std::remove(tmp.c_str()) != 0 && errno != ENOENT) {
-        std::fprintf(stderr, "%s: cannot remove %s: %s\n", kProgram, tmp.c_str(),
-                     std::strerror(errno));
+        std::fprintf(
+            stderr, "%s: cannot remove %s: %s\n", kProgram, tmp.c_str(), std::strerror(errno));
         return 1;
     }
     std::string error;
@@ -1369,8 +1371,8 @@ int main(int argc, char **argv)
         return 1;
     }
     if (std::rename(tmp.c_str(), opt.out.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot replace %s: %s\n", kProgram, opt.out.c_str(),
-                     std::strerror(errno));
+        std::fprintf(
+            stderr, "%s: cannot replace %s: %s\n", kProgram, opt.out.c_str(), std::strerror(errno));
         std::remove(tmp.c_str());
         return 1;
     }

@@ -20,15 +20,17 @@
 #include <cstdio>
 
 MainWindow::MainWindow(const Database &database, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), db(database)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainWindow>())
+    , db(database)
 {
     ui->setupUi(this); // also ticks both check boxes, before any signal is connected
     setWindowIcon(applicationIcon());
-    for (QLayout *row : {static_cast<QLayout *>(ui->horizontalLayout),
-                         static_cast<QLayout *>(ui->horizontalLayout_2),
-                         static_cast<QLayout *>(ui->horizontalLayout_3),
-                         static_cast<QLayout *>(ui->horizontalLayout_4),
-                         static_cast<QLayout *>(ui->gridLayout)})
+    for (QLayout *row : { static_cast<QLayout *>(ui->horizontalLayout),
+             static_cast<QLayout *>(ui->horizontalLayout_2),
+             static_cast<QLayout *>(ui->horizontalLayout_3),
+             static_cast<QLayout *>(ui->horizontalLayout_4),
+             static_cast<QLayout *>(ui->gridLayout) })
         row->setAlignment(Qt::AlignLeft);
     ui->tablaMuestra->setContextMenuPolicy(Qt::CustomContextMenu);
     clipboard = QApplication::clipboard();
@@ -129,21 +131,21 @@ void MainWindow::createComboBoxes()
         combo->addItems(member); // the first item emits currentIndexChanged(0): criterion off
     };
     fill(comboArraySents,
-         {tr("Todos los tipos de sentencia"), tr("Fondo"), tr("Excepciones Preliminares"),
-          tr("Reparaciones y Costas"), tr("Interpretación"), tr("Cumplimiento de Sentencia"),
-          tr("Opinión Consultiva")},
-         ui->tipoSentCombo);
-    fill(comboArrayDigMencion, {tr("Mención de la Dignidad"), tr("Sí"), tr("No")},
-         ui->menDignidadCombo);
+        { tr("Todos los tipos de sentencia"), tr("Fondo"), tr("Excepciones Preliminares"),
+            tr("Reparaciones y Costas"), tr("Interpretación"), tr("Cumplimiento de Sentencia"),
+            tr("Opinión Consultiva") },
+        ui->tipoSentCombo);
+    fill(comboArrayDigMencion, { tr("Mención de la Dignidad"), tr("Sí"), tr("No") },
+        ui->menDignidadCombo);
     fill(comboArrayDigIndividuo,
-         {tr("Dignidad en torno a la concepción del individuo"),
-          tr("Dignidad como igualdad formal en libertad (autonomía)"),
-          tr("Dignidad como valor sustantivo"), tr("No se puede clasificar")},
-         ui->digIndividuoCombo);
-    fill(comboArrayCitaFallo, {tr("¿Cita fallos de la CIDH?"), tr("Sí"), tr("No")},
-         ui->citaFallosCombo);
-    fill(comboArrayDisRelevante, {tr("¿Existe/n disidencia/s relevante/s?"), tr("Sí"), tr("No")},
-         ui->disidenciaRelevanteCombo);
+        { tr("Dignidad en torno a la concepción del individuo"),
+            tr("Dignidad como igualdad formal en libertad (autonomía)"),
+            tr("Dignidad como valor sustantivo"), tr("No se puede clasificar") },
+        ui->digIndividuoCombo);
+    fill(comboArrayCitaFallo, { tr("¿Cita fallos de la CIDH?"), tr("Sí"), tr("No") },
+        ui->citaFallosCombo);
+    fill(comboArrayDisRelevante, { tr("¿Existe/n disidencia/s relevante/s?"), tr("Sí"), tr("No") },
+        ui->disidenciaRelevanteCombo);
     comboArrayGenGraficos = chartKindNames();
     try {
         comboArrayGenTablas = getNamesFromJson(QStringLiteral("table_data.json"));

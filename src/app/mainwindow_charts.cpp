@@ -12,14 +12,14 @@
 
 ChartData MainWindow::getDataForGraphics(int operation, const QVariant &aux) const
 {
-    return chartSeries(visibleRows(*filter_proxy_model), static_cast<ChartOperation>(operation),
-                       aux);
+    return chartSeries(
+        visibleRows(*filter_proxy_model), static_cast<ChartOperation>(operation), aux);
 }
 
 void MainWindow::showGraficosWindow()
 {
     runChartDialog(this, comboArrayGenGraficos,
-                   [this](Ui_generador_graficos *ui3, QDialog *widget) { generateGraphic(ui3, widget); });
+        [this](Ui_generador_graficos *ui3, QDialog *widget) { generateGraphic(ui3, widget); });
 }
 
 void MainWindow::generateGraphic(Ui_generador_graficos *, QDialog *widget)

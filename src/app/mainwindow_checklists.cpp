@@ -19,17 +19,17 @@ struct ChecklistMembers {
     void (MainWindow::*rejected)();
 };
 using W = MainWindow;
-const std::array<ChecklistMembers, checklists::kCount> kMembers{{
-    {&W::modelTemasSec, &W::modelTemasSecTemp, &W::temasSecAccepted, &W::temasSecRejected},
-    {&W::modelPaises, &W::modelPaisesTemp, &W::paisesAccepted, &W::paisesRejected},
-    {&W::modelDigenFuncSuj, &W::modelDigenFuncSujTemp, &W::digSujetoAccepted,
-     &W::digSujetoRejected},
-    {&W::modelFormulas, &W::modelFormulasTemp, &W::formulasAccepted, &W::formulasRejected},
-    {&W::modelEtiquetas, &W::modelEtiquetasTemp, &W::etiquetasAccepted, &W::etiquetasRejected},
-    {&W::modelFormulasAbrev, &W::modelFormulasAbrevTemp, &W::formulasAbrevAccepted,
-     &W::formulasAbrevRejected},
-    {&W::modelDigRol, &W::modelDigRolTemp, &W::digRolAccepted, &W::digRolRejected},
-}};
+const std::array<ChecklistMembers, checklists::kCount> kMembers { {
+    { &W::modelTemasSec, &W::modelTemasSecTemp, &W::temasSecAccepted, &W::temasSecRejected },
+    { &W::modelPaises, &W::modelPaisesTemp, &W::paisesAccepted, &W::paisesRejected },
+    { &W::modelDigenFuncSuj, &W::modelDigenFuncSujTemp, &W::digSujetoAccepted,
+        &W::digSujetoRejected },
+    { &W::modelFormulas, &W::modelFormulasTemp, &W::formulasAccepted, &W::formulasRejected },
+    { &W::modelEtiquetas, &W::modelEtiquetasTemp, &W::etiquetasAccepted, &W::etiquetasRejected },
+    { &W::modelFormulasAbrev, &W::modelFormulasAbrevTemp, &W::formulasAbrevAccepted,
+        &W::formulasAbrevRejected },
+    { &W::modelDigRol, &W::modelDigRolTemp, &W::digRolAccepted, &W::digRolRejected },
+} };
 } // namespace
 
 void MainWindow::buildChecklist(int id)
@@ -53,7 +53,7 @@ void MainWindow::acceptChecklist(int id)
 {
     const auto i = static_cast<size_t>(id);
     checklists::confirm(checklists::kChecklists[i], *(this->*kMembers[i].workingCopy),
-                        *(this->*kMembers[i].model), *filter_proxy_model);
+        *(this->*kMembers[i].model), *filter_proxy_model);
 }
 
 void MainWindow::rejectChecklist(int id)

@@ -13,8 +13,7 @@ QString tickValue(const QCheckBox *box)
 }
 
 // Calls reset on each search control of type Control.
-template <class Control, class Reset>
-void forEachControl(const QObject *window, Reset reset)
+template <class Control, class Reset> void forEachControl(const QObject *window, Reset reset)
 {
     for (const criteria::Criterion &c : criteria::kCriteria) {
         if (auto *control = window->findChild<Control *>(QLatin1String(c.control)))
@@ -100,8 +99,8 @@ void MainWindow::addFunctionCitaFallos(int index)
 
 void MainWindow::addFunctionDisidenciaRelevante(int index)
 {
-    setCriterion(criteria::DisidenciaRelevante,
-                 criteria::chosenItem(comboArrayDisRelevante, index));
+    setCriterion(
+        criteria::DisidenciaRelevante, criteria::chosenItem(comboArrayDisRelevante, index));
 }
 
 void MainWindow::resetSearchControls()

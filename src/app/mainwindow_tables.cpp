@@ -8,7 +8,7 @@
 void MainWindow::showTablasWindow()
 {
     runTablasDialog(this, comboArrayGenTablas,
-                    [this](Ui_generador_tablas *ui4, QDialog *widget) { generateTable(ui4, widget); });
+        [this](Ui_generador_tablas *ui4, QDialog *widget) { generateTable(ui4, widget); });
 }
 
 void MainWindow::generateTable(Ui_generador_tablas *, QDialog *widget)

@@ -18,8 +18,8 @@ using listrules::Rule;
 
 // How an operation cuts a cell into labels.
 enum class Labels {
-    Categories,    // each ". " piece up to its first period; "No aplica." cells skipped
-    Semicolons,    // the items of a semicolon list, as everywhere else
+    Categories, // each ". " piece up to its first period; "No aplica." cells skipped
+    Semicolons, // the items of a semicolon list, as everywhere else
     WholeValue,
     SpacedPeriods, // the appended space turns a final "." into a separator; trimming makes "X"
                    // and "X " one label
@@ -34,8 +34,7 @@ struct LabelOperation {
 };
 
 // Calls add(label) for each label that cell gives under labels.
-template <class Add>
-void forEachLabel(const QString &cell, Labels labels, Add add)
+template <class Add> void forEachLabel(const QString &cell, Labels labels, Add add)
 {
     switch (labels) {
     case Labels::Categories:
@@ -83,7 +82,7 @@ LabelCounts countLabels(const Rows &rows, const LabelOperation &op)
     for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
         const int times = cell.value();
         forEachLabel(cell.key(), op.labels,
-                     [&tally, times](QStringView label) { tally[label.toString()] += times; });
+            [&tally, times](QStringView label) { tally[label.toString()] += times; });
     }
     std::vector<std::pair<QString, int>> entries(tally.keyValueBegin(), tally.keyValueEnd());
     std::sort(entries.begin(), entries.end(),

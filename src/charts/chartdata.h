@@ -51,28 +51,28 @@ using ChartData
 
 // The ten aggregation operations; each chart kind uses one of them.
 enum class ChartOperation : int {
-    CasesPerYear,       // cases per year, every year from the first to the last present
-    IndividualConcept,  // DignidadIndividuo: each ". " piece up to its first period; cells that
-    DignityRole,        // (and DignidadRol) are exactly "No aplica." skipped; labels ascending
-    DecisionKinds,      // TipoSentenciaSimplificado: the items of the semicolon list, by count
-    Countries,          // Pais: the whole value, by count
-    Mentions,           // MencionesDignidad: the whole value, by count
-    MentionsPerYear,    // cases per year split by MencionesDignidad being exactly "Sí"; no
-                        // result without cases
-    SubjectConcept,     // DignidadSujeto (and FormulasAbreviadas): the ". " pieces of the value
+    CasesPerYear, // cases per year, every year from the first to the last present
+    IndividualConcept, // DignidadIndividuo: each ". " piece up to its first period; cells that
+    DignityRole, // (and DignidadRol) are exactly "No aplica." skipped; labels ascending
+    DecisionKinds, // TipoSentenciaSimplificado: the items of the semicolon list, by count
+    Countries, // Pais: the whole value, by count
+    Mentions, // MencionesDignidad: the whole value, by count
+    MentionsPerYear, // cases per year split by MencionesDignidad being exactly "Sí"; no
+                     // result without cases
+    SubjectConcept, // DignidadSujeto (and FormulasAbreviadas): the ". " pieces of the value
     AbbreviatedFormulas, // followed by one space, empty pieces dropped, the others trimmed;
-                        // by count; kept to the first aux + 1 entries when aux (an integer) is
-                        // positive (formulas only)
-    FormulaPerYear,     // the cases per year whose FormulasAbreviadas items include the formula
-                        // aux (text), over 1982 to 2018 at least
+                         // by count; kept to the first aux + 1 entries when aux (an integer) is
+                         // positive (formulas only)
+    FormulaPerYear, // the cases per year whose FormulasAbreviadas items include the formula
+                    // aux (text), over 1982 to 2018 at least
 };
 inline constexpr int kChartOperationCount = 10;
 
 // Operation `operation` over rows, in their order. "By count" is largest first, equal counts in
 // ascending code-point order of their labels. Throws YearSpanError when the years of the rows
 // span more years than can be listed.
-ChartData chartSeries(const CaseRows &rows, ChartOperation operation,
-                      const QVariant &aux = QVariant());
+ChartData chartSeries(
+    const CaseRows &rows, ChartOperation operation, const QVariant &aux = QVariant());
 
 // The formula-per-year operation for each of formulas, in their order, in one pass over rows.
 FormulaSeries formulaEvolution(const CaseRows &rows, const QStringList &formulas);

@@ -19,36 +19,35 @@ using O = ChartOperation;
 
 // name, family, operation, limit, x grid, whole y ticks, year intervals, wrap, rotation,
 // count labels
-constexpr std::array<ChartKind, kChartKindCount> kChartKinds{{
-    {"Cantidad de sentencias de acuerdo a la selección especificada: Evolución",
-     F::YearLine, O::CasesPerYear, 0, true, true, 0, 0, 0, C::None},
-    {"Dignidad en torno a la concepción del individuo: Gráfico de Torta",
-     F::Pie, O::IndividualConcept, 0, false, false, 0, 0, 0, C::None},
-    {"Dignidad según su rol: Gráfico de Torta",
-     F::Pie, O::DignityRole, 0, false, false, 0, 0, 0, C::None},
-    {"Cantidad de sentencias de acuerdo a la selección especificada: Gráfico de Barras",
-     F::YearBars, O::CasesPerYear, 0, false, true, 0, 0, 0, C::Above},
-    {"Tipo de Sentencias de acuerdo a la selección especificada: Gráfico de Barras",
-     F::CategoryBars, O::DecisionKinds, 0, false, true, 0, 15, 45, C::Above},
-    {"Porcentaje de Casos por País: Gráfico de Torta",
-     F::Pie, O::Countries, 0, false, false, 0, 0, 0, C::None},
-    {"Cantidad de Casos por País: Gráfico de Barras",
-     F::CategoryBars, O::Countries, 0, false, false, 0, 10, 45, C::InsideWhite},
-    {"Mención de la Dignidad: Gráfico de Torta",
-     F::Pie, O::Mentions, 0, false, false, 0, 0, 0, C::None},
-    {"Mención de la Dignidad: Evolución/Doble Gráfico de Barras",
-     F::PairedBars, O::MentionsPerYear, 0, false, true, 0, 0, 0, C::Above},
-    {"Dignidad en función del Sujeto: Gráfico de Torta",
-     F::Pie, O::SubjectConcept, 0, false, false, 0, 0, 0, C::None},
-    {"Dignidad en función del Sujeto: Gráfico de Barras",
-     F::CategoryBars, O::SubjectConcept, 0, false, false, 0, 15, 0, C::Above},
-    {"Fórmulas Abreviadas: Gráfico de Barras",
-     F::CategoryBars, O::AbbreviatedFormulas, 0, false, false, 0, 15, 60, C::Above},
-    {"Fórmulas Abreviadas: Gráfico de Barras hasta 30 fórmulas",
-     F::CategoryBars, O::AbbreviatedFormulas, 29, false, false, 0, 15, 60, C::Above},
-    {"Fórmulas: Evolución",
-     F::FormulaLines, O::FormulaPerYear, 0, true, true, 31, 0, 0, C::None},
-}};
+constexpr std::array<ChartKind, kChartKindCount> kChartKinds { {
+    { "Cantidad de sentencias de acuerdo a la selección especificada: Evolución", F::YearLine,
+        O::CasesPerYear, 0, true, true, 0, 0, 0, C::None },
+    { "Dignidad en torno a la concepción del individuo: Gráfico de Torta", F::Pie,
+        O::IndividualConcept, 0, false, false, 0, 0, 0, C::None },
+    { "Dignidad según su rol: Gráfico de Torta", F::Pie, O::DignityRole, 0, false, false, 0, 0, 0,
+        C::None },
+    { "Cantidad de sentencias de acuerdo a la selección especificada: Gráfico de Barras",
+        F::YearBars, O::CasesPerYear, 0, false, true, 0, 0, 0, C::Above },
+    { "Tipo de Sentencias de acuerdo a la selección especificada: Gráfico de Barras",
+        F::CategoryBars, O::DecisionKinds, 0, false, true, 0, 15, 45, C::Above },
+    { "Porcentaje de Casos por País: Gráfico de Torta", F::Pie, O::Countries, 0, false, false, 0, 0,
+        0, C::None },
+    { "Cantidad de Casos por País: Gráfico de Barras", F::CategoryBars, O::Countries, 0, false,
+        false, 0, 10, 45, C::InsideWhite },
+    { "Mención de la Dignidad: Gráfico de Torta", F::Pie, O::Mentions, 0, false, false, 0, 0, 0,
+        C::None },
+    { "Mención de la Dignidad: Evolución/Doble Gráfico de Barras", F::PairedBars,
+        O::MentionsPerYear, 0, false, true, 0, 0, 0, C::Above },
+    { "Dignidad en función del Sujeto: Gráfico de Torta", F::Pie, O::SubjectConcept, 0, false,
+        false, 0, 0, 0, C::None },
+    { "Dignidad en función del Sujeto: Gráfico de Barras", F::CategoryBars, O::SubjectConcept, 0,
+        false, false, 0, 15, 0, C::Above },
+    { "Fórmulas Abreviadas: Gráfico de Barras", F::CategoryBars, O::AbbreviatedFormulas, 0, false,
+        false, 0, 15, 60, C::Above },
+    { "Fórmulas Abreviadas: Gráfico de Barras hasta 30 fórmulas", F::CategoryBars,
+        O::AbbreviatedFormulas, 29, false, false, 0, 15, 60, C::Above },
+    { "Fórmulas: Evolución", F::FormulaLines, O::FormulaPerYear, 0, true, true, 31, 0, 0, C::None },
+} };
 
 bool known(int kind)
 {
@@ -103,7 +102,8 @@ std::unique_ptr<PlotCanvas> drawChart(int kind, const ChartData &data)
     auto canvas = std::make_unique<PlotCanvas>();
     switch (k.family) {
     case ChartFamily::YearLine:
-        drawYearLines(*canvas, k, {{QString(), std::get<YearCounts>(data)}}, {QColor(0, 0, 255)}, false);
+        drawYearLines(*canvas, k, { { QString(), std::get<YearCounts>(data) } },
+            { QColor(0, 0, 255) }, false);
         break;
     case ChartFamily::FormulaLines:
         drawYearLines(*canvas, k, std::get<FormulaSeries>(data), colourCycle(), true);

@@ -23,16 +23,20 @@ struct CaseRow {
     static constexpr int foldedSlot(int column)
     {
         switch (column) {
-        case schema::col::ID: return 0;
-        case schema::col::Caratula: return 1;
-        case schema::col::TemaPrincipal: return 2;
-        case schema::col::TemaSecundario: return 3;
-        default: return -1;
+        case schema::col::ID:
+            return 0;
+        case schema::col::Caratula:
+            return 1;
+        case schema::col::TemaPrincipal:
+            return 2;
+        case schema::col::TemaSecundario:
+            return 3;
+        default:
+            return -1;
         }
     }
-    static constexpr std::array<int, 4> kFoldedColumns{schema::col::ID, schema::col::Caratula,
-                                                       schema::col::TemaPrincipal,
-                                                       schema::col::TemaSecundario};
+    static constexpr std::array<int, 4> kFoldedColumns { schema::col::ID, schema::col::Caratula,
+        schema::col::TemaPrincipal, schema::col::TemaSecundario };
     // Case-folded UTF-8 text of a searchable column (see foldedSlot).
     const QByteArray &folded(int column) const
     {

@@ -16,7 +16,10 @@
 #include <unordered_map>
 #include <cstdio>
 
-LoadError::LoadError(const QString &message) : std::runtime_error(message.toStdString()) {}
+LoadError::LoadError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
 
 namespace {
 
@@ -42,7 +45,8 @@ QByteArray fileUri(const QString &path, const char *parameters)
 
 } // namespace
 
-Database::Database(const QString &path) : path_(path)
+Database::Database(const QString &path)
+    : path_(path)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -61,10 +65,11 @@ Database::Database(const QString &path) : path_(path)
         const bool log = QFileInfo::exists(path + QStringLiteral("-wal"));
         const bool shared = QFileInfo::exists(path + QStringLiteral("-shm"));
         if (log && !shared) {
-            throw LoadError(QStringLiteral("la base de datos \"%1\" tiene cambios sin incorporar en "
-                                           "\"%1-wal\"; ábrala una vez con el programa que la "
-                                           "escribió para que los incorpore")
-                                .arg(info.absoluteFilePath()));
+            throw LoadError(
+                QStringLiteral("la base de datos \"%1\" tiene cambios sin incorporar en "
+                               "\"%1-wal\"; ábrala una vez con el programa que la "
+                               "escribió para que los incorpore")
+                    .arg(info.absoluteFilePath()));
         }
         if (!log) {
             immutable_ = true;
@@ -76,8 +81,8 @@ Database::Database(const QString &path) : path_(path)
     }
     const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
-                                : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString why
+            = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db_);
         db_ = nullptr;
         throw LoadError(QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
@@ -126,7 +131,8 @@ void Database::checkUnchanged() const
     }
 }
 
-Statement::Statement(const Database &db, const char *sql) : db_(db)
+Statement::Statement(const Database &db, const char *sql)
+    : db_(db)
 {
     db.startClock();
     if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
@@ -326,8 +332,9 @@ LoadedCases loadCases(const Database &db)
     LoadedCases out;
     {
         // Only a real table is read: a view may run any query, also one that never ends.
-        Statement kind(db, "SELECT type FROM sqlite_master WHERE name = 'principal' COLLATE NOCASE "
-                           "AND type IN ('table', 'view')");
+        Statement kind(db,
+            "SELECT type FROM sqlite_master WHERE name = 'principal' COLLATE NOCASE "
+            "AND type IN ('table', 'view')");
         if (kind.step() && columnText(kind.handle(), 0) == QLatin1String("view")) {
             throw LoadError(QStringLiteral("\"principal\" de \"%1\" es una vista, no una tabla; "
                                            "solo se leen tablas")

@@ -51,7 +51,7 @@ private:
     bool immutable_ = false;
     qint64 size_ = 0;
     QDateTime modified_;
-    std::chrono::milliseconds limit_{0};
+    std::chrono::milliseconds limit_ { 0 };
     mutable std::chrono::steady_clock::time_point deadline_;
 };
 
@@ -75,7 +75,7 @@ private:
 struct LoadedCases {
     std::vector<CaseRow> rows;
     std::vector<QString> ids; // vertical-header labels: the identifier of each row
-    QStringList warnings;     // problems that did not stop loading
+    QStringList warnings; // problems that did not stop loading
 };
 
 // Reads every case ("SELECT * FROM principal") in the table's natural order, with the

@@ -38,8 +38,7 @@ namespace {
 
 // The distinct items that cut(cell, add) adds for the cells of column over rows, sorted by code
 // point. Each distinct cell is cut once: the cells of a column repeat the same few lists.
-template <class Cut>
-QStringList distinctSorted(const CaseRows &rows, int column, Cut cut)
+template <class Cut> QStringList distinctSorted(const CaseRows &rows, int column, Cut cut)
 {
     QSet<QString> cells;
     for (const CaseRow *row : rows)
@@ -56,9 +55,8 @@ QStringList distinctSorted(const CaseRows &rows, int column, Cut cut)
 
 QStringList distinctItems(const CaseRows &rows, int column, Rule rule)
 {
-    return distinctSorted(rows, column, [rule](QStringView cell, auto add) {
-        forEachItem(cell, rule, add);
-    });
+    return distinctSorted(
+        rows, column, [rule](QStringView cell, auto add) { forEachItem(cell, rule, add); });
 }
 
 } // namespace listrules

@@ -12,14 +12,14 @@
 namespace listrules {
 
 enum class Rule {
-    PeriodList,     // ". ": one final period dropped from each piece, then white space trimmed;
-                    // empty items kept
-    SemicolonList,  // ";": pieces of length zero dropped, the others cleaned as above
-    CleanedCommas,  // ", ": each piece cleaned as a period-list piece (distinct articles)
-    CommaList,      // ", ": the pieces exactly as they stand, untrimmed (article search)
-    Categories,     // ". ": each piece up to its first period, untrimmed (category charts)
-    SpacedPeriods,  // the cell followed by one space, cut at ". ": pieces of length zero
-                    // dropped, the others trimmed (subject and formula charts)
+    PeriodList, // ". ": one final period dropped from each piece, then white space trimmed;
+                // empty items kept
+    SemicolonList, // ";": pieces of length zero dropped, the others cleaned as above
+    CleanedCommas, // ", ": each piece cleaned as a period-list piece (distinct articles)
+    CommaList, // ", ": the pieces exactly as they stand, untrimmed (article search)
+    Categories, // ". ": each piece up to its first period, untrimmed (category charts)
+    SpacedPeriods, // the cell followed by one space, cut at ". ": pieces of length zero
+                   // dropped, the others trimmed (subject and formula charts)
 };
 
 // One final period removed, then Unicode white space from both ends: "x. " keeps its period
@@ -33,8 +33,7 @@ QStringView trimmed(QStringView text);
 // left to right and without overlaps, until visit returns true; returns whether it did. A text
 // without the separator is one piece, an empty text one empty piece, two separators in a row
 // enclose an empty piece.
-template <class Visit>
-bool anyPiece(QStringView text, QStringView separator, Visit &&visit)
+template <class Visit> bool anyPiece(QStringView text, QStringView separator, Visit &&visit)
 {
     qsizetype start = 0;
     for (;;) {
@@ -50,15 +49,14 @@ bool anyPiece(QStringView text, QStringView separator, Visit &&visit)
 
 // Calls visit(item) for each item of cell under rule, in order, until visit returns true;
 // returns whether it did.
-template <class Visit>
-bool anyItem(QStringView cell, Rule rule, Visit &&visit)
+template <class Visit> bool anyItem(QStringView cell, Rule rule, Visit &&visit)
 {
     switch (rule) {
     case Rule::PeriodList:
         return anyPiece(cell, u". ", [&](QStringView p) { return visit(cleanPiece(p)); });
     case Rule::SemicolonList:
-        return anyPiece(cell, u";",
-                        [&](QStringView p) { return !p.isEmpty() && visit(cleanPiece(p)); });
+        return anyPiece(
+            cell, u";", [&](QStringView p) { return !p.isEmpty() && visit(cleanPiece(p)); });
     case Rule::CleanedCommas:
         return anyPiece(cell, u", ", [&](QStringView p) { return visit(cleanPiece(p)); });
     case Rule::CommaList:
@@ -84,8 +82,7 @@ bool anyItem(QStringView cell, Rule rule, Visit &&visit)
 }
 
 // Calls visit(item) for every item of cell under rule, in order.
-template <class Visit>
-void forEachItem(QStringView cell, Rule rule, Visit &&visit)
+template <class Visit> void forEachItem(QStringView cell, Rule rule, Visit &&visit)
 {
     anyItem(cell, rule, [&](QStringView item) {
         visit(item);

@@ -11,17 +11,17 @@ inline constexpr int kColumnCount = 28;
 
 enum class ValueForm {
     Text,
-    Date,          // stored as integer seconds since the epoch, shown as dd-MM-yyyy
-    Year,          // integer
-    YesNo,         // "Sí" or "No"
-    PeriodList,    // items separated by ". "
+    Date, // stored as integer seconds since the epoch, shown as dd-MM-yyyy
+    Year, // integer
+    YesNo, // "Sí" or "No"
+    PeriodList, // items separated by ". "
     SemicolonList, // items separated by ";"
-    CommaList,     // items separated by ", "
+    CommaList, // items separated by ", "
 };
 
 struct ColumnInfo {
     int index;
-    const char *header;  // UTF-8, exactly as the horizontal header shows it
+    const char *header; // UTF-8, exactly as the horizontal header shows it
     const char *sqlName; // column name used by the sample database (only ID is relied on)
     bool shown;
     ValueForm form;
@@ -61,40 +61,40 @@ enum : int {
 };
 } // namespace col
 
-inline constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
-    {0, "ID", "ID", false, ValueForm::Text},
-    {1, "Carátula", "caratula", true, ValueForm::Text},
-    {2, "Fecha", "fecha", true, ValueForm::Date},
-    {3, "Hechos", "hechos", true, ValueForm::Text},
-    {4, "Tema Principal", "tema_principal", true, ValueForm::Text},
-    {5, "Tipo de Sentencia", "tipo_sentencia", true, ValueForm::Text},
-    {6, "Year", "year", false, ValueForm::Year},
-    {7, "Tema Secundario", "tema_secundario", true, ValueForm::PeriodList},
-    {8, "Arts. Interpretados", "arts_interpretados", true, ValueForm::CommaList},
-    {9, "Arts. Violados", "arts_violados", true, ValueForm::CommaList},
-    {10, "Arts. 5.2, 6.2 u 11.1 CADH invocados", "arts_invocados_5_6_11", true, ValueForm::Text},
-    {11, "Menciones de la Dignidad", "menciones_dignidad", true, ValueForm::YesNo},
-    {12, "Disidencia Relevante", "disidencia_relevante", true, ValueForm::YesNo},
-    {13, "Resumen Disidencia", "resumen_disidencia", true, ValueForm::Text},
-    {14, "Cita Fallos Corte IDH", "cita_fallos", true, ValueForm::YesNo},
-    {15, "Sentencias/OC Citadas", "sentencias_citadas", true, ValueForm::Text},
-    {16, "Dignidad en relación con la ponderación en la implementación de derechos",
-     "dignidad_ponderacion", false, ValueForm::Text},
-    {17, "Dignidad en función de sujeto o elemento impersonal", "dignidad_sujeto", true,
-     ValueForm::PeriodList},
-    {18, "Dignidad en torno a la concepción del individuo", "dignidad_individuo", true,
-     ValueForm::PeriodList},
-    {19, "Según el rol de la dignidad", "dignidad_rol", true, ValueForm::PeriodList},
-    {20, "Observaciones", "observaciones", false, ValueForm::Text},
-    {21, "Párrafos destacados", "parrafos_destacados", true, ValueForm::Text},
-    {22, "Menciones de otros Tratados/Normas/Sentencias de otros tribunales", "otros_tratados",
-     true, ValueForm::Text},
-    {23, "País Demandado", "pais_demandado", false, ValueForm::Text},
-    {24, "Tipo de Sentencia Simplificado", "tipo_sentencia_simplificado", false,
-     ValueForm::SemicolonList},
-    {25, "Fórmulas Literales", "formulas_literales", true, ValueForm::SemicolonList},
-    {26, "Etiquetas", "etiquetas", true, ValueForm::PeriodList},
-    {27, "Fórmulas Abreviadas", "formulas_abreviadas", true, ValueForm::PeriodList},
-}};
+inline constexpr std::array<ColumnInfo, kColumnCount> kColumns { {
+    { 0, "ID", "ID", false, ValueForm::Text },
+    { 1, "Carátula", "caratula", true, ValueForm::Text },
+    { 2, "Fecha", "fecha", true, ValueForm::Date },
+    { 3, "Hechos", "hechos", true, ValueForm::Text },
+    { 4, "Tema Principal", "tema_principal", true, ValueForm::Text },
+    { 5, "Tipo de Sentencia", "tipo_sentencia", true, ValueForm::Text },
+    { 6, "Year", "year", false, ValueForm::Year },
+    { 7, "Tema Secundario", "tema_secundario", true, ValueForm::PeriodList },
+    { 8, "Arts. Interpretados", "arts_interpretados", true, ValueForm::CommaList },
+    { 9, "Arts. Violados", "arts_violados", true, ValueForm::CommaList },
+    { 10, "Arts. 5.2, 6.2 u 11.1 CADH invocados", "arts_invocados_5_6_11", true, ValueForm::Text },
+    { 11, "Menciones de la Dignidad", "menciones_dignidad", true, ValueForm::YesNo },
+    { 12, "Disidencia Relevante", "disidencia_relevante", true, ValueForm::YesNo },
+    { 13, "Resumen Disidencia", "resumen_disidencia", true, ValueForm::Text },
+    { 14, "Cita Fallos Corte IDH", "cita_fallos", true, ValueForm::YesNo },
+    { 15, "Sentencias/OC Citadas", "sentencias_citadas", true, ValueForm::Text },
+    { 16, "Dignidad en relación con la ponderación en la implementación de derechos",
+        "dignidad_ponderacion", false, ValueForm::Text },
+    { 17, "Dignidad en función de sujeto o elemento impersonal", "dignidad_sujeto", true,
+        ValueForm::PeriodList },
+    { 18, "Dignidad en torno a la concepción del individuo", "dignidad_individuo", true,
+        ValueForm::PeriodList },
+    { 19, "Según el rol de la dignidad", "dignidad_rol", true, ValueForm::PeriodList },
+    { 20, "Observaciones", "observaciones", false, ValueForm::Text },
+    { 21, "Párrafos destacados", "parrafos_destacados", true, ValueForm::Text },
+    { 22, "Menciones de otros Tratados/Normas/Sentencias de otros tribunales", "otros_tratados",
+        true, ValueForm::Text },
+    { 23, "País Demandado", "pais_demandado", false, ValueForm::Text },
+    { 24, "Tipo de Sentencia Simplificado", "tipo_sentencia_simplificado", false,
+        ValueForm::SemicolonList },
+    { 25, "Fórmulas Literales", "formulas_literales", true, ValueForm::SemicolonList },
+    { 26, "Etiquetas", "etiquetas", true, ValueForm::PeriodList },
+    { 27, "Fórmulas Abreviadas", "formulas_abreviadas", true, ValueForm::PeriodList },
+} };
 
 } // namespace schema

@@ -1,7 +1,9 @@
 #include "data/tablemodel.h"
 
 TableModel::TableModel(std::vector<CaseRow> rows, std::vector<QString> ids, QObject *parent)
-    : QAbstractTableModel(parent), rows_(std::move(rows)), ids_(std::move(ids))
+    : QAbstractTableModel(parent)
+    , rows_(std::move(rows))
+    , ids_(std::move(ids))
 {
 }
 

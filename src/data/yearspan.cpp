@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-YearSpanError::YearSpanError(const QString &message) : std::runtime_error(message.toStdString()) {}
+YearSpanError::YearSpanError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
 
 int yearSpan(int first, int last)
 {

@@ -7,7 +7,10 @@
 // checklist's object names, initial size, title, icon and texts.
 class ChecklistForm : public Ui_ChecklistDialog {
 public:
-    explicit ChecklistForm(checklists::Id list) : id(list) {}
+    explicit ChecklistForm(checklists::Id list)
+        : id(list)
+    {
+    }
 
     // Builds the widgets into dialog; the button box's accepted and rejected signals close it
     // through accept() and reject().
@@ -18,10 +21,12 @@ public:
     const checklists::Id id;
 };
 
-template <checklists::Id List>
-class ChecklistFormOf : public ChecklistForm {
+template <checklists::Id List> class ChecklistFormOf : public ChecklistForm {
 public:
-    ChecklistFormOf() : ChecklistForm(List) {}
+    ChecklistFormOf()
+        : ChecklistForm(List)
+    {
+    }
 };
 
 using Ui_DialogTemasSecundarios = ChecklistFormOf<checklists::TemasSecundarios>;

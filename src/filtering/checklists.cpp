@@ -69,8 +69,8 @@ Predicate predicate(const Checklist &list, const QStringList &values)
 }
 
 void openDialog(ChecklistForm &form, QWidget *parent, const QStandardItemModel &model,
-                QStandardItemModel *&workingCopy, const std::function<void()> &onOk,
-                const std::function<void()> &onCancel)
+    QStandardItemModel *&workingCopy, const std::function<void()> &onOk,
+    const std::function<void()> &onCancel)
 {
     QDialog dialog(parent);
     delete workingCopy;
@@ -78,24 +78,24 @@ void openDialog(ChecklistForm &form, QWidget *parent, const QStandardItemModel &
     workingCopy = copy;
     form.setupUi(&dialog);
     form.listView->setModel(copy);
-    QObject::connect(form.buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked,
-                     &dialog, onOk);
-    QObject::connect(form.buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked,
-                     &dialog, onCancel);
-    QObject::connect(form.deSelectAllBtn, &QPushButton::clicked, &dialog,
-                     [copy] { deSelectAllList(copy); });
-    QObject::connect(form.selectAllBtn, &QPushButton::clicked, &dialog,
-                     [copy] { selectAllList(copy); });
+    QObject::connect(
+        form.buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, &dialog, onOk);
+    QObject::connect(
+        form.buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, &dialog, onCancel);
+    QObject::connect(
+        form.deSelectAllBtn, &QPushButton::clicked, &dialog, [copy] { deSelectAllList(copy); });
+    QObject::connect(
+        form.selectAllBtn, &QPushButton::clicked, &dialog, [copy] { selectAllList(copy); });
     dialog.exec();
 }
 
 void confirm(const Checklist &list, const QStandardItemModel &workingCopy,
-             QStandardItemModel &model, CustomSortFilterProxyModel &proxy)
+    QStandardItemModel &model, CustomSortFilterProxyModel &proxy)
 {
     const QStringList values = checkedEntries(workingCopy);
     copyItemModel(&workingCopy, &model);
-    proxy.addFilterFunction(QString::fromLatin1(list.predicateName), predicate(list, values),
-                            values);
+    proxy.addFilterFunction(
+        QString::fromLatin1(list.predicateName), predicate(list, values), values);
 }
 
 } // namespace checklists

@@ -21,7 +21,7 @@ namespace checklists {
 
 // How a cell of the column is cut into the values that the checklist offers and tests.
 enum class PieceRule {
-    PeriodList,    // sanitizeListInfo
+    PeriodList, // sanitizeListInfo
     SemicolonList, // sanitizeListInfo2
 };
 
@@ -29,7 +29,7 @@ struct Checklist {
     int column;
     PieceRule rule;
     const char *predicateName; // name of the checklist's predicate in the filter proxy
-    const char *button;        // the main-window button that opens the dialog
+    const char *button; // the main-window button that opens the dialog
     // The dialog's form: object names (the dialog's is also its translation context),
     // initial size and window title (UTF-8).
     const char *dialog;
@@ -51,26 +51,26 @@ enum Id : int {
     kCount
 };
 
-inline constexpr std::array<Checklist, kCount> kChecklists{{
-    {schema::col::TemaSecundario, PieceRule::PeriodList, "TemaSecundarioLista",
-     "buttonListaTemasSec", "DialogTemasSecundarios", 897, 639, "temasSecundariosView",
-     "btnTemasSecundariosBox", "Listado de Temas Secundarios"},
-    {schema::col::Pais, PieceRule::PeriodList, "PaisesLista", "paisesButton", "DialogPaises", 488,
-     388, "PaisesView", "btnPaisesBox", "Listado de Paises"},
-    {schema::col::DignidadSujeto, PieceRule::PeriodList, "DigSujeto", "digSujetoButton",
-     "DialogDignidadSuj", 638, 458, "DignidadSujView", "btnDignidadSujBox",
-     "Listado de Definiciones de la Dignidad en Función del Sujeto"},
-    {schema::col::FormulasLiterales, PieceRule::SemicolonList, "Formulas", "formulasButton",
-     "DialogFormulas", 700, 500, "formulasView", "btnFormulasBox",
-     "Listado de Fórmulas Utilizadas por la CIDH"},
-    {schema::col::Etiquetas, PieceRule::PeriodList, "Etiquetas", "etiquetasButton",
-     "DialogEtiquetas", 700, 500, "etiquetasView", "btnEtiquetasBox", "Listado de Etiquetas"},
-    {schema::col::FormulasAbreviadas, PieceRule::PeriodList, "FormulasAbrev",
-     "formulasAbrevButton", "DialogFormulasAbrev", 700, 500, "formulasAbrevView",
-     "btnFormulasAbrevBox", "Listado de Fórmulas Abreviadas"},
-    {schema::col::DignidadRol, PieceRule::PeriodList, "RolDignidad", "digRolButton",
-     "DialogDigRol", 300, 200, "digRolView", "btnDigRolBox", "Dignidad según su rol"},
-}};
+inline constexpr std::array<Checklist, kCount> kChecklists { {
+    { schema::col::TemaSecundario, PieceRule::PeriodList, "TemaSecundarioLista",
+        "buttonListaTemasSec", "DialogTemasSecundarios", 897, 639, "temasSecundariosView",
+        "btnTemasSecundariosBox", "Listado de Temas Secundarios" },
+    { schema::col::Pais, PieceRule::PeriodList, "PaisesLista", "paisesButton", "DialogPaises", 488,
+        388, "PaisesView", "btnPaisesBox", "Listado de Paises" },
+    { schema::col::DignidadSujeto, PieceRule::PeriodList, "DigSujeto", "digSujetoButton",
+        "DialogDignidadSuj", 638, 458, "DignidadSujView", "btnDignidadSujBox",
+        "Listado de Definiciones de la Dignidad en Función del Sujeto" },
+    { schema::col::FormulasLiterales, PieceRule::SemicolonList, "Formulas", "formulasButton",
+        "DialogFormulas", 700, 500, "formulasView", "btnFormulasBox",
+        "Listado de Fórmulas Utilizadas por la CIDH" },
+    { schema::col::Etiquetas, PieceRule::PeriodList, "Etiquetas", "etiquetasButton",
+        "DialogEtiquetas", 700, 500, "etiquetasView", "btnEtiquetasBox", "Listado de Etiquetas" },
+    { schema::col::FormulasAbreviadas, PieceRule::PeriodList, "FormulasAbrev",
+        "formulasAbrevButton", "DialogFormulasAbrev", 700, 500, "formulasAbrevView",
+        "btnFormulasAbrevBox", "Listado de Fórmulas Abreviadas" },
+    { schema::col::DignidadRol, PieceRule::PeriodList, "RolDignidad", "digRolButton",
+        "DialogDigRol", 300, 200, "digRolView", "btnDigRolBox", "Dignidad según su rol" },
+} };
 
 // The values of one cell under rule.
 QStringList pieces(const QString &cell, PieceRule rule);
@@ -91,12 +91,12 @@ Predicate predicate(const Checklist &list, const QStringList &values);
 // the two upper buttons check or uncheck every entry of the working copy. Returns when the
 // dialog has closed.
 void openDialog(ChecklistForm &form, QWidget *parent, const QStandardItemModel &model,
-                QStandardItemModel *&workingCopy, const std::function<void()> &onOk,
-                const std::function<void()> &onCancel);
+    QStandardItemModel *&workingCopy, const std::function<void()> &onOk,
+    const std::function<void()> &onCancel);
 
 // OK: remembers the working copy's check states in model and installs the checklist's
 // predicate over its checked entries, also when all or none are checked.
 void confirm(const Checklist &list, const QStandardItemModel &workingCopy,
-             QStandardItemModel &model, CustomSortFilterProxyModel &proxy);
+    QStandardItemModel &model, CustomSortFilterProxyModel &proxy);
 
 } // namespace checklists

@@ -17,8 +17,8 @@ int CustomSortFilterProxyModel::indexOf(const QString &name) const
     return -1;
 }
 
-void CustomSortFilterProxyModel::addFilterFunction(const QString &name, Predicate new_func,
-                                                   FilterArg filterString)
+void CustomSortFilterProxyModel::addFilterFunction(
+    const QString &name, Predicate new_func, FilterArg filterString)
 {
     const int i = indexOf(name);
     if (i < 0) {

@@ -41,10 +41,10 @@ std::optional<Filter> filterFor(const Criterion &criterion, const QString &value
     case Rule::FoldedText: {
         // Only the typed text is folded per keystroke; the cells were folded at loading.
         const QByteArray needle = text::foldCase(value).toUtf8();
-        return Filter{[column, needle](const CaseRow &row, const FilterArg &) {
-                          return text::containsUtf8(row.folded(column), needle);
-                      },
-                      value};
+        return Filter { [column, needle](const CaseRow &row, const FilterArg &) {
+                           return text::containsUtf8(row.folded(column), needle);
+                       },
+            value };
     }
     case Rule::YearMin:
     case Rule::YearMax: {
@@ -52,57 +52,55 @@ std::optional<Filter> filterFor(const Criterion &criterion, const QString &value
         if (!year)
             return std::nullopt;
         if (criterion.rule == Rule::YearMin) {
-            return Filter{[](const CaseRow &row, const FilterArg &arg) {
-                              return std::get<int>(arg) <= row.year;
-                          },
-                          *year};
+            return Filter { [](const CaseRow &row, const FilterArg &arg) {
+                               return std::get<int>(arg) <= row.year;
+                           },
+                *year };
         }
-        return Filter{[](const CaseRow &row, const FilterArg &arg) {
-                          return std::get<int>(arg) >= row.year;
-                      },
-                      *year};
+        return Filter { [](const CaseRow &row, const FilterArg &arg) {
+                           return std::get<int>(arg) >= row.year;
+                       },
+            *year };
     }
     case Rule::OnlyPrefix: {
         const QLatin1String prefix(criterion.prefix);
-        return Filter{[column, prefix](const CaseRow &row, const FilterArg &) {
-                          return row.text(column).startsWith(prefix);
-                      },
-                      value};
+        return Filter { [column, prefix](const CaseRow &row, const FilterArg &) {
+                           return row.text(column).startsWith(prefix);
+                       },
+            value };
     }
     case Rule::DecisionKind:
         // A judgment of interpretation also names the kind of the judgment it interprets: it is
         // listed under "Interpretación" only.
         if (value == interpretacion()) {
-            return Filter{[column](const CaseRow &row, const FilterArg &) {
-                              return row.text(column).contains(interpretacion());
-                          },
-                          value};
+            return Filter { [column](const CaseRow &row, const FilterArg &) {
+                               return row.text(column).contains(interpretacion());
+                           },
+                value };
         }
-        return Filter{[column](const CaseRow &row, const FilterArg &arg) {
-                          const QString &cell = row.text(column);
-                          return cell.contains(std::get<QString>(arg))
-                                 && !cell.contains(interpretacion());
-                      },
-                      value};
+        return Filter { [column](const CaseRow &row, const FilterArg &arg) {
+                           const QString &cell = row.text(column);
+                           return cell.contains(std::get<QString>(arg))
+                               && !cell.contains(interpretacion());
+                       },
+            value };
     case Rule::Articles:
-        return Filter{[column](const CaseRow &row, const FilterArg &arg) {
-                          const QStringList &articles = std::get<QStringList>(arg);
-                          return std::all_of(articles.begin(), articles.end(),
-                                             [&](const QString &article) {
-                                                 // An exact, untrimmed item of the comma list.
-                                                 return listrules::anyItem(
-                                                     row.text(column), listrules::Rule::CommaList,
-                                                     [&](QStringView item) {
-                                                         return item == article;
-                                                     });
-                                             });
-                      },
-                      parseArticles(value)};
+        return Filter {
+            [column](const CaseRow &row, const FilterArg &arg) {
+                const QStringList &articles = std::get<QStringList>(arg);
+                return std::all_of(articles.begin(), articles.end(), [&](const QString &article) {
+                    // An exact, untrimmed item of the comma list.
+                    return listrules::anyItem(row.text(column), listrules::Rule::CommaList,
+                        [&](QStringView item) { return item == article; });
+                });
+            },
+            parseArticles(value)
+        };
     case Rule::Contains:
-        return Filter{[column](const CaseRow &row, const FilterArg &arg) {
-                          return row.text(column).contains(std::get<QString>(arg));
-                      },
-                      value};
+        return Filter { [column](const CaseRow &row, const FilterArg &arg) {
+                           return row.text(column).contains(std::get<QString>(arg));
+                       },
+            value };
     }
     return std::nullopt;
 }
@@ -140,9 +138,8 @@ std::optional<int> parseYear(const QString &text)
 QStringList parseArticles(const QString &text)
 {
     QStringList pieces = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    const bool blank = std::any_of(pieces.begin(), pieces.end(), [](const QString &piece) {
-        return piece.isEmpty() || piece == QLatin1String(" ");
-    });
+    const bool blank = std::any_of(pieces.begin(), pieces.end(),
+        [](const QString &piece) { return piece.isEmpty() || piece == QLatin1String(" "); });
     if (blank)
         pieces.removeLast();
     return pieces;

@@ -16,18 +16,18 @@ namespace criteria {
 
 // How a criterion reads its control's value and tests a row.
 enum class Rule {
-    FoldedText,   // line edit: case-folded substring of the column's folded text
-    YearMin,      // line edit: a year; keeps the cases of that year or later
-    YearMax,      // line edit: a year; keeps the cases of that year or earlier
-    OnlyPrefix,   // check box: while unticked, keeps the identifiers with the given prefix
+    FoldedText, // line edit: case-folded substring of the column's folded text
+    YearMin, // line edit: a year; keeps the cases of that year or later
+    YearMax, // line edit: a year; keeps the cases of that year or earlier
+    OnlyPrefix, // check box: while unticked, keeps the identifiers with the given prefix
     DecisionKind, // combo box: the kind of decision, "Interpretación" listed apart
-    Articles,     // line edit: article numbers separated by a bare comma, all required
-    Contains,     // combo box: case-sensitive substring of the column
+    Articles, // line edit: article numbers separated by a bare comma, all required
+    Contains, // combo box: case-sensitive substring of the column
 };
 
 struct Criterion {
     const char *control; // object name of the search-panel control
-    const char *name;    // predicate name in the filter proxy
+    const char *name; // predicate name in the filter proxy
     int column;
     Rule rule;
     const char *prefix = nullptr; // OnlyPrefix only
@@ -52,24 +52,24 @@ enum Id : int {
     kCount
 };
 
-inline constexpr std::array<Criterion, kCount> kCriteria{{
-    {"nroSentLineEdit", "NroSent", schema::col::ID, Rule::FoldedText},
-    {"textInputBuscar", "Caratula", schema::col::Caratula, Rule::FoldedText},
-    {"yearLineEdit", "YearMin", schema::col::Year, Rule::YearMin},
-    {"year2LineEdit", "YearMax", schema::col::Year, Rule::YearMax},
-    {"chkSentencias", "NoSentencias", schema::col::ID, Rule::OnlyPrefix, "OC"},
-    {"chkOCS", "NoOC", schema::col::ID, Rule::OnlyPrefix, "C"},
-    {"tipoSentCombo", "TipoSent", schema::col::TipoSentencia, Rule::DecisionKind},
-    {"artsInvocados", "ArtInvocado", schema::col::ArtsInterpretados, Rule::Articles},
-    {"artsViolados", "ArtViolado", schema::col::ArtsViolados, Rule::Articles},
-    {"menDignidadCombo", "MenDignidad", schema::col::MencionesDignidad, Rule::Contains},
-    {"digIndividuoCombo", "IndivDignidad", schema::col::DignidadIndividuo, Rule::Contains},
-    {"temasPrimarios", "TemaPrimario", schema::col::TemaPrincipal, Rule::FoldedText},
-    {"temasSecundarios", "TemaSecundario", schema::col::TemaSecundario, Rule::FoldedText},
-    {"citaFallosCombo", "CitaFallos", schema::col::CitaFallos, Rule::Contains},
-    {"disidenciaRelevanteCombo", "DisidenciaRelevante", schema::col::DisidenciaRelevante,
-     Rule::Contains},
-}};
+inline constexpr std::array<Criterion, kCount> kCriteria { {
+    { "nroSentLineEdit", "NroSent", schema::col::ID, Rule::FoldedText },
+    { "textInputBuscar", "Caratula", schema::col::Caratula, Rule::FoldedText },
+    { "yearLineEdit", "YearMin", schema::col::Year, Rule::YearMin },
+    { "year2LineEdit", "YearMax", schema::col::Year, Rule::YearMax },
+    { "chkSentencias", "NoSentencias", schema::col::ID, Rule::OnlyPrefix, "OC" },
+    { "chkOCS", "NoOC", schema::col::ID, Rule::OnlyPrefix, "C" },
+    { "tipoSentCombo", "TipoSent", schema::col::TipoSentencia, Rule::DecisionKind },
+    { "artsInvocados", "ArtInvocado", schema::col::ArtsInterpretados, Rule::Articles },
+    { "artsViolados", "ArtViolado", schema::col::ArtsViolados, Rule::Articles },
+    { "menDignidadCombo", "MenDignidad", schema::col::MencionesDignidad, Rule::Contains },
+    { "digIndividuoCombo", "IndivDignidad", schema::col::DignidadIndividuo, Rule::Contains },
+    { "temasPrimarios", "TemaPrimario", schema::col::TemaPrincipal, Rule::FoldedText },
+    { "temasSecundarios", "TemaSecundario", schema::col::TemaSecundario, Rule::FoldedText },
+    { "citaFallosCombo", "CitaFallos", schema::col::CitaFallos, Rule::Contains },
+    { "disidenciaRelevanteCombo", "DisidenciaRelevante", schema::col::DisidenciaRelevante,
+        Rule::Contains },
+} };
 
 struct Filter {
     Predicate predicate;

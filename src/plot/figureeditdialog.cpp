@@ -22,10 +22,10 @@ struct AxisSide {
     const char *name;
 };
 const AxisSide kAxisSides[] = {
-    {QCPAxis::atBottom, QT_TRANSLATE_NOOP("FigureEditDialog", "Eje X")},
-    {QCPAxis::atLeft, QT_TRANSLATE_NOOP("FigureEditDialog", "Eje Y")},
-    {QCPAxis::atTop, QT_TRANSLATE_NOOP("FigureEditDialog", "Eje X superior")},
-    {QCPAxis::atRight, QT_TRANSLATE_NOOP("FigureEditDialog", "Eje Y derecho")},
+    { QCPAxis::atBottom, QT_TRANSLATE_NOOP("FigureEditDialog", "Eje X") },
+    { QCPAxis::atLeft, QT_TRANSLATE_NOOP("FigureEditDialog", "Eje Y") },
+    { QCPAxis::atTop, QT_TRANSLATE_NOOP("FigureEditDialog", "Eje X superior") },
+    { QCPAxis::atRight, QT_TRANSLATE_NOOP("FigureEditDialog", "Eje Y derecho") },
 };
 
 struct Choice {
@@ -33,30 +33,30 @@ struct Choice {
     int value;
 };
 const Choice kScales[] = {
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "lineal"), QCPAxis::stLinear},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "logarítmica"), QCPAxis::stLogarithmic},
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "lineal"), QCPAxis::stLinear },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "logarítmica"), QCPAxis::stLogarithmic },
 };
 // Qt::NoPen stands for a series drawn without a line, only its markers.
 const Choice kLineStyles[] = {
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Continua"), Qt::SolidLine},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Discontinua"), Qt::DashLine},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Raya y punto"), Qt::DashDotLine},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Punteada"), Qt::DotLine},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Ninguna"), Qt::NoPen},
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Continua"), Qt::SolidLine },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Discontinua"), Qt::DashLine },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Raya y punto"), Qt::DashDotLine },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Punteada"), Qt::DotLine },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Ninguna"), Qt::NoPen },
 };
 const Choice kMarkers[] = {
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Ninguno"), QCPScatterStyle::ssNone},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Punto"), QCPScatterStyle::ssDot},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Círculo"), QCPScatterStyle::ssCircle},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Disco"), QCPScatterStyle::ssDisc},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Cuadrado"), QCPScatterStyle::ssSquare},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Rombo"), QCPScatterStyle::ssDiamond},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Triángulo"), QCPScatterStyle::ssTriangle},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Triángulo invertido"),
-     QCPScatterStyle::ssTriangleInverted},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Cruz"), QCPScatterStyle::ssCross},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Más"), QCPScatterStyle::ssPlus},
-    {QT_TRANSLATE_NOOP("FigureEditDialog", "Estrella"), QCPScatterStyle::ssStar},
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Ninguno"), QCPScatterStyle::ssNone },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Punto"), QCPScatterStyle::ssDot },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Círculo"), QCPScatterStyle::ssCircle },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Disco"), QCPScatterStyle::ssDisc },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Cuadrado"), QCPScatterStyle::ssSquare },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Rombo"), QCPScatterStyle::ssDiamond },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Triángulo"), QCPScatterStyle::ssTriangle },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Triángulo invertido"),
+        QCPScatterStyle::ssTriangleInverted },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Cruz"), QCPScatterStyle::ssCross },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Más"), QCPScatterStyle::ssPlus },
+    { QT_TRANSLATE_NOOP("FigureEditDialog", "Estrella"), QCPScatterStyle::ssStar },
 };
 
 // The previous ticker of an axis turned logarithmic, given back when it turns linear again.
@@ -78,8 +78,8 @@ QComboBox *choiceBox(const Choice (&choices)[N], int current, const QString &obj
     return box;
 }
 
-QDoubleSpinBox *numberBox(double value, double minimum, double maximum, int decimals,
-                          const QString &objectName)
+QDoubleSpinBox *numberBox(
+    double value, double minimum, double maximum, int decimals, const QString &objectName)
 {
     auto *box = new QDoubleSpinBox;
     box->setObjectName(objectName);
@@ -146,7 +146,9 @@ QGroupBox *addGroup(QWidget *container, const QString &title, const QString &obj
 } // namespace
 
 FigureEditDialog::FigureEditDialog(QCustomPlot *canvas, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::FigureEditDialog>()), canvas_(canvas)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::FigureEditDialog>())
+    , canvas_(canvas)
 {
     ui->setupUi(this);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Aceptar"));
@@ -177,14 +179,13 @@ FigureEditDialog::~FigureEditDialog() = default;
 
 void FigureEditDialog::addAxisEditor(QCPAxis *axis, const QString &title)
 {
-    QGroupBox *group = addGroup(ui->axesContainer, title, QStringLiteral("axis%1").arg(axes_.size()));
+    QGroupBox *group
+        = addGroup(ui->axesContainer, title, QStringLiteral("axis%1").arg(axes_.size()));
     auto *form = new QFormLayout(group);
-    AxisEditor e{axis,
-                 numberBox(axis->range().lower, -1e12, 1e12, 3, QStringLiteral("minimum")),
-                 numberBox(axis->range().upper, -1e12, 1e12, 3, QStringLiteral("maximum")),
-                 textBox(axis->label(), QStringLiteral("label")),
-                 choiceBox(kScales, axis->scaleType(), QStringLiteral("scale")),
-                 {}};
+    AxisEditor e { axis, numberBox(axis->range().lower, -1e12, 1e12, 3, QStringLiteral("minimum")),
+        numberBox(axis->range().upper, -1e12, 1e12, 3, QStringLiteral("maximum")),
+        textBox(axis->label(), QStringLiteral("label")),
+        choiceBox(kScales, axis->scaleType(), QStringLiteral("scale")), {} };
     form->addRow(tr("Mínimo"), e.minimum);
     form->addRow(tr("Máximo"), e.maximum);
     form->addRow(tr("Etiqueta"), e.label);
@@ -196,20 +197,16 @@ void FigureEditDialog::addAxisEditor(QCPAxis *axis, const QString &title)
 void FigureEditDialog::addGraphEditor(QCPGraph *graph, int number)
 {
     const QString title = graph->name().isEmpty() ? tr("Curva %1").arg(number) : graph->name();
-    QGroupBox *group = addGroup(ui->curvesContainer, title,
-                                QStringLiteral("curve%1").arg(graphs_.size()));
+    QGroupBox *group
+        = addGroup(ui->curvesContainer, title, QStringLiteral("curve%1").arg(graphs_.size()));
     auto *form = new QFormLayout(group);
-    const int lineStyle = graph->lineStyle() == QCPGraph::lsNone ? int(Qt::NoPen)
-                                                                 : int(graph->pen().style());
-    GraphEditor e{graph,
-                  textBox(graph->name(), QStringLiteral("label")),
-                  choiceBox(kLineStyles, lineStyle, QStringLiteral("lineStyle")),
-                  numberBox(graph->pen().widthF(), 0, 50, 1, QStringLiteral("width")),
-                  nullptr,
-                  choiceBox(kMarkers, graph->scatterStyle().shape(), QStringLiteral("marker")),
-                  numberBox(graph->scatterStyle().size(), 0, 100, 1,
-                            QStringLiteral("markerSize")),
-                  {}};
+    const int lineStyle
+        = graph->lineStyle() == QCPGraph::lsNone ? int(Qt::NoPen) : int(graph->pen().style());
+    GraphEditor e { graph, textBox(graph->name(), QStringLiteral("label")),
+        choiceBox(kLineStyles, lineStyle, QStringLiteral("lineStyle")),
+        numberBox(graph->pen().widthF(), 0, 50, 1, QStringLiteral("width")), nullptr,
+        choiceBox(kMarkers, graph->scatterStyle().shape(), QStringLiteral("marker")),
+        numberBox(graph->scatterStyle().size(), 0, 100, 1, QStringLiteral("markerSize")), {} };
     form->addRow(tr("Etiqueta"), e.name);
     form->addRow(tr("Estilo de línea"), e.lineStyle);
     form->addRow(tr("Ancho"), e.width);
@@ -233,8 +230,7 @@ QLineEdit *FigureEditDialog::addColourField(QFormLayout *form, const QColor &col
     form->addRow(tr("Color"), row);
     connect(edit, &QLineEdit::textChanged, this, &FigureEditDialog::updateOkButton);
     connect(pick, &QToolButton::clicked, this, [this, edit] {
-        const QColor chosen = QColorDialog::getColor(
-            QColor(edit->text()), this, tr("Color"),
+        const QColor chosen = QColorDialog::getColor(QColor(edit->text()), this, tr("Color"),
             QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
         if (chosen.isValid())
             edit->setText(colourName(chosen));
@@ -253,13 +249,13 @@ void FigureEditDialog::updateOkButton()
 
 FigureEditDialog::AxisFields FigureEditDialog::AxisEditor::read() const
 {
-    return {minimum->value(), maximum->value(), label->text(), scale->currentData().toInt()};
+    return { minimum->value(), maximum->value(), label->text(), scale->currentData().toInt() };
 }
 
 FigureEditDialog::GraphFields FigureEditDialog::GraphEditor::read() const
 {
-    return {name->text(),          lineStyle->currentData().toInt(), width->value(),
-            colour->text(),        marker->currentData().toInt(),    markerSize->value()};
+    return { name->text(), lineStyle->currentData().toInt(), width->value(), colour->text(),
+        marker->currentData().toInt(), markerSize->value() };
 }
 
 void FigureEditDialog::accept()

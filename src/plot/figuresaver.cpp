@@ -16,11 +16,11 @@ struct FormatInfo {
 };
 
 const FormatInfo kFormats[] = {
-    {FigureFormat::Png, "PNG (*.png)", {"png"}, "PNG"},
-    {FigureFormat::Jpeg, "JPEG (*.jpg *.jpeg)", {"jpg", "jpeg"}, "JPG"},
-    {FigureFormat::Bmp, "BMP (*.bmp)", {"bmp"}, "BMP"},
-    {FigureFormat::Pdf, "PDF (*.pdf)", {"pdf"}, nullptr},
-    {FigureFormat::Svg, "SVG (*.svg)", {"svg"}, nullptr},
+    { FigureFormat::Png, "PNG (*.png)", { "png" }, "PNG" },
+    { FigureFormat::Jpeg, "JPEG (*.jpg *.jpeg)", { "jpg", "jpeg" }, "JPG" },
+    { FigureFormat::Bmp, "BMP (*.bmp)", { "bmp" }, "BMP" },
+    { FigureFormat::Pdf, "PDF (*.pdf)", { "pdf" }, nullptr },
+    { FigureFormat::Svg, "SVG (*.svg)", { "svg" }, nullptr },
 };
 
 const FormatInfo &infoOf(FigureFormat format)
@@ -81,9 +81,9 @@ SaveTarget saveTarget(const QString &chosenPath, const QString &selectedFilter)
     }
     for (const FormatInfo &info : kFormats) {
         if (info.extensions.contains(suffix))
-            return {path, info.format};
+            return { path, info.format };
     }
-    return {path, std::nullopt};
+    return { path, std::nullopt };
 }
 
 bool saveFigure(QCustomPlot &canvas, const QString &path, FigureFormat format)
@@ -114,9 +114,9 @@ bool saveFigureAs(QCustomPlot &canvas, const QString &chosenPath, const QString 
     const SaveTarget target = saveTarget(chosenPath, selectedFilter);
     if (!target.format) {
         reportFailure(target.path,
-                      QStringLiteral("formato desconocido \".%1\" (se guarda en png, jpg, jpeg, "
-                                     "bmp, pdf o svg)")
-                          .arg(QFileInfo(target.path).suffix()));
+            QStringLiteral("formato desconocido \".%1\" (se guarda en png, jpg, jpeg, "
+                           "bmp, pdf o svg)")
+                .arg(QFileInfo(target.path).suffix()));
         return false;
     }
     return saveFigure(canvas, target.path, *target.format);

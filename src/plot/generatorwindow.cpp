@@ -13,7 +13,8 @@ namespace {
 constexpr int kControlItems = 2;
 } // namespace
 
-GeneratorWindow::GeneratorWindow(QWidget *parent) : QDialog(parent)
+GeneratorWindow::GeneratorWindow(QWidget *parent)
+    : QDialog(parent)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }

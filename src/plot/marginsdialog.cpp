@@ -13,9 +13,9 @@ constexpr double kMinimumExtent = 0.01;
 // How far each edge of inner lies inside the same edge of outer.
 QMargins insets(const QRect &inner, const QRect &outer)
 {
-    return {inner.x() - outer.x(), inner.y() - outer.y(),
-            outer.x() + outer.width() - inner.x() - inner.width(),
-            outer.y() + outer.height() - inner.y() - inner.height()};
+    return { inner.x() - outer.x(), inner.y() - outer.y(),
+        outer.x() + outer.width() - inner.x() - inner.width(),
+        outer.y() + outer.height() - inner.y() - inner.height() };
 }
 
 int toPixels(double fraction, int length)
@@ -31,27 +31,28 @@ MarginFractions fractionsOfPlotArea(const QRect &plotArea, const QRect &viewport
     const QMargins d = insets(plotArea, viewport);
     const double w = viewport.width();
     const double h = viewport.height();
-    return {d.left() / w, d.right() / w, d.top() / h, d.bottom() / h};
+    return { d.left() / w, d.right() / w, d.top() / h, d.bottom() / h };
 }
 
 // The margins inside a layout cell (outerRect) that put its plot area at the given fractions
 // of the viewport. The cell may lie inside the canvas (under a title row, for instance).
-QMargins marginsForFractions(const MarginFractions &f, const QRect &outerRect,
-                             const QRect &viewport)
+QMargins marginsForFractions(
+    const MarginFractions &f, const QRect &outerRect, const QRect &viewport)
 {
     const QMargins cell = insets(outerRect, viewport);
     const int w = viewport.width();
     const int h = viewport.height();
-    return {std::max(toPixels(f.left, w) - cell.left(), 0),
-            std::max(toPixels(f.top, h) - cell.top(), 0),
-            std::max(toPixels(f.right, w) - cell.right(), 0),
-            std::max(toPixels(f.bottom, h) - cell.bottom(), 0)};
+    return { std::max(toPixels(f.left, w) - cell.left(), 0),
+        std::max(toPixels(f.top, h) - cell.top(), 0),
+        std::max(toPixels(f.right, w) - cell.right(), 0),
+        std::max(toPixels(f.bottom, h) - cell.bottom(), 0) };
 }
 
 } // namespace
 
 PlotAreaMargins::PlotAreaMargins(QCustomPlot *canvas, QObject *parent)
-    : QObject(parent), canvas_(canvas)
+    : QObject(parent)
+    , canvas_(canvas)
 {
     if (canvas_->axisRectCount() == 0)
         return;
@@ -101,13 +102,15 @@ void PlotAreaMargins::placePlotArea()
 }
 
 MarginsDialog::MarginsDialog(PlotAreaMargins &margins, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::MarginsDialog>()), margins_(margins)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::MarginsDialog>())
+    , margins_(margins)
 {
     ui->setupUi(this);
     showFractions(margins_.current());
-    for (QDoubleSpinBox *spin : {ui->leftSpin, ui->rightSpin, ui->topSpin, ui->bottomSpin}) {
+    for (QDoubleSpinBox *spin : { ui->leftSpin, ui->rightSpin, ui->topSpin, ui->bottomSpin }) {
         connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-                &MarginsDialog::applyFractions);
+            &MarginsDialog::applyFractions);
     }
     connect(ui->resetButton, &QPushButton::clicked, this, [this] {
         margins_.reset();
@@ -124,7 +127,7 @@ void MarginsDialog::showFractions(const MarginFractions &fractions)
     const QSignalBlocker blockRight(ui->rightSpin);
     const QSignalBlocker blockTop(ui->topSpin);
     const QSignalBlocker blockBottom(ui->bottomSpin);
-    for (QDoubleSpinBox *spin : {ui->leftSpin, ui->rightSpin, ui->topSpin, ui->bottomSpin})
+    for (QDoubleSpinBox *spin : { ui->leftSpin, ui->rightSpin, ui->topSpin, ui->bottomSpin })
         spin->setMaximum(1);
     ui->leftSpin->setValue(fractions.left);
     ui->rightSpin->setValue(fractions.right);
@@ -136,8 +139,8 @@ void MarginsDialog::showFractions(const MarginFractions &fractions)
 void MarginsDialog::applyFractions()
 {
     limitOpposites();
-    margins_.setFractions({ui->leftSpin->value(), ui->rightSpin->value(), ui->topSpin->value(),
-                           ui->bottomSpin->value()});
+    margins_.setFractions({ ui->leftSpin->value(), ui->rightSpin->value(), ui->topSpin->value(),
+        ui->bottomSpin->value() });
 }
 
 // Opposite margins leave room for the plot area.

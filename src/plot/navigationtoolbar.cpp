@@ -25,7 +25,8 @@ QCPAxis *firstAxis(QCPAxisRect *rect, QCPAxis::AxisType type)
 } // namespace
 
 NavigationToolbar::NavigationToolbar(QCustomPlot *canvas, QWidget *parent)
-    : QToolBar(parent), canvas_(canvas)
+    : QToolBar(parent)
+    , canvas_(canvas)
 {
     const auto add = [this](const QString &text, const QString &tip) {
         QAction *a = addAction(text);
@@ -107,8 +108,8 @@ void NavigationToolbar::mousePressed(QMouseEvent *event)
     QCPAxisRect *rect = canvas_->axisRectAt(event->pos());
     if (!rect)
         return;
-    ScaleDrag drag{event->pos(), rect->size(), {}, {}, {}};
-    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+    ScaleDrag drag { event->pos(), rect->size(), {}, {}, {} };
+    for (const Qt::Orientation orientation : { Qt::Horizontal, Qt::Vertical }) {
         if (!rect->rangeDrag().testFlag(orientation))
             continue;
         const int pixel = orientation == Qt::Horizontal ? event->pos().x() : event->pos().y();
@@ -137,7 +138,7 @@ void NavigationToolbar::mouseMoved(QMouseEvent *event)
             continue;
         axis->setRange(scaleDrag_->ranges.at(i));
         axis->scaleRange(std::pow(10.0, axis->orientation() == Qt::Horizontal ? dx : dy),
-                         scaleDrag_->centres.at(i));
+            scaleDrag_->centres.at(i));
     }
     canvas_->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -186,7 +187,7 @@ void NavigationToolbar::showCoordinates(const QPoint &pos)
     }
     coordinates_->setText(QStringLiteral("x=%1  y=%2")
                               .arg(QString::number(x->pixelToCoord(pos.x()), 'g', 6),
-                                   QString::number(y->pixelToCoord(pos.y()), 'g', 6)));
+                                  QString::number(y->pixelToCoord(pos.y()), 'g', 6)));
 }
 
 // The first view is the one the canvas was drawn with, taken when the user first moves it.
@@ -222,7 +223,8 @@ void NavigationToolbar::editMargins()
     if (!plotAreaMargins_) // made at first use, so that reset returns to the chart's margins
         plotAreaMargins_ = std::make_unique<PlotAreaMargins>(canvas_);
     if (!plotAreaMargins_->hasPlotArea()) {
-        diagnostics::reportFailure(QStringLiteral("el lienzo no tiene un área de gráfico con márgenes"));
+        diagnostics::reportFailure(
+            QStringLiteral("el lienzo no tiene un área de gráfico con márgenes"));
         plotAreaMargins_.reset();
         return;
     }
@@ -248,9 +250,8 @@ void NavigationToolbar::saveFigureWithDialog()
     dialog.selectNameFilter(filters.first());
     // A name typed without extension gets the chosen filter's before the overwrite question.
     dialog.setDefaultSuffix(filterExtension(filters.first()));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        dialog.setDefaultSuffix(filterExtension(filter));
-    });
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString &filter) { dialog.setDefaultSuffix(filterExtension(filter)); });
     dialog.selectFile(QStringLiteral("figura.") + filterExtension(filters.first()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

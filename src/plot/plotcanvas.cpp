@@ -10,7 +10,7 @@
 PlotCanvas::PlotCanvas(QWidget *parent, double width, double height, double dpi)
     : QCustomPlot(parent)
     , figureSize_(
-        static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)))
+          static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)))
     , dpi_(dpi)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

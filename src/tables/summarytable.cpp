@@ -63,8 +63,8 @@ namespace {
 // The four assembly steps between the series and the table.
 
 // Conversion: one row per element, its label converted, its values the counts of the series.
-std::vector<ElementRow> convertElements(const TableDefinition &def, const TableSeries &series,
-                                        const ConversionList &conversion)
+std::vector<ElementRow> convertElements(
+    const TableDefinition &def, const TableSeries &series, const ConversionList &conversion)
 {
     const TableShape shape = def.shape();
     std::vector<ElementRow> elements(static_cast<size_t>(series.x.size()));
@@ -100,8 +100,8 @@ void applyPercentages(const TableDefinition &def, size_t columns, std::vector<El
         std::vector<double> column;
         for (const ElementRow &e : elements)
             column.push_back(e.values[c]);
-        column = percentages(column, QStringLiteral("la columna \"%1\"")
-                                         .arg(def.headers.at(static_cast<int>(c) + 1)));
+        column = percentages(column,
+            QStringLiteral("la columna \"%1\"").arg(def.headers.at(static_cast<int>(c) + 1)));
         for (size_t i = 0; i < elements.size(); ++i)
             elements[i].values[c] = column[i];
     }
@@ -110,7 +110,7 @@ void applyPercentages(const TableDefinition &def, size_t columns, std::vector<El
 // Totals: a last column in a matrix (its header added to headers), or the total row of a list,
 // returned apart so that it stays last.
 std::vector<double> addTotals(const TableDefinition &def, size_t columns,
-                              std::vector<ElementRow> &elements, QStringList &headers)
+    std::vector<ElementRow> &elements, QStringList &headers)
 {
     const auto total = [&def](double s) { return def.percentage ? roundPercentage(s) : s; };
     std::vector<double> totalRow;

@@ -158,12 +158,12 @@ private:
         auto it = listedCells.find(cell);
         if (it == listedCells.end()) {
             Listed listed;
-            listrules::forEachItem(cell, rule,
-                [&](QStringView item) { listed.all.push_back(indexOf(item)); });
+            listrules::forEachItem(
+                cell, rule, [&](QStringView item) { listed.all.push_back(indexOf(item)); });
             listed.distinct = listed.all;
             std::sort(listed.distinct.begin(), listed.distinct.end());
-            listed.distinct.erase(std::unique(listed.distinct.begin(), listed.distinct.end()),
-                listed.distinct.end());
+            listed.distinct.erase(
+                std::unique(listed.distinct.begin(), listed.distinct.end()), listed.distinct.end());
             it = listedCells.insert(cell, std::move(listed));
         }
         return *it;

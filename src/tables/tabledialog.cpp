@@ -29,9 +29,8 @@ bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboar
         const QVector<QStringList> exported = setUpTableFromJson(window.chosen(), rows, *canvas);
         clipboard.setText(writeTsv(exported));
     } catch (const std::exception &e) {
-        diagnostics::reportFailure(
-            QStringLiteral("no se puede generar la tabla \"%1\": %2")
-                .arg(window.chosenText(), QString::fromUtf8(e.what())));
+        diagnostics::reportFailure(QStringLiteral("no se puede generar la tabla \"%1\": %2")
+                                       .arg(window.chosenText(), QString::fromUtf8(e.what())));
         return false;
     }
     window.showFigure(std::move(canvas));

@@ -148,7 +148,7 @@ void TableItem::draw(QCPPainter *painter)
 }
 
 void setTableStyle(TableStyle style, TableItem &table, const QFont &font, bool total, int totalRow,
-                   int headerCount)
+    int headerCount)
 {
     const auto paint = [&](int r, int c, const QColor &fg, const QColor &bg) {
         TableItem::Cell &cell = table.cell(r, c);
@@ -246,7 +246,7 @@ TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const
     auto *item = new TableItem(&canvas, area, tableBox(table.shape), canvas.pointsToPixels(1));
     item->setCells(std::move(cells), matrix);
     setTableStyle(matrix ? TableStyle::YearMatrix : TableStyle::List, *item, font, table.totals,
-                  table.rows.size() - 1, table.headers.size());
+        table.rows.size() - 1, table.headers.size());
     canvas.replot(QCustomPlot::rpQueuedReplot);
     return item;
 }

@@ -71,7 +71,7 @@ private:
 
 // How a drawn table is coloured.
 enum class TableStyle : int {
-    List = 1,       // header row; a total row when totals are present
+    List = 1, // header row; a total row when totals are present
     YearMatrix = 2, // header row and label column; a total column when totals are present
 };
 
@@ -79,7 +79,7 @@ enum class TableStyle : int {
 // data row totalRow (0 = the first row below the headers); a year matrix has headerCount column
 // headers, the last being "Total" when totals are present.
 void setTableStyle(TableStyle style, TableItem &table, const QFont &font, bool total, int totalRow,
-                   int headerCount);
+    int headerCount);
 
 // The table font, registered afresh from GFSBodoni.otf in the resource directory. When it
 // cannot be loaded, a diagnostic goes to standard error and the default font is returned.

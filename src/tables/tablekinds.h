@@ -24,19 +24,19 @@ enum class Tally {
 
 // The thirteen kinds, by the number of their definition in table_data.json.
 enum class TableKindId : int {
-    MentionsPerYear,       // year, cases with a mention
+    MentionsPerYear, // year, cases with a mention
     MentionsAndCasesPerYear, // year, cases with a mention, all cases
-    ArticlesPerYear,       // year, articles 5.2, 6.2 or 11.1 considered or not
-    SecondaryTopics,       // topic, cases with a mention listing it
-    MeritsPerYear,         // year, judgments on the merits or not
-    AbbreviatedFormulas,   // formula, occurrences
-    FormulasPerYear,       // formula by year, occurrences
-    ViolatedArticles,      // article, cases with a mention listing it
-    Labels,                // label, occurrences
-    LabelsPerYear,         // label by year, occurrences
-    TopicFormulas,         // topic, distinct formulas, cases listing it
-    IndividualConcept,     // concept of the individual, occurrences
-    DignityRole,           // role of dignity, occurrences
+    ArticlesPerYear, // year, articles 5.2, 6.2 or 11.1 considered or not
+    SecondaryTopics, // topic, cases with a mention listing it
+    MeritsPerYear, // year, judgments on the merits or not
+    AbbreviatedFormulas, // formula, occurrences
+    FormulasPerYear, // formula by year, occurrences
+    ViolatedArticles, // article, cases with a mention listing it
+    Labels, // label, occurrences
+    LabelsPerYear, // label by year, occurrences
+    TopicFormulas, // topic, distinct formulas, cases listing it
+    IndividualConcept, // concept of the individual, occurrences
+    DignityRole, // role of dignity, occurrences
 };
 
 using RowTest = bool (*)(const CaseRow &);

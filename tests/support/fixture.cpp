@@ -53,7 +53,8 @@ void writeDatabase(const QString &path, const std::vector<Row> &rows, int column
     sqlite3 *db = nullptr;
     check(sqlite3_open(QFile::encodeName(path).constData(), &db), db, "open");
     if (columns == 0) { // a database without the table principal
-        check(sqlite3_exec(db, "CREATE TABLE otra (x TEXT)", nullptr, nullptr, nullptr), db, "create");
+        check(sqlite3_exec(db, "CREATE TABLE otra (x TEXT)", nullptr, nullptr, nullptr), db,
+            "create");
         sqlite3_close(db);
         return;
     }
@@ -61,20 +62,20 @@ void writeDatabase(const QString &path, const std::vector<Row> &rows, int column
     QString insert = QStringLiteral("INSERT INTO principal VALUES (");
     for (int c = 0; c < columns; ++c) {
         const QString name = c < schema::kColumnCount
-                                 ? QString::fromUtf8(schema::kColumns[static_cast<size_t>(c)].sqlName)
-                                 : QStringLiteral("extra_%1").arg(c);
+            ? QString::fromUtf8(schema::kColumns[static_cast<size_t>(c)].sqlName)
+            : QStringLiteral("extra_%1").arg(c);
         const bool integer = c == schema::col::Fecha || c == schema::col::Year;
         create += (c ? QStringLiteral(", ") : QString()) + name
-                  + (integer ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT"));
+            + (integer ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT"));
         insert += c ? QStringLiteral(", ?") : QStringLiteral("?");
     }
-    check(sqlite3_exec(db, (create + QStringLiteral(")")).toUtf8().constData(), nullptr, nullptr,
-                       nullptr),
-          db, "create");
+    check(sqlite3_exec(
+              db, (create + QStringLiteral(")")).toUtf8().constData(), nullptr, nullptr, nullptr),
+        db, "create");
     sqlite3_stmt *stmt = nullptr;
-    check(sqlite3_prepare_v2(db, (insert + QStringLiteral(")")).toUtf8().constData(), -1, &stmt,
-                             nullptr),
-          db, "prepare");
+    check(sqlite3_prepare_v2(
+              db, (insert + QStringLiteral(")")).toUtf8().constData(), -1, &stmt, nullptr),
+        db, "prepare");
     for (const Row &row : rows) {
         sqlite3_reset(stmt);
         for (int c = 0; c < columns; ++c) {
@@ -97,7 +98,8 @@ void writeDatabase(const QString &path, const std::vector<Row> &rows, int column
     sqlite3_close(db);
 }
 
-Workspace::Workspace() : previousDir(QDir::currentPath())
+Workspace::Workspace()
+    : previousDir(QDir::currentPath())
 {
     if (!tmp.isValid())
         throw std::runtime_error("cannot create a temporary directory");
@@ -169,8 +171,8 @@ QString StderrCapture::text()
 
 QStringList listing(const QString &dir)
 {
-    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+    QStringList names
+        = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     names.removeAll(QStringLiteral("voranzev"));
     return names;
 }

@@ -27,8 +27,8 @@ qint64 utcSeconds(int year, int month, int day, int hour = 12);
 // Writes a basededatos.db-style file with table principal. columns lets a test make a table
 // with fewer or more columns than a case has (extra columns are NULL); 0 columns makes a
 // database without the table principal.
-void writeDatabase(const QString &path, const std::vector<Row> &rows,
-                   int columns = schema::kColumnCount);
+void writeDatabase(
+    const QString &path, const std::vector<Row> &rows, int columns = schema::kColumnCount);
 
 // A temporary directory that is the current working directory and the resource directory
 // for the lifetime of the object, holding a copy of the application's resources.
