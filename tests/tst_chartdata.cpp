@@ -165,6 +165,11 @@ void TestChartData::aggregation_data()
                { 2000, "Perú" }, { 2000, "Chile" }, { 2000, "Perú" }, { 2000, "Argentina" },
                { 2000, "Perú" } }
         << labels({ "Perú", "Argentina", "Chile" }, { 5, 2, 2 });
+    QTest::newRow("op 4: a State however punctuated, once per case")
+        << 4 << QVariant() << int(Pais)
+        << Cases { { 2000, "Perú." }, { 2000, "Perú" }, { 2000, " Perú " },
+               { 2000, "Chile. Perú." }, { 2000, "Perú. Perú." }, { 2000, "" } }
+        << labels({ "Perú", "", "Chile" }, { 5, 1, 1 });
     QTest::newRow("op 5: whole values")
         << 5 << QVariant() << int(MencionesDignidad)
         << Cases { { 2000, "Sí" }, { 2000, "No" }, { 2000, "Sí." }, { 2000, "No" } }

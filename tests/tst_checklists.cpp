@@ -1,6 +1,7 @@
 // The seven checklists: entries built from the cases, the dialogs driven through their real
 // buttons, OK, Cancel, the two lists combined and the reset of the whole search panel.
 #include "app/mainwindow.h"
+#include "charts/chartdata.h"
 #include "data/database.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/checklists.h"
@@ -85,6 +86,7 @@ private slots:
     void allCheckedHidesCasesWithoutValue();
     void entriesCannotBeRenamed();
     void resetRestoresEverything();
+    void countryChartAgreesWithChecklist();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -460,6 +462,24 @@ void TestChecklists::resetRestoresEverything()
         QCOMPARE(states(d.entries), (QStringList { "+Argentina", "+Chile", "+Perú" }));
         d.cancel();
     });
+}
+
+// The country charts count each State as the countries checklist lists it: one "Perú" for
+// "Perú." and "Perú", and for each State exactly the cases that ticking it alone leaves.
+void TestChecklists::countryChartAgreesWithChecklist()
+{
+    const auto chart = std::get<LabelCounts>(
+        app.window->getDataForGraphics(static_cast<int>(ChartOperation::Countries)));
+    QCOMPARE(chart.labels, (QStringList { "Chile", "Perú", "Argentina" }));
+    QCOMPARE(chart.counts, (std::vector<int> { 2, 2, 1 }));
+    for (int i = 0; i < chart.labels.size(); ++i) {
+        withDialog("paisesButton", [&](OpenDialog &d) {
+            d.press("deSelectAllBtn");
+            d.toggle(chart.labels.at(i));
+            d.ok();
+        });
+        QCOMPARE(app.window->proxy()->rowCount(), chart.counts[static_cast<size_t>(i)]);
+    }
 }
 
 QTEST_MAIN(TestChecklists)

@@ -34,6 +34,8 @@ private slots:
     void periodListRule();
     void semicolonListRule_data();
     void semicolonListRule();
+    void otherListRules_data();
+    void otherListRules();
     void distinctItemsAndHelpers();
     void codePointOrderAndFolding();
     void tsvWriter();
@@ -209,6 +211,8 @@ void TestData::periodListRule_data()
     QTest::newRow("two final periods keep one") << "Vida.." << QStringList { "Vida." };
     QTest::newRow("no-break space trimmed")
         << QString::fromUtf8("Vida\u00a0.") << QStringList { "Vida" };
+    QTest::newRow("item led by a no-break space")
+        << QString::fromUtf8("Vida. \u00a0Salud.") << QStringList { "Vida", "Salud" };
     QTest::newRow("several") << "Vida. Integridad personal."
                              << QStringList { "Vida", "Integridad personal" };
 }
@@ -229,6 +233,8 @@ void TestData::semicolonListRule_data()
     QTest::newRow("two in a row") << "a;;b" << QStringList { "a", "b" };
     QTest::newRow("only spaces") << "a; ;b" << QStringList { "a", "", "b" };
     QTest::newRow("period then space keeps period") << "a. ;b." << QStringList { "a.", "b" };
+    QTest::newRow("item led by a no-break space")
+        << QString::fromUtf8("Fondo;\u00a0Costas") << QStringList { "Fondo", "Costas" };
     QTest::newRow("trailing semicolon")
         << " Fondo;Reparaciones y Costas;" << QStringList { "Fondo", "Reparaciones y Costas" };
 }
@@ -238,6 +244,41 @@ void TestData::semicolonListRule()
     QFETCH(QString, text);
     QFETCH(QStringList, items);
     QCOMPARE(sanitizeListInfo2(text), items);
+}
+
+void TestData::otherListRules_data()
+{
+    using listrules::Rule;
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("items");
+    const auto spaced = int(Rule::SpacedPeriods);
+    QTest::newRow("spaced: final period") << spaced << "A. B." << QStringList { "A", "B" };
+    QTest::newRow("spaced: no final period") << spaced << "A. B " << QStringList { "A", "B" };
+    QTest::newRow("spaced: empty") << spaced << "" << QStringList { "" };
+    QTest::newRow("spaced: a period alone") << spaced << "." << QStringList {};
+    QTest::newRow("spaced: empty pieces dropped")
+        << spaced << "A. . B." << QStringList { "A", "B" };
+    QTest::newRow("spaced: blank pieces kept") << spaced << " . " << QStringList { "", "" };
+    QTest::newRow("spaced: two periods") << spaced << "A.. " << QStringList { "A.", "" };
+    const auto categories = int(Rule::Categories);
+    QTest::newRow("categories: up to the first period")
+        << categories << "Valor. Calificación. Otra.cosa"
+        << QStringList { "Valor", "Calificación", "Otra" };
+    QTest::newRow("categories: untrimmed") << categories << " a .b" << QStringList { " a " };
+    const auto commas = int(Rule::CommaList);
+    QTest::newRow("commas: exact pieces")
+        << commas << "5, 8 ,13, " << QStringList { "5", "8 ,13", "" };
+    const auto cleaned = int(Rule::CleanedCommas);
+    QTest::newRow("cleaned commas") << cleaned << "5., 8 , 13" << QStringList { "5", "8", "13" };
+}
+
+void TestData::otherListRules()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, text);
+    QFETCH(QStringList, items);
+    QCOMPARE(listrules::items(text, static_cast<listrules::Rule>(rule)), items);
 }
 
 void TestData::distinctItemsAndHelpers()

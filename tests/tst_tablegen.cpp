@@ -40,8 +40,8 @@ struct Corpus {
 
 // Three cases: two with a mention of dignity (2000 and 2002), one without (2002); no case in
 // 2001. Their lists hold the forms that substring counting gets wrong: a last item without its
-// period, an item inside a longer item, an item listed twice, "5" beside "15, 25", an empty
-// last item.
+// period, an item inside a longer item, an item listed twice (a formula, a topic, an article),
+// "5" beside "15, 25", an empty last item.
 std::vector<fixture::Row> smallCorpus()
 {
     auto a = fixture::makeRow(QStringLiteral("C-1"), 2000);
@@ -57,8 +57,8 @@ std::vector<fixture::Row> smallCorpus()
     auto b = fixture::makeRow(QStringLiteral("C-2"), 2002);
     b[MencionesDignidad] = QStringLiteral("Sí");
     b[TipoSentenciaSimplificado] = QStringLiteral("Interpretación");
-    b[TemaSecundario] = QStringLiteral("Vida. Integridad personal.");
-    b[ArtsViolados] = QStringLiteral("15, 25");
+    b[TemaSecundario] = QStringLiteral("Vida. Integridad personal. Vida.");
+    b[ArtsViolados] = QStringLiteral("15, 25, 15");
     b[FormulasAbreviadas] = QStringLiteral("Trato digno. "); // an empty last item
     b[Etiquetas] = QStringLiteral("Mujeres. Salud.");
     b[DignidadRol] = QStringLiteral("Dignidad como principio. Derecho a la dignidad.");

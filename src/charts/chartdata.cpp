@@ -6,6 +6,7 @@
 #include "data/yearspan.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <map>
@@ -21,6 +22,7 @@ enum class Labels {
     Categories, // each ". " piece up to its first period; "No aplica." cells skipped
     Semicolons, // the items of a semicolon list, as everywhere else
     WholeValue,
+    DistinctPeriodItems, // the period-list items, each once per case, as the countries checklist
     SpacedPeriods, // the appended space turns a final "." into a separator; trimming makes "X"
                    // and "X " one label
 };
@@ -47,6 +49,16 @@ template <class Add> void forEachLabel(const QString &cell, Labels labels, Add a
     case Labels::WholeValue:
         add(QStringView(cell));
         break;
+    case Labels::DistinctPeriodItems: {
+        QVarLengthArray<QStringView, 4> seen;
+        listrules::forEachItem(cell, Rule::PeriodList, [&](QStringView item) {
+            if (std::find(seen.begin(), seen.end(), item) == seen.end()) {
+                seen.append(item);
+                add(item);
+            }
+        });
+        break;
+    }
     case Labels::SpacedPeriods:
         listrules::forEachItem(cell, Rule::SpacedPeriods, add);
         break;
@@ -62,7 +74,7 @@ const LabelOperation *labelOperation(ChartOperation operation)
         { Op::IndividualConcept, { DignidadIndividuo, Labels::Categories, Order::Ascending } },
         { Op::DignityRole, { DignidadRol, Labels::Categories, Order::Ascending } },
         { Op::DecisionKinds, { TipoSentenciaSimplificado, Labels::Semicolons, Order::ByCount } },
-        { Op::Countries, { Pais, Labels::WholeValue, Order::ByCount } },
+        { Op::Countries, { Pais, Labels::DistinctPeriodItems, Order::ByCount } },
         { Op::Mentions, { MencionesDignidad, Labels::WholeValue, Order::ByCount } },
         { Op::SubjectConcept, { DignidadSujeto, Labels::SpacedPeriods, Order::ByCount } },
         { Op::AbbreviatedFormulas, { FormulasAbreviadas, Labels::SpacedPeriods, Order::ByCount } },

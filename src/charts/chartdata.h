@@ -55,7 +55,8 @@ enum class ChartOperation : int {
     IndividualConcept, // DignidadIndividuo: each ". " piece up to its first period; cells that
     DignityRole, // (and DignidadRol) are exactly "No aplica." skipped; labels ascending
     DecisionKinds, // TipoSentenciaSimplificado: the items of the semicolon list, by count
-    Countries, // Pais: the whole value, by count
+    Countries, // Pais: the period-list items, as the countries checklist has them (a case
+               // counts once per distinct item), by count
     Mentions, // MencionesDignidad: the whole value, by count
     MentionsPerYear, // cases per year split by MencionesDignidad being exactly "Sí"; no
                      // result without cases
