@@ -30,9 +30,10 @@ namespace {
 // A left-button drag across a widget, as a user selects text with the mouse.
 void dragAcross(QWidget *w, QPoint from, QPoint to)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, {});
+    const auto at = [w](QPoint p) { return QPointF(w->mapToGlobal(p)); };
+    QMouseEvent press(QEvent::MouseButtonPress, from, at(from), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, to, at(to), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, to, at(to), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &move);
     QApplication::sendEvent(w, &release);

@@ -72,7 +72,7 @@ struct Figure {
     }
     void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
     {
-        QMouseEvent event(type, pos, button, held, Qt::NoModifier);
+        QMouseEvent event(type, pos, canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
         QApplication::sendEvent(canvas, &event);
     }
     void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)

@@ -189,11 +189,12 @@ void placeLegend(QCustomPlot &plot)
                     QRectF(pixel(d.key - half, 0), pixel(d.key + half, d.value)));
         }
     }
-    const double pad = QFontMetricsF(legend->font()).height() / 2;
+    // Whole pixels, as the inset places the legend: the boxes weighed are the boxes drawn.
+    const int pad = qRound(QFontMetricsF(legend->font()).height() / 2);
     const QRectF area = QRectF(rect->rect()).adjusted(pad, pad, -pad, -pad);
     fitLegendColumns(*legend, area.height());
     const QSizeF size = legend->minimumOuterSizeHint();
-    inset->setMargins(QMargins(qRound(pad), qRound(pad), qRound(pad), qRound(pad)));
+    inset->setMargins(QMargins(pad, pad, pad, pad));
     inset->setInsetPlacement(index, QCPLayoutInset::ipBorderAligned);
     Qt::Alignment alignment = alignmentOf(bestLegendLocation(area, size, obstacles));
     // A legend larger than the plot area shows at least its start.

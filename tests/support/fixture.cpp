@@ -82,10 +82,10 @@ void writeDatabase(const QString &path, const std::vector<Row> &rows, int column
             const QVariant v = c < schema::kColumnCount ? row[static_cast<size_t>(c)] : QVariant();
             if (!v.isValid() || v.isNull()) {
                 sqlite3_bind_null(stmt, c + 1);
-            } else if (v.type() == QVariant::ByteArray) { // raw bytes, possibly not UTF-8
+            } else if (v.userType() == QMetaType::QByteArray) { // raw bytes, possibly not UTF-8
                 const QByteArray bytes = v.toByteArray();
                 sqlite3_bind_text(stmt, c + 1, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
-            } else if (v.type() == QVariant::Int || v.type() == QVariant::LongLong) {
+            } else if (v.userType() == QMetaType::Int || v.userType() == QMetaType::LongLong) {
                 sqlite3_bind_int64(stmt, c + 1, v.toLongLong());
             } else {
                 const QByteArray utf8 = v.toString().toUtf8();
