@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -62,6 +63,16 @@ void MainWindow::addToMenuBar()
     ui->menuBar->addAction(about_Action);
     ui->menuBar->addAction(metodologia_Action);
     ui->menuBar->addAction(citaHow_Action);
+}
+
+QMenu *MainWindow::fileMenu()
+{
+    if (!fileMenu_) {
+        fileMenu_ = new QMenu(tr("Archivo"), this);
+        fileMenu_->setObjectName(QStringLiteral("menuArchivo"));
+        ui->menuBar->insertMenu(about_Action, fileMenu_);
+    }
+    return fileMenu_;
 }
 
 void MainWindow::addSignals()

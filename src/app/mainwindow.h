@@ -51,6 +51,9 @@ public:
 
     // ---- start-up steps (mainwindow.cpp)
     void addToMenuBar();
+    // The "Archivo" drop-down menu of the application's own features, made on first use and put
+    // on the menu bar before the three actions of the information dialogs.
+    QMenu *fileMenu();
     void addSignals();
     void populateTable();
     void createFilterProxyModel();
@@ -182,4 +185,5 @@ private:
     TableModel *model = nullptr;
     CustomSortFilterProxyModel *filter_proxy_model = nullptr;
     QMenu *menu = nullptr;
+    QMenu *fileMenu_ = nullptr;
 };
