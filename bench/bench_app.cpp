@@ -110,6 +110,24 @@ void BM_Keystroke_Caption(benchmark::State &state)
         QStringLiteral("pe"));
 }
 
+// One keystroke as the user sees it: the new text set on the real line edit, then the view's
+// delayed layout and header updates run and the table painted once.
+void BM_Keystroke_EndToEnd(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    QLineEdit *edit = w.form()->textInputBuscar;
+    QTableView *view = w.form()->tablaMuestra;
+    bool first = true;
+    for (auto _ : state) {
+        edit->setText(first ? QStringLiteral("per") : QStringLiteral("pe"));
+        QCoreApplication::processEvents();
+        view->repaint();
+        first = !first;
+    }
+    edit->clear();
+    QCoreApplication::processEvents();
+}
+
 void BM_Keystroke_Caption_SQLite(benchmark::State &state)
 {
     bool first = true;
@@ -210,6 +228,7 @@ BENCHMARK(BM_Startup_FilterProxy)->Unit(kMs);
 BENCHMARK(BM_Startup_Checklists)->Unit(kMs);
 BENCHMARK(BM_Startup_ShownWindow)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
+BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Caption_SQLite)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Year)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Year_SQLite)->Unit(kMs);

@@ -2,6 +2,7 @@
 // buttons, OK, Cancel, the two lists combined and the reset of the whole search panel.
 #include "app/mainwindow.h"
 #include "charts/chartdata.h"
+#include "data/casetable.h"
 #include "data/database.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/checklists.h"
@@ -183,8 +184,10 @@ void TestChecklists::pieceMatching()
     QFETCH(QString, cell);
     checklists::Checklist list = checklists::kChecklists[checklists::TemasSecundarios];
     list.rule = checklists::PieceRule(rule);
-    CaseRow row;
-    row.cells[static_cast<size_t>(list.column)] = cell;
+    CaseRow one;
+    one.cells[static_cast<size_t>(list.column)] = cell;
+    const auto table = std::make_shared<const CaseTable>(std::vector<CaseRow> { one });
+    const CaseRow &row = table->row(0);
     const QStringList values = checklists::pieces(cell, list.rule);
     QStringList candidates = values;
     for (const QString &sep : { QStringLiteral(". "), QStringLiteral(";") }) {
@@ -197,13 +200,14 @@ void TestChecklists::pieceMatching()
     candidates << QString() << cell;
     for (const QString &candidate : candidates) {
         const bool accepted
-            = checklists::predicate(list, { candidate })(row, QStringList { candidate });
+            = checklists::predicate(list, { candidate }, table)(row, QStringList { candidate });
         QVERIFY2(accepted == values.contains(candidate),
             qPrintable(QLatin1Char('"') + candidate + QLatin1Char('"')));
     }
-    QVERIFY(!checklists::predicate(list, {})(row, QStringList {}));
+    QVERIFY(!checklists::predicate(list, {}, table)(row, QStringList {}));
     if (!values.isEmpty())
-        QVERIFY(checklists::predicate(list, { "zz", values.last(), "aa" })(row, QStringList {}));
+        QVERIFY(
+            checklists::predicate(list, { "zz", values.last(), "aa" }, table)(row, QStringList {}));
 }
 
 void TestChecklists::checklistModelOperations()

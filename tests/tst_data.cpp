@@ -292,7 +292,7 @@ void TestData::distinctItemsAndHelpers()
     Database db(QStringLiteral("basededatos.db"));
     LoadedCases loaded = loadCases(db);
     TableModel model(std::move(loaded.rows), std::move(loaded.ids));
-    QCOMPARE(createListofSeparatedFields(allRows(model.rows()), TemaSecundario, u". "),
+    QCOMPARE(createListofSeparatedFields(model.table().all(), TemaSecundario, u". "),
         (QStringList { "Integridad personal", "Vida" }));
 
     QCOMPARE(normalizeCopyData(QStringLiteral("a\r\nb\tc")), QStringLiteral("a\rbc"));

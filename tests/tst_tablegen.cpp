@@ -1,5 +1,6 @@
 // Summary tables without widgets: the definitions files, the thirteen kinds over a small corpus,
 // and the assembly of a table (percentages, totals, sorting, the cut, the export rows).
+#include "data/casetable.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "data/tsv.h"
@@ -301,8 +302,9 @@ void TestTableGen::emptyAndFailedTables()
     CaseRow early, late;
     early.year = -2000000000;
     late.year = 2000000000;
+    const CaseTable wide({ early, late });
     QVERIFY(tableError([&] {
-        tableSeries(TableKindId::FormulasPerYear, { &early, &late });
+        tableSeries(TableKindId::FormulasPerYear, wide.all());
     }).contains("2000000000"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "charts/chartkinds.h"
 #include "plot/plotcanvas.h"
+#include "data/casetable.h"
 #include "data/database.h"
 #include "data/listrules.h"
 
@@ -77,8 +78,9 @@ int main(int argc, char *argv[])
 
     try {
         const Database db(parser.value(dbOption));
-        const LoadedCases loaded = loadCases(db);
-        const CaseRows cases = allRows(loaded.rows);
+        LoadedCases loaded = loadCases(db);
+        const CaseTable table(std::move(loaded.rows));
+        const CaseRows cases = table.all();
         const QStringList formulas
             = createListofSeparatedFields(cases, schema::col::FormulasAbreviadas, u". ");
         for (int kind : kinds) {

@@ -38,7 +38,7 @@ void MainWindow::buildChecklist(int id)
     QStandardItemModel *&checklist = this->*kMembers[i].model;
     delete checklist;
     checklist = checklists::makeModel(
-        checklists::distinctPieces(model->rows(), checklists::kChecklists[i]), this);
+        checklists::distinctPieces(model->table(), checklists::kChecklists[i]), this);
 }
 
 void MainWindow::openChecklist(ChecklistForm form)

@@ -1,12 +1,11 @@
 #include "charts/chartdata.h"
 
+#include "data/casetable.h"
+#include "data/itemindex.h"
 #include "data/listrules.h"
 #include "data/schema.h"
 #include "data/textutil.h"
 #include "data/yearspan.h"
-
-#include <QHash>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <map>
@@ -17,53 +16,18 @@ namespace {
 using Rows = CaseRows;
 using listrules::Rule;
 
-// How an operation cuts a cell into labels.
-enum class Labels {
-    Categories, // each ". " piece up to its first period; "No aplica." cells skipped
-    Semicolons, // the items of a semicolon list, as everywhere else
-    WholeValue,
-    DistinctPeriodItems, // the period-list items, each once per case, as the countries checklist
-    SpacedPeriods, // the appended space turns a final "." into a separator; trimming makes "X"
-                   // and "X " one label
-};
-
 enum class Order { Ascending, ByCount };
 
+// An operation that counts the items of a column: the rule that cuts the cells, whether a
+// case counts once per distinct item (else once per occurrence), whether cells that are exactly
+// "No aplica." are left out, and the order of the labels.
 struct LabelOperation {
     int column;
-    Labels labels;
+    Rule rule;
+    bool oncePerCase;
+    bool skipNotApplicable;
     Order order;
 };
-
-// Calls add(label) for each label that cell gives under labels.
-template <class Add> void forEachLabel(const QString &cell, Labels labels, Add add)
-{
-    switch (labels) {
-    case Labels::Categories:
-        if (cell != QLatin1String("No aplica."))
-            listrules::forEachItem(cell, Rule::Categories, add);
-        break;
-    case Labels::Semicolons:
-        listrules::forEachItem(cell, Rule::SemicolonList, add);
-        break;
-    case Labels::WholeValue:
-        add(QStringView(cell));
-        break;
-    case Labels::DistinctPeriodItems: {
-        QVarLengthArray<QStringView, 4> seen;
-        listrules::forEachItem(cell, Rule::PeriodList, [&](QStringView item) {
-            if (std::find(seen.begin(), seen.end(), item) == seen.end()) {
-                seen.append(item);
-                add(item);
-            }
-        });
-        break;
-    }
-    case Labels::SpacedPeriods:
-        listrules::forEachItem(cell, Rule::SpacedPeriods, add);
-        break;
-    }
-}
 
 // The operations that count labels; the others count years.
 const LabelOperation *labelOperation(ChartOperation operation)
@@ -71,44 +35,59 @@ const LabelOperation *labelOperation(ChartOperation operation)
     using namespace schema::col;
     using Op = ChartOperation;
     static const std::map<Op, LabelOperation> table {
-        { Op::IndividualConcept, { DignidadIndividuo, Labels::Categories, Order::Ascending } },
-        { Op::DignityRole, { DignidadRol, Labels::Categories, Order::Ascending } },
-        { Op::DecisionKinds, { TipoSentenciaSimplificado, Labels::Semicolons, Order::ByCount } },
-        { Op::Countries, { Pais, Labels::DistinctPeriodItems, Order::ByCount } },
-        { Op::Mentions, { MencionesDignidad, Labels::WholeValue, Order::ByCount } },
-        { Op::SubjectConcept, { DignidadSujeto, Labels::SpacedPeriods, Order::ByCount } },
-        { Op::AbbreviatedFormulas, { FormulasAbreviadas, Labels::SpacedPeriods, Order::ByCount } },
+        // Each ". " piece up to its first period.
+        { Op::IndividualConcept,
+            { DignidadIndividuo, Rule::Categories, false, true, Order::Ascending } },
+        { Op::DignityRole, { DignidadRol, Rule::Categories, false, true, Order::Ascending } },
+        // The items of a semicolon list, as everywhere else.
+        { Op::DecisionKinds,
+            { TipoSentenciaSimplificado, Rule::SemicolonList, false, false, Order::ByCount } },
+        // The States as the countries checklist lists them, each once per case.
+        { Op::Countries, { Pais, Rule::PeriodList, true, false, Order::ByCount } },
+        { Op::Mentions, { MencionesDignidad, Rule::WholeCell, false, false, Order::ByCount } },
+        // The appended space turns a final "." into a separator; trimming makes "X" and "X "
+        // one label.
+        { Op::SubjectConcept,
+            { DignidadSujeto, Rule::SpacedPeriods, false, false, Order::ByCount } },
+        { Op::AbbreviatedFormulas,
+            { FormulasAbreviadas, Rule::SpacedPeriods, false, false, Order::ByCount } },
     };
     const auto it = table.find(operation);
     return it == table.end() ? nullptr : &it->second;
 }
 
-// Tally in ascending label order, then (optionally) a stable reorder by count.
+// An integer tally over the column's item index, in ascending label order (the ids' order),
+// then (optionally) a stable reorder by count.
 LabelCounts countLabels(const Rows &rows, const LabelOperation &op)
 {
-    // Cells repeat a few values: count the distinct cells first, then cut each one once.
-    QHash<QString, int> cells;
-    for (const CaseRow *row : rows)
-        ++cells[row->text(op.column)];
-    QHash<QString, int> tally;
-    for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
-        const int times = cell.value();
-        forEachLabel(cell.key(), op.labels,
-            [&tally, times](QStringView label) { tally[label.toString()] += times; });
-    }
-    std::vector<std::pair<QString, int>> entries(tally.keyValueBegin(), tally.keyValueEnd());
-    std::sort(entries.begin(), entries.end(),
-        [](const auto &a, const auto &b) { return text::codePointLess(a.first, b.first); });
-    if (op.order == Order::ByCount) {
-        std::stable_sort(entries.begin(), entries.end(),
-            [](const auto &a, const auto &b) { return a.second > b.second; });
-    }
     LabelCounts result;
-    result.labels.reserve(static_cast<int>(entries.size()));
-    result.counts.reserve(entries.size());
-    for (const auto &[label, count] : entries) {
-        result.labels << label;
-        result.counts.push_back(count);
+    if (!rows.table())
+        return result;
+    const ItemIndex &index = rows.table()->index(op.column, op.rule);
+    std::vector<int> tally(static_cast<size_t>(index.itemCount()), 0);
+    for (const CaseRow *row : rows) {
+        if (op.skipNotApplicable && row->text(op.column) == QLatin1String("No aplica."))
+            continue;
+        const ItemIndex::Ids ids = index.ids(row->number);
+        for (const quint32 *id = ids.begin(); id != ids.end(); ++id) {
+            if (!op.oncePerCase || std::find(ids.begin(), id, *id) == id)
+                ++tally[*id];
+        }
+    }
+    std::vector<int> order;
+    for (size_t id = 0; id < tally.size(); ++id) {
+        if (tally[id] > 0)
+            order.push_back(static_cast<int>(id));
+    }
+    if (op.order == Order::ByCount) {
+        std::stable_sort(order.begin(), order.end(),
+            [&tally](int a, int b) { return tally[size_t(a)] > tally[size_t(b)]; });
+    }
+    result.labels.reserve(static_cast<int>(order.size()));
+    result.counts.reserve(order.size());
+    for (int id : order) {
+        result.labels << index.items().at(id);
+        result.counts.push_back(tally[static_cast<size_t>(id)]);
     }
     return result;
 }
@@ -162,27 +141,26 @@ ChartData mentionsPerYear(const Rows &rows)
 // once for each formula among its abbreviated formulas.
 FormulaSeries formulasPerYear(const Rows &rows, const QStringList &formulas)
 {
-    QHash<QString, int> index;
-    for (int i = 0; i < formulas.size(); ++i)
-        index.insert(formulas[i], i);
+    // Series i for the item id of formula i; formulas that no case has stay empty.
+    std::vector<int> seriesOf;
     std::vector<std::map<int, int>> tallies(static_cast<size_t>(formulas.size()));
-    std::vector<int> seen;
-    // The formulas of each distinct cell, found once (see countLabels).
-    QHash<QString, std::vector<int>> formulasOf;
-    for (const CaseRow *row : rows) {
-        const QString &cell = row->text(schema::col::FormulasAbreviadas);
-        auto it = formulasOf.find(cell);
-        if (it == formulasOf.end()) {
-            seen.clear();
-            listrules::forEachItem(cell, Rule::PeriodList, [&](QStringView item) {
-                const int i = index.value(item.toString(), -1);
-                if (i >= 0 && std::find(seen.begin(), seen.end(), i) == seen.end())
-                    seen.push_back(i);
-            });
-            it = formulasOf.insert(cell, seen);
+    if (rows.table()) {
+        const ItemIndex &index
+            = rows.table()->index(schema::col::FormulasAbreviadas, Rule::PeriodList);
+        seriesOf.assign(static_cast<size_t>(index.itemCount()), -1);
+        for (int i = 0; i < formulas.size(); ++i) {
+            const int id = index.idOf(formulas[i]);
+            if (id >= 0)
+                seriesOf[static_cast<size_t>(id)] = i; // a name given twice: its last series
         }
-        for (int i : *it)
-            ++tallies[static_cast<size_t>(i)][row->year];
+        for (const CaseRow *row : rows) {
+            const ItemIndex::Ids ids = index.ids(row->number);
+            for (const quint32 *id = ids.begin(); id != ids.end(); ++id) {
+                const int series = seriesOf[*id];
+                if (series >= 0 && std::find(ids.begin(), id, *id) == id)
+                    ++tallies[static_cast<size_t>(series)][row->year];
+            }
+        }
     }
     FormulaSeries result;
     for (int i = 0; i < formulas.size(); ++i) {

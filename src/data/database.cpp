@@ -262,12 +262,11 @@ bool columnInteger(sqlite3_stmt *stmt, int column, qint64 &out)
 
 // Many columns repeat a few values ("Sí", country names, categories); sharing one string per
 // distinct short value keeps the in-memory table small, and looking values up by their UTF-8
-// bytes spares decoding them again. The folded form of a searchable value is kept with it.
+// bytes spares decoding them again.
 class Interner {
 public:
     struct Entry {
         QString text;
-        QByteArray folded; // case-folded UTF-8, filled on first request
     };
     int malformed = 0; // distinct cells that were not valid UTF-8
 
@@ -280,7 +279,6 @@ public:
         // (identifiers, captions), are decoded without remembering them.
         if (n > 160 || !sharing_) {
             scratch_.text = decodeUtf8(p ? p : "", n, malformed);
-            scratch_.folded.clear();
             return scratch_;
         }
         const std::string_view key(p ? p : "", static_cast<size_t>(n));
@@ -314,16 +312,6 @@ private:
     bool sharing_ = true;
 };
 
-const QByteArray &foldedOf(Interner::Entry &entry)
-{
-    if (entry.folded.isNull()) {
-        entry.folded = text::foldCaseUtf8(entry.text);
-        if (entry.folded.isNull())
-            entry.folded = QByteArray(""); // empty but no longer null: folded once
-    }
-    return entry.folded;
-}
-
 } // namespace
 
 LoadedCases loadCases(const Database &db)
@@ -339,6 +327,19 @@ LoadedCases loadCases(const Database &db)
             throw LoadError(QStringLiteral("\"principal\" de \"%1\" es una vista, no una tabla; "
                                            "solo se leen tablas")
                                 .arg(db.path()));
+        }
+    }
+    {
+        // Room for every row at once, when the table's last rowid (read from the tree's edge,
+        // unlike a count) gives a believable number: growing the vector would copy the rows and,
+        // for a while, hold them twice.
+        // A table without rowids has no such edge; its reading below says what else is wrong.
+        try {
+            Statement last(db, "SELECT max(rowid) FROM principal");
+            const qint64 rows = last.step() ? sqlite3_column_int64(last.handle(), 0) : 0;
+            if (rows > 0 && rows <= QFileInfo(db.path()).size() / 32)
+                out.rows.reserve(static_cast<size_t>(rows));
+        } catch (const LoadError &) {
         }
     }
     Statement all(db, "SELECT * FROM principal");
@@ -365,11 +366,7 @@ LoadedCases loadCases(const Database &db)
         for (int c = 0; c < kColumnCount; ++c) {
             if (c == col::Fecha || c == col::Year)
                 continue;
-            Interner::Entry &entry = interners[static_cast<size_t>(c)].intern(s, c);
-            row.cells[static_cast<size_t>(c)] = entry.text;
-            const int slot = CaseRow::foldedSlot(c);
-            if (slot >= 0)
-                row.foldedCells[static_cast<size_t>(slot)] = foldedOf(entry);
+            row.cells[static_cast<size_t>(c)] = interners[static_cast<size_t>(c)].intern(s, c).text;
         }
         const auto where = [&] {
             return QStringLiteral("la fila %1 (ID \"%2\") de \"%3\"")

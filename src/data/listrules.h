@@ -20,6 +20,7 @@ enum class Rule {
     Categories, // ". ": each piece up to its first period, untrimmed (category charts)
     SpacedPeriods, // the cell followed by one space, cut at ". ": pieces of length zero
                    // dropped, the others trimmed (subject and formula charts)
+    WholeCell, // the cell as it stands, one item
 };
 
 // One final period removed, then Unicode white space from both ends: "x. " keeps its period
@@ -66,6 +67,8 @@ template <class Visit> bool anyItem(QStringView cell, Rule rule, Visit &&visit)
             const qsizetype period = p.indexOf(QLatin1Char('.'));
             return visit(period < 0 ? p : p.left(period));
         });
+    case Rule::WholeCell:
+        return visit(cell);
     case Rule::SpacedPeriods:
         // As if the cell ended with one more space: a final "." becomes a separator, and the
         // last piece (the one that reaches the end of the cell) is never of length zero.

@@ -2,20 +2,20 @@
 
 TableModel::TableModel(std::vector<CaseRow> rows, std::vector<QString> ids, QObject *parent)
     : QAbstractTableModel(parent)
-    , rows_(std::move(rows))
+    , table_(std::make_shared<const CaseTable>(std::move(rows)))
     , ids_(std::move(ids))
 {
 }
 
 int TableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : table_->size();
 }
 
 int TableModel::columnCount(const QModelIndex &parent) const
 {
     // Without a first row there are no columns, and so no column headers.
-    return parent.isValid() || rows_.empty() ? 0 : schema::kColumnCount;
+    return parent.isValid() || table_->size() == 0 ? 0 : schema::kColumnCount;
 }
 
 QVariant TableModel::data(const QModelIndex &index, int role) const

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "data/caserow.h"
+#include "data/casetable.h"
 
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <vector>
 
 // The read-only case table: one row per loaded case, 28 columns.
@@ -18,11 +19,14 @@ public:
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const CaseRow &row(int n) const { return rows_[static_cast<size_t>(n)]; }
+    const CaseRow &row(int n) const { return table_->row(n); }
     const QString &getItem(int row, int column) const { return this->row(row).text(column); }
-    const std::vector<CaseRow> &rows() const { return rows_; }
+    const std::vector<CaseRow> &rows() const { return table_->rows(); }
+    // The cases with their folded text and item indexes; shared with whatever computes on them.
+    const CaseTable &table() const { return *table_; }
+    std::shared_ptr<const CaseTable> sharedTable() const { return table_; }
 
 private:
-    std::vector<CaseRow> rows_;
+    std::shared_ptr<const CaseTable> table_;
     std::vector<QString> ids_; // vertical-header labels, read once at loading
 };

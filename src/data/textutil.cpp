@@ -36,9 +36,17 @@ QString foldCase(const QString &s)
 
 QByteArray foldCaseUtf8(const QString &s)
 {
+    QByteArray out;
+    appendFoldedUtf8(out, s);
+    return out;
+}
+
+void appendFoldedUtf8(QByteArray &out, const QString &s)
+{
     // Straight to UTF-8 for Latin-1 text, the common case; anything else through foldCase.
-    QByteArray out(s.size() * 2, Qt::Uninitialized);
-    char *o = out.data();
+    const int start = out.size();
+    out.resize(start + s.size() * 2);
+    char *o = out.data() + start;
     for (QChar ch : s) {
         const ushort u = ch.unicode();
         if (u < 0x80) {
@@ -48,11 +56,12 @@ QByteArray foldCaseUtf8(const QString &s)
             *o++ = char(0xC0 | (f >> 6));
             *o++ = char(0x80 | (f & 0x3F));
         } else {
-            return foldCase(s).toUtf8();
+            out.resize(start);
+            out += foldCase(s).toUtf8();
+            return;
         }
     }
     out.resize(int(o - out.constData()));
-    return out;
 }
 
 // Maps a UTF-16 unit so that unit order equals code-point order: surrogates (which encode
@@ -67,12 +76,12 @@ static inline ushort fixup(ushort u)
     return u;
 }
 
-int compareCodePoints(const QString &a, const QString &b)
+int compareCodePoints(QStringView a, QStringView b)
 {
-    const int n = std::min(a.size(), b.size());
-    const ushort *pa = a.utf16();
-    const ushort *pb = b.utf16();
-    for (int i = 0; i < n; ++i) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const ushort *pa = reinterpret_cast<const ushort *>(a.utf16());
+    const ushort *pb = reinterpret_cast<const ushort *>(b.utf16());
+    for (qsizetype i = 0; i < n; ++i) {
         if (pa[i] != pb[i]) {
             const ushort fa = fixup(pa[i]);
             const ushort fb = fixup(pb[i]);
@@ -90,17 +99,25 @@ void sortUniqueByCodePoint(QStringList &list)
 
 bool containsUtf8(const QByteArray &haystack, const QByteArray &needle)
 {
+    return indexOfUtf8(haystack.constData(), haystack.size(), needle, 0) >= 0;
+}
+
+qsizetype indexOfUtf8(
+    const char *haystack, qsizetype size, const QByteArray &needle, qsizetype from)
+{
     const size_t m = static_cast<size_t>(needle.size());
-    const size_t n = static_cast<size_t>(haystack.size());
+    const size_t n = static_cast<size_t>(size);
+    size_t i = static_cast<size_t>(from);
     if (m == 0)
-        return true;
-    if (m > n)
-        return false;
-    const char *h = haystack.constData();
+        return i <= n ? from : -1;
+    if (i > n || m > n - i)
+        return -1;
+    const char *h = haystack;
     const char *p = needle.constData();
-    if (m == 1)
-        return std::memchr(h, p[0], n) != nullptr;
-    size_t i = 0;
+    if (m == 1) {
+        const void *at = std::memchr(h + i, p[0], n - i);
+        return at ? static_cast<const char *>(at) - h : -1;
+    }
 #if defined(__SSE2__)
     // Sixteen candidate positions at a time: a position is compared in full only when both
     // the needle's first and last bytes are in place, which rules out nearly every other.
@@ -114,16 +131,16 @@ bool containsUtf8(const QByteArray &haystack, const QByteArray &needle)
         while (mask) {
             const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
             if (std::memcmp(h + at + 1, p + 1, m - 2) == 0)
-                return true;
+                return static_cast<qsizetype>(at);
             mask &= mask - 1;
         }
     }
 #endif
     for (; i + m <= n; ++i) {
         if (h[i] == p[0] && std::memcmp(h + i + 1, p + 1, m - 1) == 0)
-            return true;
+            return static_cast<qsizetype>(i);
     }
-    return false;
+    return -1;
 }
 
 } // namespace text

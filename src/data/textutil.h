@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Small text helpers shared by every subsystem.
 namespace text {
@@ -11,10 +12,12 @@ namespace text {
 QString foldCase(const QString &s);
 // The same folding, written as UTF-8.
 QByteArray foldCaseUtf8(const QString &s);
+// The same folding, written as UTF-8 at the end of out.
+void appendFoldedUtf8(QByteArray &out, const QString &s);
 
 // Ordering by Unicode code point. Plain QString comparison orders UTF-16 units, which
 // differs for characters above U+FFFF; this one does not.
-int compareCodePoints(const QString &a, const QString &b);
+int compareCodePoints(QStringView a, QStringView b);
 inline bool codePointLess(const QString &a, const QString &b)
 {
     return compareCodePoints(a, b) < 0;
@@ -27,5 +30,7 @@ void sortUniqueByCodePoint(QStringList &list);
 // every case at each keystroke; UTF-8 is self-synchronising, so a byte match is a match of
 // whole characters, and bytes can be compared sixteen at a time.
 bool containsUtf8(const QByteArray &haystack, const QByteArray &needle);
+// The first position at or after from where needle occurs in the n bytes at haystack, or -1.
+qsizetype indexOfUtf8(const char *haystack, qsizetype n, const QByteArray &needle, qsizetype from);
 
 } // namespace text

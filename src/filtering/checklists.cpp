@@ -1,6 +1,8 @@
 #include "filtering/checklists.h"
 
+#include "data/casetable.h"
 #include "data/listrules.h"
+#include "data/tablemodel.h"
 #include "data/textutil.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/checklistdialog.h"
@@ -22,11 +24,6 @@ listrules::Rule listRule(PieceRule rule)
                                          : listrules::Rule::SemicolonList;
 }
 
-bool viewLess(QStringView a, QStringView b)
-{
-    return a < b;
-}
-
 } // namespace
 
 QStringList pieces(const QString &cell, PieceRule rule)
@@ -34,9 +31,9 @@ QStringList pieces(const QString &cell, PieceRule rule)
     return listrules::items(cell, listRule(rule));
 }
 
-QStringList distinctPieces(const std::vector<CaseRow> &rows, const Checklist &list)
+QStringList distinctPieces(const CaseTable &table, const Checklist &list)
 {
-    return listrules::distinctItems(allRows(rows), list.column, listRule(list.rule));
+    return table.index(list.column, listRule(list.rule)).items();
 }
 
 QStandardItemModel *makeModel(const QStringList &entries, QObject *parent)
@@ -55,16 +52,23 @@ QStandardItemModel *makeModel(const QStringList &entries, QObject *parent)
     return model;
 }
 
-Predicate predicate(const Checklist &list, const QStringList &values)
+Predicate predicate(
+    const Checklist &list, const QStringList &values, std::shared_ptr<const CaseTable> table)
 {
-    // Sorted once here, so that a row costs a binary search per piece and no allocation.
-    std::vector<QString> wanted(values.begin(), values.end());
-    std::sort(wanted.begin(), wanted.end(), viewLess);
-    return [column = list.column, rule = list.rule, wanted = std::move(wanted)](
+    const ItemIndex &index = table->index(list.column, listRule(list.rule));
+    std::vector<bool> wanted(static_cast<size_t>(index.itemCount()), false);
+    for (const QString &value : values) {
+        const int id = index.idOf(value);
+        if (id >= 0)
+            wanted[static_cast<size_t>(id)] = true;
+    }
+    return [table = std::move(table), &index, wanted = std::move(wanted)](
                const CaseRow &row, const FilterArg &) {
-        return listrules::anyItem(row.text(column), listRule(rule), [&wanted](QStringView piece) {
-            return std::binary_search(wanted.begin(), wanted.end(), piece, viewLess);
-        });
+        for (const quint32 id : index.ids(row.number)) {
+            if (wanted[id])
+                return true;
+        }
+        return false;
     };
 }
 
@@ -94,8 +98,8 @@ void confirm(const Checklist &list, const QStandardItemModel &workingCopy,
 {
     const QStringList values = checkedEntries(workingCopy);
     copyItemModel(&workingCopy, &model);
-    proxy.addFilterFunction(
-        QString::fromLatin1(list.predicateName), predicate(list, values), values);
+    proxy.addFilterFunction(QString::fromLatin1(list.predicateName),
+        predicate(list, values, proxy.caseModel()->sharedTable()), values);
 }
 
 } // namespace checklists

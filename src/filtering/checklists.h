@@ -7,8 +7,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CaseTable;
 class ChecklistForm;
 class QObject;
 class QStandardItemModel;
@@ -75,16 +77,18 @@ inline constexpr std::array<Checklist, kCount> kChecklists { {
 // The values of one cell under rule.
 QStringList pieces(const QString &cell, PieceRule rule);
 
-// The distinct values of the checklist's column over rows, sorted by code point.
-QStringList distinctPieces(const std::vector<CaseRow> &rows, const Checklist &list);
+// The distinct values of the checklist's column over every case of table, sorted by code point.
+QStringList distinctPieces(const CaseTable &table, const Checklist &list);
 
 // A checklist model holding one checked entry per text, in the given order. Entries are
 // checkable but not editable: a renamed entry would filter on a value that no case has.
 QStandardItemModel *makeModel(const QStringList &entries, QObject *parent);
 
-// Accepts a row when one of the values of its cell in the checklist's column is among values;
-// no row when values is empty.
-Predicate predicate(const Checklist &list, const QStringList &values);
+// Accepts a row of table when one of the values of its cell in the checklist's column is among
+// values; no row when values is empty. Reads the column's item index: a row costs a few integer
+// tests.
+Predicate predicate(
+    const Checklist &list, const QStringList &values, std::shared_ptr<const CaseTable> table);
 
 // Runs the checklist's modal dialog, built with form, over a fresh working copy of model
 // (which replaces and deletes *workingCopy). The OK and Cancel buttons run onOk and onCancel;

@@ -1,6 +1,8 @@
 #include "filtering/searchcriteria.h"
 
+#include "data/casetable.h"
 #include "data/listrules.h"
+#include "data/tablemodel.h"
 #include "data/yearspan.h"
 #include "data/textutil.h"
 
@@ -8,21 +10,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <stdexcept>
 
 namespace criteria {
 
 namespace {
-
-// Free-text criteria read the folded copy of their column, kept only for searchable columns.
-constexpr bool foldedColumnsOnly()
-{
-    for (const Criterion &c : kCriteria) {
-        if (c.rule == Rule::FoldedText && CaseRow::foldedSlot(c.column) < 0)
-            return false;
-    }
-    return true;
-}
-static_assert(foldedColumnsOnly(), "a free-text criterion on a column that is not kept folded");
 
 const QString &interpretacion()
 {
@@ -32,17 +25,21 @@ const QString &interpretacion()
 
 } // namespace
 
-std::optional<Filter> filterFor(const Criterion &criterion, const QString &value)
+std::optional<Filter> filterFor(
+    const Criterion &criterion, const QString &value, const CaseTable &table)
 {
     if (value.isEmpty())
         return std::nullopt;
     const int column = criterion.column;
     switch (criterion.rule) {
     case Rule::FoldedText: {
-        // Only the typed text is folded per keystroke; the cells were folded at loading.
-        const QByteArray needle = text::foldCase(value).toUtf8();
-        return Filter { [column, needle](const CaseRow &row, const FilterArg &) {
-                           return text::containsUtf8(row.folded(column), needle);
+        // Only the typed text is folded per keystroke; the cells were folded at loading, end to
+        // end, and are searched in one scan: the predicate then reads one flag per case.
+        const auto found = std::make_shared<const std::vector<bool>>(
+            table.rowsContaining(column, text::foldCase(value).toUtf8()));
+        return Filter { [found](const CaseRow &row, const FilterArg &) {
+                           const auto n = static_cast<size_t>(row.number);
+                           return n < found->size() && (*found)[n];
                        },
             value };
     }
@@ -108,7 +105,9 @@ std::optional<Filter> filterFor(const Criterion &criterion, const QString &value
 void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const QString &value)
 {
     const QString name = QString::fromLatin1(criterion.name);
-    if (std::optional<Filter> filter = filterFor(criterion, value))
+    if (!proxy.caseModel())
+        throw std::logic_error("the search criteria filter the case table only");
+    if (std::optional<Filter> filter = filterFor(criterion, value, proxy.caseModel()->table()))
         proxy.addFilterFunction(name, std::move(filter->predicate), std::move(filter->argument));
     else
         proxy.removeFilterFunction(name);

@@ -12,6 +12,8 @@
 // The fifteen criteria of the search panel. Each control of the panel owns one named
 // predicate in the filter proxy: a neutral control removes it, any other value installs
 // (or replaces) it.
+class CaseTable;
+
 namespace criteria {
 
 // How a criterion reads its control's value and tests a row.
@@ -80,7 +82,8 @@ struct Filter {
 // off. The value of a line edit is its text; of a combo box, the chosen item's text, empty for
 // item 0 (see chosenItem); of a check box, empty while ticked and any fixed text while
 // unticked (stored as the argument, not read by the test).
-std::optional<Filter> filterFor(const Criterion &criterion, const QString &value);
+std::optional<Filter> filterFor(
+    const Criterion &criterion, const QString &value, const CaseTable &table);
 
 // Installs the criterion's filter for value in proxy, or removes its predicate.
 void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const QString &value);

@@ -5,13 +5,13 @@
 
 CaseRows visibleRows(const CustomSortFilterProxyModel &proxy)
 {
-    CaseRows rows;
     const TableModel *cases = proxy.caseModel();
     if (!cases)
-        return rows;
+        return CaseRows();
+    CaseRows::Rows rows;
     const int n = proxy.rowCount();
     rows.reserve(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
         rows.push_back(&cases->row(proxy.mapToSource(proxy.index(r, 0)).row()));
-    return rows;
+    return CaseRows(cases->table(), std::move(rows));
 }

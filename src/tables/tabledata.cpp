@@ -1,12 +1,11 @@
 #include "tables/tabledata.h"
 
+#include "data/casetable.h"
+#include "data/itemindex.h"
 #include "data/listrules.h"
 #include "data/textutil.h"
 #include "data/yearspan.h"
 #include "filtering/visiblerows.h"
-
-#include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -42,7 +41,7 @@ struct YearRange {
     }
 };
 
-YearRange yearRange(const std::vector<const CaseRow *> &rows)
+YearRange yearRange(const CaseRows &rows)
 {
     if (rows.empty())
         return {};
@@ -51,59 +50,77 @@ YearRange yearRange(const std::vector<const CaseRow *> &rows)
     return { (*lo)->year, yearSpan((*lo)->year, (*hi)->year) };
 }
 
-// Counts per distinct element, gathered in one pass over the rows; elements get their index
-// as they are first met and are put in order at the end.
+// Counts per element, gathered in one pass over the rows as integer tallies over the column's
+// item index; the elements are the items that the rows list, in the ids' (code-point) order.
 class ElementTally {
 public:
-    ElementTally(const TableKind &kind, int years)
+    ElementTally(const TableKind &kind, const CaseTable &table, int years)
         : kind(kind)
-        , rule(kind.commaList ? listrules::Rule::CleanedCommas : listrules::Rule::PeriodList)
+        , index(table.index(kind.column,
+              kind.commaList ? listrules::Rule::CleanedCommas : listrules::Rule::PeriodList))
         , years(years)
     {
-    }
-
-    // Index of an element, registering it when new.
-    int indexOf(QStringView item)
-    {
-        const QString element = item.toString();
-        auto it = index.constFind(element);
-        if (it != index.constEnd())
-            return *it;
-        const int i = elements.size();
-        index.insert(element, i);
-        elements << element;
-        y.push_back(0);
-        z.push_back(0);
-        perYear.emplace_back(kind.tally == Tally::OccurrencesPerYear ? years : 0, 0);
-        formulas.emplace_back();
-        return i;
+        const auto n = static_cast<size_t>(index.itemCount());
+        present.assign(n, false);
+        y.assign(n, 0);
+        z.assign(n, 0);
+        perYear.resize(kind.tally == Tally::OccurrencesPerYear ? n : 0);
+        if (kind.tally == Tally::TopicFormulas) {
+            formulaIndex = &table.index(FormulasAbreviadas, listrules::Rule::PeriodList);
+            // Placeholders and empty items are not formulas.
+            countable.assign(static_cast<size_t>(formulaIndex->itemCount()), true);
+            for (const QString &skipped : { QString(), QStringLiteral("No aplica") }) {
+                const int id = formulaIndex->idOf(skipped);
+                if (id >= 0)
+                    countable[static_cast<size_t>(id)] = false;
+            }
+            formulasOf.resize(n);
+            formulaCount.assign(n, 0);
+        }
     }
 
     void add(const CaseRow &row, int yearIndex)
     {
-        const Listed &cell = itemsOf(row.text(kind.column));
-        const std::vector<int> &listed = cell.all;
+        const ItemIndex::Ids ids = index.ids(row.number);
+        const auto firstTime
+            = [&ids](const quint32 *id) { return std::find(ids.begin(), id, *id) == id; };
+        for (const quint32 id : ids)
+            present[id] = true;
         switch (kind.tally) {
         case Tally::Occurrences:
-            for (int e : listed)
-                ++y[static_cast<size_t>(e)];
+            for (const quint32 id : ids)
+                ++y[id];
             break;
         case Tally::OccurrencesPerYear:
-            for (int e : listed)
-                ++perYear[static_cast<size_t>(e)][static_cast<size_t>(yearIndex)];
+            for (const quint32 id : ids) {
+                if (perYear[id].empty())
+                    perYear[id].assign(static_cast<size_t>(years), 0);
+                ++perYear[id][static_cast<size_t>(yearIndex)];
+            }
             break;
         case Tally::RowsWithElement:
             if (kind.y(row)) {
-                for (int e : cell.distinct)
-                    ++y[static_cast<size_t>(e)];
+                for (const quint32 *id = ids.begin(); id != ids.end(); ++id) {
+                    if (firstTime(id))
+                        ++y[*id];
+                }
             }
             break;
         case Tally::TopicFormulas: {
-            const std::vector<int> &rowFormulas = formulasOf(row);
-            for (int e : cell.distinct) {
-                ++z[static_cast<size_t>(e)];
-                for (int f : rowFormulas)
-                    formulas[static_cast<size_t>(e)].insert(f);
+            const ItemIndex::Ids formulas = formulaIndex->ids(row.number);
+            for (const quint32 *id = ids.begin(); id != ids.end(); ++id) {
+                if (!firstTime(id))
+                    continue;
+                ++z[*id];
+                std::vector<bool> &seen = formulasOf[*id];
+                if (seen.empty())
+                    seen.assign(countable.size(), false);
+                for (const quint32 f : formulas) {
+                    if (countable[f] && !seen[f]) {
+                        seen[f] = true;
+                        ++formulaCount[*id];
+                    }
+                }
             }
             break;
         }
@@ -116,25 +133,27 @@ public:
     // with their counts.
     TableSeries series(const YearRange &range) &&
     {
-        std::vector<int> order(static_cast<size_t>(elements.size()));
-        std::iota(order.begin(), order.end(), 0);
-        const auto at = [this](int i) -> const QString & { return elements.at(i); };
-        std::sort(order.begin(), order.end(),
-            [&](int a, int b) { return text::codePointLess(at(a), at(b)); });
+        std::vector<int> order;
+        for (size_t id = 0; id < present.size(); ++id) {
+            if (present[id])
+                order.push_back(static_cast<int>(id));
+        }
+        const QStringList &items = index.items();
         if (kind.mixedOrder) {
-            std::stable_sort(order.begin(), order.end(),
-                [&](int a, int b) { return mixedSortKey(at(a)) < mixedSortKey(at(b)); });
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return mixedSortKey(items.at(a)) < mixedSortKey(items.at(b));
+            });
         }
         TableSeries s;
         for (int i : order) {
             const auto k = static_cast<size_t>(i);
-            s.x << elements.at(i);
+            s.x << items.at(i);
             switch (kind.tally) {
             case Tally::OccurrencesPerYear:
                 s.perYear.push_back(std::move(perYear[k]));
                 break;
             case Tally::TopicFormulas:
-                s.y.push_back(formulas[k].size());
+                s.y.push_back(formulaCount[k]);
                 s.z.push_back(z[k]);
                 break;
             default:
@@ -147,64 +166,21 @@ public:
     }
 
 private:
-    // The element indexes of a cell's items, all and without repeats.
-    struct Listed {
-        std::vector<int> all, distinct;
-    };
-
-    // Cells of these columns repeat a few values: each distinct cell is cut into items once.
-    const Listed &itemsOf(const QString &cell)
-    {
-        auto it = listedCells.find(cell);
-        if (it == listedCells.end()) {
-            Listed listed;
-            listrules::forEachItem(
-                cell, rule, [&](QStringView item) { listed.all.push_back(indexOf(item)); });
-            listed.distinct = listed.all;
-            std::sort(listed.distinct.begin(), listed.distinct.end());
-            listed.distinct.erase(
-                std::unique(listed.distinct.begin(), listed.distinct.end()), listed.distinct.end());
-            it = listedCells.insert(cell, std::move(listed));
-        }
-        return *it;
-    }
-
-    // The abbreviated formulas of a row (as indexes into formulaNames), placeholders and
-    // empty items left out.
-    const std::vector<int> &formulasOf(const CaseRow &row)
-    {
-        const QString &cell = row.text(FormulasAbreviadas);
-        auto it = formulaCells.find(cell);
-        if (it == formulaCells.end()) {
-            std::vector<int> ids;
-            listrules::forEachItem(cell, listrules::Rule::PeriodList, [&](QStringView item) {
-                if (item.isEmpty() || item == QLatin1String("No aplica"))
-                    return;
-                auto name = formulaNames.constFind(item.toString());
-                if (name == formulaNames.constEnd())
-                    name = formulaNames.insert(item.toString(), formulaNames.size());
-                ids.push_back(*name);
-            });
-            it = formulaCells.insert(cell, std::move(ids));
-        }
-        return *it;
-    }
-
     const TableKind &kind;
-    const listrules::Rule rule;
+    const ItemIndex &index;
     int years;
-    QHash<QString, int> index;
-    QStringList elements;
+    std::vector<bool> present;
     std::vector<int> y, z;
     std::vector<std::vector<int>> perYear;
-    std::vector<QSet<int>> formulas;
-    QHash<QString, Listed> listedCells;
-    QHash<QString, std::vector<int>> formulaCells;
-    QHash<QString, int> formulaNames;
+    // The formulas of the topic kind: which item ids are formulas, and per topic the distinct
+    // formulas of the rows that list it.
+    const ItemIndex *formulaIndex = nullptr;
+    std::vector<bool> countable;
+    std::vector<std::vector<bool>> formulasOf;
+    std::vector<int> formulaCount;
 };
 
-TableSeries yearSeries(
-    const TableKind &kind, const std::vector<const CaseRow *> &rows, const YearRange &range)
+TableSeries yearSeries(const TableKind &kind, const CaseRows &rows, const YearRange &range)
 {
     TableSeries s;
     for (int year : range.years())
@@ -230,7 +206,9 @@ TableSeries tableSeries(TableKindId kind, const CaseRows &rows)
     const YearRange range = byYear ? yearRange(rows) : YearRange {};
     if (k.tally == Tally::YearRows)
         return yearSeries(k, rows, range);
-    ElementTally tally(k, range.count);
+    if (!rows.table())
+        return TableSeries();
+    ElementTally tally(k, *rows.table(), range.count);
     for (const CaseRow *row : rows)
         tally.add(*row, row->year - range.first);
     return std::move(tally).series(range);

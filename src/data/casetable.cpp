@@ -1,0 +1,103 @@
+#include "data/casetable.h"
+
+#include "data/parallel.h"
+#include "data/textutil.h"
+
+#include <functional>
+
+namespace {
+
+// The lists that start-up offers as checklists are indexed while the table is built; the
+// others when an action first counts them.
+const std::array<std::pair<int, listrules::Rule>, 7> kIndexedAtLoading { {
+    { schema::col::TemaSecundario, listrules::Rule::PeriodList },
+    { schema::col::Pais, listrules::Rule::PeriodList },
+    { schema::col::DignidadSujeto, listrules::Rule::PeriodList },
+    { schema::col::FormulasLiterales, listrules::Rule::SemicolonList },
+    { schema::col::Etiquetas, listrules::Rule::PeriodList },
+    { schema::col::FormulasAbreviadas, listrules::Rule::PeriodList },
+    { schema::col::DignidadRol, listrules::Rule::PeriodList },
+} };
+
+constexpr char kRowEnd = '\xFF'; // never a byte of UTF-8 text
+
+} // namespace
+
+CaseTable::CaseTable(std::vector<CaseRow> rows)
+    : rows_(std::move(rows))
+{
+    for (size_t n = 0; n < rows_.size(); ++n)
+        rows_[n].number = static_cast<int>(n);
+
+    // Folding and indexing depend on the rows alone: they run side by side.
+    std::vector<std::function<void()>> tasks;
+    std::array<std::unique_ptr<ItemIndex>, kIndexedAtLoading.size()> built;
+    for (size_t i = 0; i < kSearchable.size(); ++i) {
+        tasks.push_back([this, i] {
+            Folded &f = folded_[i];
+            f.starts.reserve(rows_.size() + 1);
+            for (const CaseRow &row : rows_) {
+                f.starts.push_back(static_cast<quint32>(f.text.size()));
+                text::appendFoldedUtf8(f.text, row.text(kSearchable[i]));
+                f.text += kRowEnd;
+            }
+            f.starts.push_back(static_cast<quint32>(f.text.size()));
+        });
+    }
+    for (size_t i = 0; i < kIndexedAtLoading.size(); ++i) {
+        tasks.push_back([this, i, &built] {
+            const auto [column, rule] = kIndexedAtLoading[i];
+            built[i] = std::make_unique<ItemIndex>(rows_, column, rule);
+        });
+    }
+    runInParallel(tasks);
+    for (size_t i = 0; i < built.size(); ++i)
+        indexes_[kIndexedAtLoading[i]] = std::move(built[i]);
+}
+
+CaseTable::~CaseTable() = default;
+
+CaseRows CaseTable::all() const
+{
+    CaseRows::Rows all;
+    all.reserve(rows_.size());
+    for (const CaseRow &row : rows_)
+        all.push_back(&row);
+    return CaseRows(*this, std::move(all));
+}
+
+bool CaseTable::searchable(int column)
+{
+    return std::find(kSearchable.begin(), kSearchable.end(), column) != kSearchable.end();
+}
+
+std::vector<bool> CaseTable::rowsContaining(int column, const QByteArray &needle) const
+{
+    const size_t slot = static_cast<size_t>(
+        std::find(kSearchable.begin(), kSearchable.end(), column) - kSearchable.begin());
+    std::vector<bool> found(rows_.size(), false);
+    if (slot >= kSearchable.size() || rows_.empty())
+        return found;
+    // One scan of the whole column: after a match, the search goes on at the next row.
+    const Folded &f = folded_[slot];
+    const char *text = f.text.constData();
+    const qsizetype size = f.text.size();
+    size_t row = 0;
+    for (qsizetype at = text::indexOfUtf8(text, size, needle, 0); at >= 0;
+         at = text::indexOfUtf8(text, size, needle, f.starts[row])) {
+        while (f.starts[row + 1] <= static_cast<quint32>(at))
+            ++row;
+        found[row] = true;
+        if (++row == rows_.size())
+            break;
+    }
+    return found;
+}
+
+const ItemIndex &CaseTable::index(int column, listrules::Rule rule) const
+{
+    std::unique_ptr<ItemIndex> &index = indexes_[{ column, rule }];
+    if (!index)
+        index = std::make_unique<ItemIndex>(rows_, column, rule);
+    return *index;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/caserow.h"
+#include "data/itemindex.h"
+#include "data/listrules.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The loaded cases and what is derived from them once: the case-folded text of the columns that
+// the free-text criteria search, laid end to end for one fast scan, and the item index of each
+// multi-valued column under each list rule that the application counts or filters by. Nothing
+// changes after loading; indexes that start-up does not need are built on first use.
+class CaseTable {
+public:
+    explicit CaseTable(std::vector<CaseRow> rows);
+    ~CaseTable();
+    CaseTable(const CaseTable &) = delete;
+    CaseTable &operator=(const CaseTable &) = delete;
+
+    const std::vector<CaseRow> &rows() const { return rows_; }
+    int size() const { return static_cast<int>(rows_.size()); }
+    const CaseRow &row(int n) const { return rows_[static_cast<size_t>(n)]; }
+    // Every row, in order.
+    CaseRows all() const;
+
+    // Whether a column's text is kept case-folded for the free-text criteria.
+    static bool searchable(int column);
+    // One flag per row: whether the case-folded text of a searchable column contains needle
+    // (case-folded UTF-8, not empty).
+    std::vector<bool> rowsContaining(int column, const QByteArray &needle) const;
+
+    // The item index of column under rule, built on first use.
+    const ItemIndex &index(int column, listrules::Rule rule) const;
+
+private:
+    // Case-folded UTF-8 of one column, every row's text followed by a byte that UTF-8 text
+    // never holds, so that no match runs from one row into the next.
+    struct Folded {
+        QByteArray text;
+        std::vector<quint32> starts; // per row, then the end
+    };
+    static constexpr std::array<int, 4> kSearchable { schema::col::ID, schema::col::Caratula,
+        schema::col::TemaPrincipal, schema::col::TemaSecundario };
+
+    std::vector<CaseRow> rows_;
+    std::array<Folded, kSearchable.size()> folded_;
+    mutable std::map<std::pair<int, listrules::Rule>, std::unique_ptr<ItemIndex>> indexes_;
+};
