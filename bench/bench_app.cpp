@@ -1,5 +1,7 @@
 // Start-up, search keystrokes, checklist confirmation, reset and the context-menu copies, with
-// SQLite's time for the same filters as the reference.
+// SQLite's time for the same filters as the reference. Each start-up step runs twice per
+// repetition: it is timed on a fresh window, and loading the cases again for as many
+// iterations as a short step would get takes minutes.
 #include "benchsupport.h"
 
 #include "app/mainwindow.h"
@@ -222,11 +224,11 @@ void BM_Copy_Citation(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Startup_LoadCases)->Unit(kMs);
-BENCHMARK(BM_Startup_PopulateTable)->Unit(kMs);
-BENCHMARK(BM_Startup_FilterProxy)->Unit(kMs);
-BENCHMARK(BM_Startup_Checklists)->Unit(kMs);
-BENCHMARK(BM_Startup_ShownWindow)->Unit(kMs);
+BENCHMARK(BM_Startup_LoadCases)->Unit(kMs)->Iterations(2);
+BENCHMARK(BM_Startup_PopulateTable)->Unit(kMs)->Iterations(2);
+BENCHMARK(BM_Startup_FilterProxy)->Unit(kMs)->Iterations(2);
+BENCHMARK(BM_Startup_Checklists)->Unit(kMs)->Iterations(2);
+BENCHMARK(BM_Startup_ShownWindow)->Unit(kMs)->Iterations(2);
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Caption_SQLite)->Unit(kMs);

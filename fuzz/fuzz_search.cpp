@@ -1,6 +1,6 @@
 // The search panel's parsers and its free-text match must take any typed text: a year is
 // either off or at least the corpus's first year, the articles rebuild the typed text, and
-// the byte search agrees with a plain search.
+// the byte search agrees with a plain search, and folding bytes agrees with folding text.
 #include "data/textutil.h"
 #include "filtering/searchcriteria.h"
 
@@ -32,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         --half;
     const QString needle = text.left(half), haystack = text.mid(half);
     if (text::containsUtf8(haystack.toUtf8(), needle.toUtf8()) != haystack.contains(needle))
+        std::abort();
+    // Folding the raw bytes (valid or not) gives what folding the decoded text gives.
+    QByteArray fromBytes;
+    text::appendFoldedUtf8(fromBytes, reinterpret_cast<const char *>(data), qsizetype(size));
+    if (fromBytes != text::foldCaseUtf8(text))
         std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Start-up: the main window's form, menu bar and case table, and the start-up failures of
 // the real executable.
+#include "app/casecelldelegate.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
 #include "data/database.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 using namespace schema::col;
@@ -24,6 +26,7 @@ private slots:
     void windowAtFirstDisplay();
     void caseTableColumns();
     void verticalHeaderFollowsFilter();
+    void longCellsDrawnAsByTheStandardDelegate();
     void resourcePathFallsBackToWorkingDirectory();
     void startupFailures_data();
     void startupFailures();
@@ -161,6 +164,40 @@ void TestApp::verticalHeaderFollowsFilter()
     QCOMPARE(view->model()->rowCount(), 2);
     QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("C-1"));
     QCOMPARE(view->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("C-9"));
+}
+
+// The case table hands the style only the start of a long text; the cells must look exactly as
+// the standard delegate draws them, wrapped and elided alike.
+void TestApp::longCellsDrawnAsByTheStandardDelegate()
+{
+    fixture::Workspace ws;
+    QString words;
+    for (int i = 0; words.size() < 3000; ++i)
+        words += QStringLiteral("palabra%1 ").arg(i % 7 == 0 ? QStringLiteral("larguísima") : "");
+    auto a = fixture::makeRow("C-1", 2000);
+    a[Caratula] = words;
+    a[Hechos] = QString(2000, QLatin1Char('i'));
+    a[TemaPrincipal] = words.left(300) + QLatin1Char('\n') + words;
+    auto b = fixture::makeRow("C-2", 2001);
+    b[Caratula] = QStringLiteral("Caso breve");
+    b[Hechos] = QString::fromUtf8("\U0001F600").repeated(600);
+    ws.writeCases({ a, b });
+    fixture::App app = fixture::startApp();
+    app.window->resize(1003, 770);
+    app.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+    QTableView *view = app.window->form()->tablaMuestra;
+    QVERIFY(CaseCellDelegate::shownText(words, QSize(250, 30), 15).size() < words.size());
+    for (int height : { 30, 90 }) {
+        view->verticalHeader()->setDefaultSectionSize(height);
+        QAbstractItemDelegate *shortening = view->itemDelegate();
+        const QImage shortened = view->viewport()->grab().toImage();
+        QStyledItemDelegate standard;
+        view->setItemDelegate(&standard);
+        const QImage whole = view->viewport()->grab().toImage();
+        view->setItemDelegate(shortening);
+        QCOMPARE(shortened, whole);
+    }
 }
 
 void TestApp::resourcePathFallsBackToWorkingDirectory()

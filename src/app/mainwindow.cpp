@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/casecelldelegate.h"
 #include "data/resourcepath.h"
 #include "charts/chartkinds.h"
 #include "data/database.h"
@@ -116,7 +117,9 @@ void MainWindow::populateTable()
         LoadedCases loaded = loadCases(db);
         for (const QString &warning : loaded.warnings)
             std::fprintf(stderr, "voranzev: aviso: %s\n", qPrintable(warning));
-        model = new TableModel(std::move(loaded.rows), std::move(loaded.ids), this);
+        model = new TableModel(
+            std::make_shared<const CaseTable>(std::move(loaded.rows), std::move(loaded.folded)),
+            std::move(loaded.ids), this);
     } catch (const LoadError &e) {
         throw StartupError(e.what());
     }
@@ -127,6 +130,7 @@ void MainWindow::createFilterProxyModel()
     filter_proxy_model = new CustomSortFilterProxyModel(this);
     filter_proxy_model->setSourceModel(model);
     ui->tablaMuestra->setModel(filter_proxy_model);
+    ui->tablaMuestra->setItemDelegate(new CaseCellDelegate(ui->tablaMuestra));
     ui->tablaMuestra->horizontalHeader()->setDefaultSectionSize(250);
     ui->tablaMuestra->resizeColumnToContents(schema::col::Fecha);
     for (const schema::ColumnInfo &column : schema::kColumns) {

@@ -23,8 +23,16 @@ constexpr char kRowEnd = '\xFF'; // never a byte of UTF-8 text
 
 } // namespace
 
-CaseTable::CaseTable(std::vector<CaseRow> rows)
+void CaseTable::Folded::append(const char *utf8, qsizetype size)
+{
+    starts.push_back(static_cast<quint32>(text.size()));
+    text::appendFoldedUtf8(text, utf8, size);
+    text += kRowEnd;
+}
+
+CaseTable::CaseTable(std::vector<CaseRow> rows, FoldedColumns folded)
     : rows_(std::move(rows))
+    , folded_(std::move(folded))
 {
     for (size_t n = 0; n < rows_.size(); ++n)
         rows_[n].number = static_cast<int>(n);
@@ -33,12 +41,15 @@ CaseTable::CaseTable(std::vector<CaseRow> rows)
     std::vector<std::function<void()>> tasks;
     std::array<std::unique_ptr<ItemIndex>, kIndexedAtLoading.size()> built;
     for (size_t i = 0; i < kSearchable.size(); ++i) {
-        tasks.push_back([this, i] {
-            Folded &f = folded_[i];
+        Folded &f = folded_[i];
+        if (f.starts.size() == rows_.size() + 1)
+            continue;
+        tasks.push_back([this, &f, column = kSearchable[i]] {
+            f = Folded();
             f.starts.reserve(rows_.size() + 1);
             for (const CaseRow &row : rows_) {
                 f.starts.push_back(static_cast<quint32>(f.text.size()));
-                text::appendFoldedUtf8(f.text, row.text(kSearchable[i]));
+                text::appendFoldedUtf8(f.text, row.text(column));
                 f.text += kRowEnd;
             }
             f.starts.push_back(static_cast<quint32>(f.text.size()));

@@ -18,7 +18,22 @@
 // changes after loading; indexes that start-up does not need are built on first use.
 class CaseTable {
 public:
-    explicit CaseTable(std::vector<CaseRow> rows);
+    // Case-folded UTF-8 of one searchable column, every row's text followed by a byte that
+    // UTF-8 text never holds, so that no match runs from one row into the next.
+    struct Folded {
+        QByteArray text;
+        std::vector<quint32> starts; // per row, then the end
+        // Adds the next row's text; finish() after the last row.
+        void append(const char *utf8, qsizetype size);
+        void finish() { starts.push_back(static_cast<quint32>(text.size())); }
+    };
+    static constexpr std::array<int, 4> kSearchable { schema::col::ID, schema::col::Caratula,
+        schema::col::TemaPrincipal, schema::col::TemaSecundario };
+    using FoldedColumns = std::array<Folded, kSearchable.size()>;
+
+    // The table of rows. The folded text of the searchable columns is taken from folded when it
+    // holds every row (the loader folds as it reads), and made here otherwise.
+    explicit CaseTable(std::vector<CaseRow> rows, FoldedColumns folded = {});
     ~CaseTable();
     CaseTable(const CaseTable &) = delete;
     CaseTable &operator=(const CaseTable &) = delete;
@@ -39,16 +54,7 @@ public:
     const ItemIndex &index(int column, listrules::Rule rule) const;
 
 private:
-    // Case-folded UTF-8 of one column, every row's text followed by a byte that UTF-8 text
-    // never holds, so that no match runs from one row into the next.
-    struct Folded {
-        QByteArray text;
-        std::vector<quint32> starts; // per row, then the end
-    };
-    static constexpr std::array<int, 4> kSearchable { schema::col::ID, schema::col::Caratula,
-        schema::col::TemaPrincipal, schema::col::TemaSecundario };
-
     std::vector<CaseRow> rows_;
-    std::array<Folded, kSearchable.size()> folded_;
+    FoldedColumns folded_;
     mutable std::map<std::pair<int, listrules::Rule>, std::unique_ptr<ItemIndex>> indexes_;
 };

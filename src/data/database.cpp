@@ -10,6 +10,10 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -235,30 +239,175 @@ QString columnText(sqlite3_stmt *stmt, int column)
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt, column));
 }
 
-// A whole number stored as INTEGER, as an integral REAL or as decimal text.
-bool columnInteger(sqlite3_stmt *stmt, int column, qint64 &out)
+// Texts longer than this are never shared: they are decoded as they come, on the reading thread.
+constexpr int kLongText = 160;
+
+// One cell as the reading thread hands it over: its storage class, its number when it is one,
+// and its text (NULL reads as empty text) in the batch's bytes, or already decoded.
+struct RawCell {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    quint32 offset = 0;
+    int size = 0;
+    bool decoded = false;
+};
+
+// Rows read from the table and not yet turned into cases.
+struct Batch {
+    int rows = 0;
+    std::string bytes;
+    std::vector<RawCell> cells; // kColumnCount per row
+    std::vector<QString> decoded; // the long texts, at the same places
+    int malformed = 0;
+    std::exception_ptr failure; // the reading ended with this error (the batch is the last)
+    bool last = false;
+};
+
+QString cellText(const Batch &b, const RawCell &cell)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    return QString::fromUtf8(b.bytes.data() + cell.offset, cell.size);
+}
+
+// A whole number stored as INTEGER, as an integral REAL or as decimal text.
+bool cellInteger(const Batch &b, const RawCell &cell, qint64 &out)
+{
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        out = sqlite3_column_int64(stmt, column);
+        out = cell.integer;
         return true;
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
+    case SQLITE_FLOAT:
         // Range first: converting an out-of-range double to an integer is undefined.
-        if (!(v > -9.2e18 && v < 9.2e18) || v != static_cast<double>(static_cast<qint64>(v)))
+        if (!(cell.real > -9.2e18 && cell.real < 9.2e18)
+            || cell.real != static_cast<double>(static_cast<qint64>(cell.real)))
             return false;
-        out = static_cast<qint64>(v);
+        out = static_cast<qint64>(cell.real);
         return true;
-    }
     case SQLITE_TEXT: {
         bool ok = false;
-        out = columnText(stmt, column).trimmed().toLongLong(&ok, 10);
+        out = cellText(b, cell).trimmed().toLongLong(&ok, 10);
         return ok;
     }
     default:
         return false;
     }
 }
+
+// Reads the statement's rows on a thread of its own, in batches, while the caller turns the
+// previous batches into cases: SQLite's work and the decoding of the texts overlap. The
+// connection is used by this thread alone until it has finished.
+class BatchReader {
+public:
+    explicit BatchReader(Statement &statement)
+        : statement_(statement)
+        , thread_([this] { read(); })
+    {
+    }
+    ~BatchReader()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            cancelled_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // Once the last batch is taken: the searchable columns' folded text, for every row read.
+    CaseTable::FoldedColumns folded()
+    {
+        thread_.join();
+        for (CaseTable::Folded &f : folded_)
+            f.finish();
+        return std::move(folded_);
+    }
+
+    // The next batch; the last one says so, or carries the reading's failure.
+    Batch next()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !queue_.empty(); });
+        Batch batch = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        return batch;
+    }
+
+private:
+    static constexpr int kBatchRows = 2048;
+    static constexpr size_t kQueued = 4;
+
+    void read()
+    {
+        Batch batch;
+        try {
+            sqlite3_stmt *s = statement_.handle();
+            while (statement_.step()) {
+                for (int c = 0; c < schema::kColumnCount; ++c) {
+                    RawCell cell;
+                    cell.type = sqlite3_column_type(s, c);
+                    const bool number = c == schema::col::Year || c == schema::col::Fecha;
+                    if (number && cell.type == SQLITE_INTEGER)
+                        cell.integer = sqlite3_column_int64(s, c);
+                    else if (number && cell.type == SQLITE_FLOAT)
+                        cell.real = sqlite3_column_double(s, c);
+                    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                    const int n = p ? sqlite3_column_bytes(s, c) : 0;
+                    if (const int slot = searchSlot(c); slot >= 0)
+                        folded_[static_cast<size_t>(slot)].append(p ? p : "", n);
+                    if (!number && n > kLongText) {
+                        batch.decoded.push_back(decodeUtf8(p, n, batch.malformed));
+                        cell.decoded = true;
+                    } else {
+                        batch.decoded.emplace_back();
+                        cell.offset = static_cast<quint32>(batch.bytes.size());
+                        cell.size = n;
+                        batch.bytes.append(p ? p : "", static_cast<size_t>(n));
+                    }
+                    batch.cells.push_back(cell);
+                }
+                if (++batch.rows == kBatchRows && !hand(std::move(batch)))
+                    return;
+            }
+        } catch (...) {
+            batch.failure = std::current_exception();
+        }
+        batch.last = true;
+        hand(std::move(batch));
+    }
+
+    // Queues a batch and starts a new one; false when the reading was cancelled.
+    bool hand(Batch &&batch)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return cancelled_ || queue_.size() < kQueued; });
+        if (cancelled_)
+            return false;
+        queue_.push_back(std::move(batch));
+        batch = Batch();
+        lock.unlock();
+        changed_.notify_all();
+        return true;
+    }
+
+    // The folded column of column c, or -1.
+    static int searchSlot(int c)
+    {
+        const auto &columns = CaseTable::kSearchable;
+        const auto at = std::find(columns.begin(), columns.end(), c);
+        return at == columns.end() ? -1 : static_cast<int>(at - columns.begin());
+    }
+
+    Statement &statement_;
+    CaseTable::FoldedColumns folded_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> queue_;
+    bool cancelled_ = false;
+    std::thread thread_;
+};
 
 // Many columns repeat a few values ("Sí", country names, categories); sharing one string per
 // distinct short value keeps the in-memory table small, and looking values up by their UTF-8
@@ -270,18 +419,16 @@ public:
     };
     int malformed = 0; // distinct cells that were not valid UTF-8
 
-    // The shared entry for the cell's bytes (NULL reads as empty text).
-    Entry &intern(sqlite3_stmt *stmt, int column)
+    // The shared entry for the cell's n bytes at p.
+    Entry &intern(const char *p, int n)
     {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        const int n = p ? sqlite3_column_bytes(stmt, column) : 0;
         // Long texts, and columns whose values turn out to be nearly all different
         // (identifiers, captions), are decoded without remembering them.
-        if (n > 160 || !sharing_) {
-            scratch_.text = decodeUtf8(p ? p : "", n, malformed);
+        if (n > kLongText || !sharing_) {
+            scratch_.text = decodeUtf8(p, n, malformed);
             return scratch_;
         }
-        const std::string_view key(p ? p : "", static_cast<size_t>(n));
+        const std::string_view key(p, static_cast<size_t>(n));
         ++lookups_;
         auto it = seen_.find(key);
         if (it != seen_.end())
@@ -290,7 +437,7 @@ public:
             sharing_ = false; // mostly distinct so far: stop paying for the table
             seen_.clear();
             storage_.clear();
-            return intern(stmt, column);
+            return intern(p, n);
         }
         Stored &stored = storage_.emplace_back();
         stored.bytes.assign(key);
@@ -360,44 +507,64 @@ LoadedCases loadCases(const Database &db)
     }
 
     std::array<Interner, kColumnCount> interners;
-    while (all.step()) {
-        sqlite3_stmt *s = all.handle();
-        CaseRow row;
-        for (int c = 0; c < kColumnCount; ++c) {
-            if (c == col::Fecha || c == col::Year)
-                continue;
-            row.cells[static_cast<size_t>(c)] = interners[static_cast<size_t>(c)].intern(s, c).text;
-        }
-        const auto where = [&] {
-            return QStringLiteral("la fila %1 (ID \"%2\") de \"%3\"")
-                .arg(out.rows.size() + 1)
-                .arg(row.cells[col::ID], db.path());
-        };
-        qint64 year = 0;
-        if (!columnInteger(s, col::Year, year) || year < INT_MIN || year > INT_MAX) {
-            throw LoadError(QStringLiteral("la columna \"Year\" de %1 no es un número entero: "
-                                           "\"%2\"")
-                                .arg(where(), columnText(s, col::Year)));
-        }
-        row.year = static_cast<int>(year);
-        row.cells[col::Year] = interners[col::Year].intern(s, col::Year).text;
-        if (row.cells[col::Year] != QString::number(row.year)) // "1990.0" or " 1990" as text
-            row.cells[col::Year] = QString::number(row.year);
-        if (sqlite3_column_type(s, col::Fecha) != SQLITE_NULL) {
-            qint64 seconds = 0;
-            if (!columnInteger(s, col::Fecha, seconds)) {
-                throw LoadError(QStringLiteral("la columna \"Fecha\" de %1 no es un número entero "
-                                               "de segundos: \"%2\"")
-                                    .arg(where(), columnText(s, col::Fecha)));
+    int malformed = 0;
+    BatchReader reader(all);
+    for (;;) {
+        const Batch batch = reader.next();
+        if (batch.failure)
+            std::rethrow_exception(batch.failure);
+        malformed += batch.malformed;
+        for (int r = 0; r < batch.rows; ++r) {
+            const RawCell *cells = batch.cells.data() + static_cast<size_t>(r) * kColumnCount;
+            const QString *decoded = batch.decoded.data() + static_cast<size_t>(r) * kColumnCount;
+            CaseRow row;
+            for (int c = 0; c < kColumnCount; ++c) {
+                if (c == col::Fecha || c == col::Year)
+                    continue;
+                const RawCell &cell = cells[c];
+                row.cells[static_cast<size_t>(c)] = cell.decoded
+                    ? decoded[c]
+                    : interners[static_cast<size_t>(c)]
+                          .intern(batch.bytes.data() + cell.offset, cell.size)
+                          .text;
             }
-            row.cells[col::Fecha] = formatDate(seconds);
+            const auto where = [&] {
+                return QStringLiteral("la fila %1 (ID \"%2\") de \"%3\"")
+                    .arg(out.rows.size() + 1)
+                    .arg(row.cells[col::ID], db.path());
+            };
+            const RawCell &yearCell = cells[col::Year];
+            qint64 year = 0;
+            if (!cellInteger(batch, yearCell, year) || year < INT_MIN || year > INT_MAX) {
+                throw LoadError(QStringLiteral("la columna \"Year\" de %1 no es un número "
+                                               "entero: \"%2\"")
+                                    .arg(where(), cellText(batch, yearCell)));
+            }
+            row.year = static_cast<int>(year);
+            row.cells[col::Year] = interners[col::Year]
+                                       .intern(batch.bytes.data() + yearCell.offset, yearCell.size)
+                                       .text;
+            if (row.cells[col::Year] != QString::number(row.year)) // "1990.0" or " 1990" as text
+                row.cells[col::Year] = QString::number(row.year);
+            const RawCell &dateCell = cells[col::Fecha];
+            if (dateCell.type != SQLITE_NULL) {
+                qint64 seconds = 0;
+                if (!cellInteger(batch, dateCell, seconds)) {
+                    throw LoadError(QStringLiteral("la columna \"Fecha\" de %1 no es un número "
+                                                   "entero de segundos: \"%2\"")
+                                        .arg(where(), cellText(batch, dateCell)));
+                }
+                row.cells[col::Fecha] = formatDate(seconds);
+            }
+            out.rows.push_back(std::move(row));
         }
-        out.rows.push_back(std::move(row));
+        if (batch.last)
+            break;
     }
+    out.folded = reader.folded();
 
     db.checkUnchanged();
 
-    int malformed = 0;
     for (const Interner &interner : interners)
         malformed += interner.malformed;
     if (malformed > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/caserow.h"
+#include "data/casetable.h"
 
 #include <QDateTime>
 #include <QString>
@@ -74,6 +75,7 @@ private:
 
 struct LoadedCases {
     std::vector<CaseRow> rows;
+    CaseTable::FoldedColumns folded; // the searchable columns' folded text, made while reading
     std::vector<QString> ids; // vertical-header labels: the identifier of each row
     QStringList warnings; // problems that did not stop loading
 };

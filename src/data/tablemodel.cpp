@@ -1,8 +1,14 @@
 #include "data/tablemodel.h"
 
 TableModel::TableModel(std::vector<CaseRow> rows, std::vector<QString> ids, QObject *parent)
+    : TableModel(std::make_shared<const CaseTable>(std::move(rows)), std::move(ids), parent)
+{
+}
+
+TableModel::TableModel(
+    std::shared_ptr<const CaseTable> table, std::vector<QString> ids, QObject *parent)
     : QAbstractTableModel(parent)
-    , table_(std::make_shared<const CaseTable>(std::move(rows)))
+    , table_(std::move(table))
     , ids_(std::move(ids))
 {
 }

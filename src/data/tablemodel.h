@@ -12,6 +12,8 @@ class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     TableModel(std::vector<CaseRow> rows, std::vector<QString> ids, QObject *parent = nullptr);
+    TableModel(std::shared_ptr<const CaseTable> table, std::vector<QString> ids,
+        QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

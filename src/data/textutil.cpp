@@ -64,6 +64,35 @@ void appendFoldedUtf8(QByteArray &out, const QString &s)
     out.resize(int(o - out.constData()));
 }
 
+void appendFoldedUtf8(QByteArray &out, const char *p, qsizetype n)
+{
+    // ASCII and the Latin-1 letters (two bytes, C2 or C3 and a continuation byte) straight from
+    // the bytes; any other text through the decoded string.
+    const int start = out.size();
+    out.resize(start + static_cast<int>(n));
+    char *o = out.data() + start;
+    for (qsizetype i = 0; i < n;) {
+        const auto b = static_cast<uchar>(p[i]);
+        if (b < 0x80) {
+            *o++ = char(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
+            ++i;
+            continue;
+        }
+        const auto next = i + 1 < n ? static_cast<uchar>(p[i + 1]) : 0;
+        const ushort u = ushort(((b & 0x1F) << 6) | (next & 0x3F));
+        if ((b != 0xC2 && b != 0xC3) || (next & 0xC0) != 0x80 || u == 0xB5 || u == 0xDF) {
+            out.resize(start);
+            appendFoldedUtf8(out, QString::fromUtf8(p, static_cast<int>(n)));
+            return;
+        }
+        const ushort f = (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? ushort(u + 0x20) : u;
+        *o++ = char(0xC0 | (f >> 6));
+        *o++ = char(0x80 | (f & 0x3F));
+        i += 2;
+    }
+    out.resize(int(o - out.constData()));
+}
+
 // Maps a UTF-16 unit so that unit order equals code-point order: surrogates (which encode
 // code points above U+FFFF) must sort after U+E000..U+FFFF.
 static inline ushort fixup(ushort u)

@@ -14,6 +14,9 @@ QString foldCase(const QString &s);
 QByteArray foldCaseUtf8(const QString &s);
 // The same folding, written as UTF-8 at the end of out.
 void appendFoldedUtf8(QByteArray &out, const QString &s);
+// The folding of the n bytes of UTF-8 at p (malformed sequences read as U+FFFD), written at the
+// end of out: the same bytes as folding the decoded text, without decoding Spanish text.
+void appendFoldedUtf8(QByteArray &out, const char *p, qsizetype n);
 
 // Ordering by Unicode code point. Plain QString comparison orders UTF-16 units, which
 // differs for characters above U+FFFF; this one does not.

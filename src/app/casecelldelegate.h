@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Draws the cells of the case table as the standard delegate does, but hands the style only as
+// much of a long text as the cell can show: laying out a whole paragraph of facts to draw its
+// first forty characters and an ellipsis costs more than the rest of a repaint. The picture is
+// the same, since the shortened text still overflows the cell and is elided at the same place.
+class CaseCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The text that is drawn in a cell of the given size: text itself, or its start when that is
+    // longer than any text the cell's lines could show in full (every glyph being at least a
+    // pixel wide) and holds no line break.
+    static QString shownText(const QString &text, QSize cell, int lineSpacing);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
