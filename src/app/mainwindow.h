@@ -152,6 +152,8 @@ private:
     void openChecklist(ChecklistForm form);
     void acceptChecklist(int id);
     void rejectChecklist(int id);
+    // Deletes the working copies that the checklist dialogs left behind.
+    void dropChecklistCopies();
 
     // ---- charts (mainwindow_charts.cpp)
 public:

@@ -14,7 +14,6 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QStatusBar>
 
 // The open database: opening another one from the "Archivo" menu, and the window title.
@@ -60,11 +59,7 @@ bool MainWindow::openDatabase(const QString &path)
     delete oldModel;
     resetSearchControls(); // the handlers now find no predicate to remove
     createHelperModels(); // each replaces and deletes the old checklist
-    for (QStandardItemModel **copy : { &modelTemasSecTemp, &modelPaisesTemp, &modelDigenFuncSujTemp,
-             &modelFormulasTemp, &modelEtiquetasTemp, &modelFormulasAbrevTemp, &modelDigRolTemp }) {
-        delete *copy;
-        *copy = nullptr;
-    }
+    dropChecklistCopies();
     if (menu) {
         menu->deleteLater(); // its actions copy from the rows of the old cases
         menu = nullptr;
