@@ -1,6 +1,8 @@
 // Start-up: the main window's form, menu bar and case table, and the start-up failures of
 // the real executable.
 #include "app/casecelldelegate.h"
+#include "app/commandline.h"
+#include "app/databasefile.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
 #include "data/database.h"
@@ -21,6 +23,7 @@ using namespace schema::col;
 class TestApp : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void formControls_data();
     void formControls();
     void windowAtFirstDisplay();
@@ -30,7 +33,15 @@ private slots:
     void resourcePathFallsBackToWorkingDirectory();
     void startupFailures_data();
     void startupFailures();
+    void commandLine_data();
+    void commandLine();
+    void remembersLastDatabase();
 };
+
+void TestApp::initTestCase()
+{
+    setApplicationIdentity(); // the names under which the executable keeps its settings
+}
 
 void TestApp::formControls_data()
 {
@@ -107,9 +118,11 @@ void TestApp::windowAtFirstDisplay()
     ws.writeCases({ fixture::makeRow("C-1", 2000), fixture::makeRow("OC-1", 1982) });
     fixture::App app = fixture::startApp();
     MainWindow &w = *app.window;
+    // The open file and its folder, then the application's title.
     QCOMPARE(w.windowTitle(),
-        QStringLiteral("Utilidad de visualización de la base de datos VORAN-ZEV de casos de "
-                       "la CIDH"));
+        QStringLiteral("basededatos.db (%1) — Utilidad de visualización de la base de datos "
+                       "VORAN-ZEV de casos de la CIDH")
+            .arg(QDir::toNativeSeparators(QDir::currentPath())));
     QCOMPARE(w.objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(w.size(), QSize(1003, 770));
     QCOMPARE(w.contextMenuPolicy(), Qt::NoContextMenu);
@@ -121,13 +134,14 @@ void TestApp::windowAtFirstDisplay()
     QCOMPARE(w.form()->tablaMuestra->contextMenuPolicy(), Qt::CustomContextMenu);
     QCOMPARE(w.form()->horizontalLayout_3->sizeConstraint(), QLayout::SetFixedSize);
     QCOMPARE(w.form()->gridLayout->alignment(), Qt::AlignLeft);
+    // The "Archivo" menu, then the three information entries as plain actions.
     QStringList entries;
     for (QAction *a : w.menuBar()->actions()) {
         entries << a->text();
-        QVERIFY(!a->menu());
+        QCOMPARE(bool(a->menu()), a->text() == QLatin1String("Archivo"));
     }
-    QCOMPARE(
-        entries, (QStringList { "Sobre esta aplicación...", "Metodología y uso", "Cómo citar" }));
+    QCOMPARE(entries,
+        (QStringList { "Archivo", "Sobre esta aplicación...", "Metodología y uso", "Cómo citar" }));
     QCOMPARE(w.comboArrayGenGraficos.size(), 14);
     QCOMPARE(w.comboArrayGenTablas.size(), 13);
 }
@@ -243,6 +257,89 @@ void TestApp::startupFailures()
     QVERIFY2(run.err.contains(diagnostic), qPrintable(run.err));
     if (kind == 0)
         QVERIFY(!QFile::exists(dbPath));
+}
+
+// The executable's own command line; a database named there is opened from any folder.
+void TestApp::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("diagnostic");
+    const QString version = QStringLiteral("voranzev " VORANZEV_VERSION "\n");
+    QTest::newRow("--version") << QStringList { "--version" } << 0 << version << "";
+    QTest::newRow("-v, before the toolkit's own options")
+        << QStringList { "-v", "-platform", "offscreen" } << 0 << version << "";
+    QTest::newRow("--help") << QStringList { "--help" } << 0 << "[ARCHIVO]"
+                            << "";
+    QTest::newRow("unknown option") << QStringList { "--nada" } << 1 << ""
+                                    << "voranzev: opción desconocida: \"nada\"";
+    QTest::newRow("two files") << QStringList { "a.db", "b.db" } << 1 << ""
+                               << "voranzev: se indicó más de un archivo";
+    QTest::newRow("missing file") << QStringList { "@/falta.db" } << 1 << ""
+                                  << "voranzev: no se encuentra la base de datos \"@/falta.db\"";
+    // -2: still running, its cases loaded, once the toolkit has taken its options.
+    QTest::newRow("a database elsewhere")
+        << QStringList { "-platform", "offscreen", "@/corpus.db" } << -2 << ""
+        << "";
+}
+
+void TestApp::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, diagnostic);
+    fixture::Workspace ws; // no basededatos.db here
+    QTemporaryDir elsewhere;
+    fixture::writeDatabase(elsewhere.filePath(QStringLiteral("corpus.db")),
+        { fixture::makeRow("C-1", 2000), fixture::makeRow("C-2", 2001) });
+    arguments.replaceInStrings(QStringLiteral("@"), elsewhere.path());
+    diagnostic.replace(QLatin1Char('@'), elsewhere.path());
+
+    const fixture::Run run = fixture::runApp(ws, QString(), arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.contains(out), qPrintable(run.out));
+    if (out == QLatin1String("[ARCHIVO]")) {
+        for (const char *option : { "-h, --help", "-v, --version" })
+            QVERIFY2(run.out.contains(QLatin1String(option)), option);
+    }
+    const QStringList lines = fixture::ownLines(run.err);
+    QCOMPARE(lines.size(), diagnostic.isEmpty() ? 0 : 1);
+    if (!diagnostic.isEmpty())
+        QVERIFY2(lines.first().startsWith(diagnostic), qPrintable(lines.first()));
+    // Only a database opened successfully is remembered.
+    QCOMPARE(lastDatabase(),
+        exitCode == -2 ? elsewhere.filePath(QStringLiteral("corpus.db")) : QString());
+}
+
+void TestApp::remembersLastDatabase()
+{
+    fixture::Workspace ws;
+    QTemporaryDir elsewhere;
+    const QString corpus = elsewhere.filePath(QStringLiteral("corpus.db"));
+    fixture::writeDatabase(corpus, { fixture::makeRow("C-1", 2000) });
+    QCOMPARE(fixture::runApp(ws, QString(), { corpus }).exitCode, -2);
+    QCOMPARE(lastDatabase(), corpus);
+
+    // Without an argument or basededatos.db, the database opened last.
+    fixture::Run run = fixture::runApp(ws);
+    QVERIFY2(run.exitCode == -2, qPrintable(run.err));
+
+    // basededatos.db in the working directory comes before it (this one is not a database).
+    ws.writeFile(QStringLiteral("basededatos.db"), "esto no es una base de datos");
+    run = fixture::runApp(ws);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("file is not a database")), qPrintable(run.err));
+
+    // A remembered database that is gone is named in the diagnostic.
+    QVERIFY(QFile::remove(ws.path(QStringLiteral("basededatos.db"))));
+    QVERIFY(QFile::remove(corpus));
+    run = fixture::runApp(ws);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(fixture::ownLines(run.err),
+        QStringList {
+            QStringLiteral("voranzev: no se encuentra la base de datos \"%1\"").arg(corpus) });
 }
 
 QTEST_MAIN(TestApp)

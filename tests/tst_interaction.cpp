@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -252,8 +253,15 @@ void TestInteraction::citation()
 
 void TestInteraction::contextMenuBindsPointerRow()
 {
-    const auto menus
-        = [&] { return app.window->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly); };
+    // The table's menus: the window's own menus, leaving out those of its menu bar.
+    const auto menus = [&] {
+        QList<QMenu *> out;
+        for (QMenu *m : app.window->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!app.window->menuBar()->actions().contains(m->menuAction()))
+                out << m;
+        }
+        return out;
+    };
     view()->selectRow(0);
     app.window->contextMenuTabla(cellPos(2));
     QCOMPARE(menus().size(), 1);

@@ -1,29 +1,30 @@
+#include "app/commandline.h"
+#include "app/databasefile.h"
 #include "app/guardedapplication.h"
 #include "app/mainwindow.h"
-#include "data/database.h"
+#include "app/startup.h"
+#include "data/diagnostics.h"
 
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
-    // The database is opened before the application object exists, and stays open until exit.
-    std::unique_ptr<Database> db;
-    try {
-        db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "voranzev: %s\n", e.what());
-        return 1;
-    }
+    setApplicationIdentity();
+    // Answered before the application object exists, so that they need no display.
+    if (const std::optional<int> status = answerInformationOptions(argc, argv))
+        return *status;
 
     GuardedApplication app(argc, argv);
-    MainWindow window(*db);
-    try {
-        window.startUp();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "voranzev: %s\n", e.what());
+    const CommandLine options = readCommandLine(app.arguments());
+    if (!options.error.isEmpty()) {
+        diagnostics::reportFailure(options.error);
         return 1;
     }
-    window.show();
+    // Destroyed before the application object.
+    const std::unique_ptr<MainWindow> window
+        = startWindow(chooseDatabase(options.database), displayAvailable());
+    if (!window)
+        return 1;
+    window->show();
     return app.exec();
 }

@@ -21,12 +21,20 @@
 
 #include <cstdio>
 
+MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
+    : MainWindow(*database, parent)
+{
+    ownedDb = std::move(database);
+}
+
 MainWindow::MainWindow(const Database &database, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
-    , db(database)
+    , db(&database)
 {
     ui->setupUi(this); // also ticks both check boxes, before any signal is connected
+    formTitle = windowTitle();
+    updateTitle();
     setWindowIcon(applicationIcon());
     for (QLayout *row : { static_cast<QLayout *>(ui->horizontalLayout),
              static_cast<QLayout *>(ui->horizontalLayout_2),
@@ -49,6 +57,7 @@ MainWindow::~MainWindow()
 void MainWindow::startUp()
 {
     addToMenuBar();
+    addDatabaseActions();
     addSignals();
     populateTable();
     createFilterProxyModel();
@@ -113,16 +122,16 @@ void MainWindow::addSignals()
 
 void MainWindow::populateTable()
 {
-    try {
-        LoadedCases loaded = loadCases(db);
-        for (const QString &warning : loaded.warnings)
-            std::fprintf(stderr, "voranzev: aviso: %s\n", qPrintable(warning));
-        model = new TableModel(
-            std::make_shared<const CaseTable>(std::move(loaded.rows), std::move(loaded.folded)),
-            std::move(loaded.ids), this);
-    } catch (const LoadError &e) {
-        throw StartupError(e.what());
-    }
+    setCases(loadCases(*db));
+}
+
+void MainWindow::setCases(LoadedCases loaded)
+{
+    for (const QString &warning : loaded.warnings)
+        std::fprintf(stderr, "voranzev: aviso: %s\n", qPrintable(warning));
+    model = new TableModel(
+        std::make_shared<const CaseTable>(std::move(loaded.rows), std::move(loaded.folded)),
+        std::move(loaded.ids), this);
 }
 
 void MainWindow::createFilterProxyModel()

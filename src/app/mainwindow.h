@@ -9,6 +9,7 @@
 #include <memory>
 
 class Database;
+struct LoadedCases;
 class TableModel;
 class ChecklistForm;
 class CustomSortFilterProxyModel;
@@ -36,14 +37,19 @@ public:
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the form, before any signal is connected. The database connection is process-wide
-    // and outlives the window.
+    // Builds the form, before any signal is connected, over a database that outlives the window.
     explicit MainWindow(const Database &db, QWidget *parent = nullptr);
+    // The same over a database that the window owns (and closes when another one replaces it).
+    explicit MainWindow(std::unique_ptr<Database> db, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The rest of the start-up, in order: menu bar, wiring, loading the cases, the filter proxy,
-    // the choice lists and the checklists; throws StartupError.
+    // the choice lists and the checklists; throws LoadError when the database cannot be read
+    // and StartupError when another step fails.
     void startUp();
+
+    // The database whose cases the window shows.
+    const Database &database() const { return *db; }
 
     Ui::MainWindow *form() const { return ui.get(); }
     TableModel *caseModel() const { return model; }
@@ -55,6 +61,7 @@ public:
     // on the menu bar before the three actions of the information dialogs.
     QMenu *fileMenu();
     void addSignals();
+    // Reads every case of the database into the case table model; throws LoadError.
     void populateTable();
     void createFilterProxyModel();
     void createComboBoxes();
@@ -145,6 +152,8 @@ private:
     void openChecklist(ChecklistForm form);
     void acceptChecklist(int id);
     void rejectChecklist(int id);
+    // Deletes the working copies that the checklist dialogs left behind.
+    void dropChecklistCopies();
 
     // ---- charts (mainwindow_charts.cpp)
 public:
@@ -165,6 +174,26 @@ public slots:
     void showTablasWindow();
     void generateTable(Ui_generador_tablas *ui4, QDialog *widget);
 
+    // ---- the open database (mainwindow_database.cpp)
+public:
+    // Puts "Abrir base de datos…" (Ctrl+O) in the "Archivo" menu.
+    void addDatabaseActions();
+    // Opens path and, when every case of it could be read, rebuilds the window on it: any open
+    // dialog is closed, the search panel is neutral, the checklists are made afresh, and the old
+    // database is left behind entirely. When it cannot be read, says why on standard error and
+    // in the status bar, and the open database stays. Returns whether the database changed.
+    bool openDatabase(const QString &path);
+
+public slots:
+    void showOpenDatabaseWindow();
+
+private:
+    // Installs the loaded cases as the window's case table model.
+    void setCases(LoadedCases loaded);
+    void closeOpenDialogs();
+    // The window title: the open file and its folder, then the application's title.
+    void updateTitle();
+
     // ---- context menu and information dialogs (mainwindow_interaction.cpp)
 public slots:
     void contextMenuTabla(const QPoint &pos);
@@ -177,7 +206,9 @@ public slots:
 
 private:
     std::unique_ptr<Ui::MainWindow> ui;
-    const Database &db;
+    std::unique_ptr<Database> ownedDb; // null while the database is one lent to the window
+    const Database *db = nullptr;
+    QString formTitle; // the application's title, from the form
     QClipboard *clipboard = nullptr;
     QAction *about_Action = nullptr;
     QAction *metodologia_Action = nullptr;
@@ -186,4 +217,5 @@ private:
     CustomSortFilterProxyModel *filter_proxy_model = nullptr;
     QMenu *menu = nullptr;
     QMenu *fileMenu_ = nullptr;
+    QAction *openDatabase_Action = nullptr;
 };

@@ -73,6 +73,14 @@ void MainWindow::createHelperModels()
     createListaDigRol();
 }
 
+void MainWindow::dropChecklistCopies()
+{
+    for (const ChecklistMembers &m : kMembers) {
+        delete (this->*m.workingCopy);
+        this->*m.workingCopy = nullptr;
+    }
+}
+
 void MainWindow::clearSelections()
 {
     resetSearchControls();

@@ -54,6 +54,8 @@ Database::Database(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
+        if (info.isAbsolute())
+            throw LoadError(QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path));
         throw LoadError(QStringLiteral("no se encuentra la base de datos \"%1\" en el directorio "
                                        "de trabajo \"%2\"")
                             .arg(path, QDir::currentPath()));

@@ -47,7 +47,7 @@ bool inModalDialog(const std::function<void()> &open, const std::function<void(Q
     return seen;
 }
 
-Run runApp(const Workspace &ws, const QString &expect)
+Run runApp(const Workspace &ws, const QString &expect, const QStringList &arguments)
 {
     const QString exe = ws.path(QStringLiteral("voranzev"));
     if (!QFile::exists(exe))
@@ -56,13 +56,15 @@ Run runApp(const Workspace &ws, const QString &expect)
     p.setWorkingDirectory(ws.dir());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), ws.settingsDir());
     p.setProcessEnvironment(env);
-    p.start(exe, QStringList());
+    p.start(exe, arguments);
     Run run;
     QElapsedTimer clock;
     clock.start();
     const int patience = expect.isEmpty() ? 3000 : 60000;
     while (!p.waitForFinished(100)) {
+        run.out += QString::fromUtf8(p.readAllStandardOutput());
         run.err += QString::fromUtf8(p.readAllStandardError());
         if ((!expect.isEmpty() && run.err.contains(expect)) || clock.elapsed() > patience) {
             p.kill();
@@ -71,6 +73,7 @@ Run runApp(const Workspace &ws, const QString &expect)
             return run;
         }
     }
+    run.out += QString::fromUtf8(p.readAllStandardOutput());
     run.err += QString::fromUtf8(p.readAllStandardError());
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return run;

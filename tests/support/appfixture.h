@@ -28,15 +28,19 @@ App startApp();
 bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body);
 
 // How a run of the real executable ended: its exit code (-1 for a crash, -2 for a start-up
-// that reached its event loop and was stopped) and its standard error.
+// that reached its event loop and was stopped), its standard output and its standard error.
 struct Run {
     int exitCode = -1;
+    QString out;
     QString err;
 };
 
-// Runs a copy of the real executable in the workspace, which is then its resource directory.
-// A start-up that fails ends by itself. One that succeeds runs its event loop until stopped:
-// it is stopped once standard error holds expect (or after a moment when expect is empty).
-Run runApp(const Workspace &ws, const QString &expect = QString());
+// Runs a copy of the real executable in the workspace, which is then its resource directory,
+// with the given command-line arguments and the workspace's settings folder as its user
+// settings. A start-up that fails ends by itself. One that succeeds runs its event loop until
+// stopped: it is stopped once standard error holds expect (or after a moment when expect is
+// empty).
+Run runApp(const Workspace &ws, const QString &expect = QString(),
+    const QStringList &arguments = QStringList());
 
 } // namespace fixture

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 #include <sqlite3.h>
 
@@ -101,8 +102,10 @@ void writeDatabase(const QString &path, const std::vector<Row> &rows, int column
 Workspace::Workspace()
     : previousDir(QDir::currentPath())
 {
-    if (!tmp.isValid())
+    if (!tmp.isValid() || !settingsTmp.isValid())
         throw std::runtime_error("cannot create a temporary directory");
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+        QSettings::setPath(format, QSettings::UserScope, settingsTmp.path());
     const QDir source(QStringLiteral(VORANZEV_SOURCE_RESOURCES));
     for (const QString &name : source.entryList(QDir::Files))
         QFile::copy(source.filePath(name), tmp.filePath(name));

@@ -31,13 +31,17 @@ void writeDatabase(
     const QString &path, const std::vector<Row> &rows, int columns = schema::kColumnCount);
 
 // A temporary directory that is the current working directory and the resource directory
-// for the lifetime of the object, holding a copy of the application's resources.
+// for the lifetime of the object, holding a copy of the application's resources. The user
+// settings of this process live in a temporary folder of their own meanwhile (and runApp gives
+// it to the executable), so that no test reads or writes the settings of the person running it.
 class Workspace {
 public:
     Workspace();
     ~Workspace();
     QString path(const QString &name) const;
     QString dir() const { return tmp.path(); }
+    // The folder of the user settings (what XDG_CONFIG_HOME names for a child process).
+    QString settingsDir() const { return settingsTmp.path(); }
     // Writes basededatos.db here.
     void writeCases(const std::vector<Row> &rows);
     // Writes a text file into the workspace (a resource a test wants to replace).
@@ -45,6 +49,7 @@ public:
 
 private:
     QTemporaryDir tmp;
+    QTemporaryDir settingsTmp;
     QString previousDir;
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QCommandLineParser;
+
+// The application's command line: voranzev [OPCIONES] [ARCHIVO].
+
+// The application's name, organization (which name its settings) and version, set once at the
+// start of main, before anything reads them.
+void setApplicationIdentity();
+
+// Declares every option and argument of the application. Parsing treats a word after a single
+// dash as a long option (-platform, -style), the toolkit's own form.
+void addCommandLineOptions(QCommandLineParser &parser);
+
+// Answers --help and --version, which need no display and no application window: prints the
+// answer on standard output and returns the exit status 0. Returns nothing when neither was
+// asked for. Runs before the application object exists; options of the toolkit that it does not
+// know are left for the toolkit.
+std::optional<int> answerInformationOptions(int &argc, char **argv);
+
+struct CommandLine {
+    QString database; // the ARCHIVO argument; empty when none was given
+    QString error; // a usage error, as one line for standard error; empty when none
+};
+
+// Reads the arguments that the application object left after taking the toolkit's own.
+CommandLine readCommandLine(const QStringList &arguments);

@@ -1,0 +1,58 @@
+#include "app/databasefile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString kDefaultDatabase = QStringLiteral("basededatos.db");
+const QString kLastDatabaseKey = QStringLiteral("baseDeDatos/ultima");
+
+} // namespace
+
+QString chooseDatabase(const QString &argument)
+{
+    if (!argument.isEmpty())
+        return argument;
+    if (QFileInfo::exists(kDefaultDatabase))
+        return kDefaultDatabase;
+    const QString last = lastDatabase();
+    return last.isEmpty() ? kDefaultDatabase : last;
+}
+
+QString lastDatabase()
+{
+    // The user's settings, under the names that setApplicationIdentity gives.
+    return QSettings().value(kLastDatabaseKey).toString();
+}
+
+void rememberDatabase(const QString &path)
+{
+    QSettings().setValue(kLastDatabaseKey, QFileInfo(path).absoluteFilePath());
+}
+
+QString startFolderFor(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    return !path.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString askDatabaseFile(QWidget *parent, const QString &folder)
+{
+    QFileDialog dialog(
+        parent, QCoreApplication::translate("databasefile", "Abrir base de datos"), folder);
+    dialog.setObjectName(QStringLiteral("abrirBaseDeDatosDialog"));
+    // The same dialog on every desktop, and one that cannot change the files it lists.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({ QCoreApplication::translate("databasefile",
+                                "Bases de datos SQLite (*.db *.sqlite *.sqlite3 *.db3)"),
+        QCoreApplication::translate("databasefile", "Todos los archivos (*)") });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}

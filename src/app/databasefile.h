@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Which database file the application opens, and the one it remembers.
+
+// The database named on the command line; without one, basededatos.db in the working directory
+// when it exists there; otherwise the last database opened successfully; and when there is none,
+// basededatos.db again, whose absence is then the diagnostic.
+QString chooseDatabase(const QString &argument);
+
+// The absolute path of the last database opened successfully (in the user's settings), or empty.
+QString lastDatabase();
+// Remembers path, made absolute, as the last database opened successfully.
+void rememberDatabase(const QString &path);
+
+// The folder where a file dialog for a database starts: the folder of path when it exists,
+// else the user's home folder.
+QString startFolderFor(const QString &path);
+
+// Lets the user pick an existing file (SQLite files first) in a modal dialog over parent,
+// starting in folder; the dialog never creates, renames or deletes anything. Returns the chosen
+// path, or an empty text when the user cancelled.
+QString askDatabaseFile(QWidget *parent, const QString &folder);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class MainWindow;
+
+// Whether a person can see a window: false on the offscreen and minimal platforms (tests,
+// continuous integration, batch use), where nothing may wait for an answer.
+bool displayAvailable();
+
+// Opens the database at path and builds the started main window on it (not yet shown). A
+// failure is written as one line on standard error; then, when ask is true, it is also shown in
+// a message box that offers to open another database or to quit, and the start-up is tried
+// again on the file chosen. Returns null when the start-up is abandoned: the caller then exits
+// with a non-zero status. Remembers the database once the window is built.
+std::unique_ptr<MainWindow> startWindow(QString path, bool ask);
+
+// The message box of a failed start-up, with the diagnostic; database says whether the failure
+// was the database's (then another one can be chosen). Returns the path of another database,
+// or an empty text when the user chose to quit.
+QString askAfterFailure(const QString &diagnostic, bool database, const QString &failedPath);
