@@ -118,8 +118,12 @@ void TestApp::windowAtFirstDisplay()
     QCOMPARE(w.form()->tablaMuestra->contextMenuPolicy(), Qt::CustomContextMenu);
     QCOMPARE(w.form()->horizontalLayout_3->sizeConstraint(), QLayout::SetFixedSize);
     QCOMPARE(w.form()->gridLayout->alignment(), Qt::AlignLeft);
+    // The drop-down menu of the application's own features, then the three plain actions.
+    QList<QAction *> actions = w.menuBar()->actions();
+    QVERIFY(!actions.isEmpty() && actions.first()->menu());
+    QCOMPARE(actions.takeFirst()->text(), QStringLiteral("Archivo"));
     QStringList entries;
-    for (QAction *a : w.menuBar()->actions()) {
+    for (QAction *a : actions) {
         entries << a->text();
         QVERIFY(!a->menu());
     }

@@ -48,6 +48,7 @@ MainWindow::~MainWindow()
 void MainWindow::startUp()
 {
     addToMenuBar();
+    addExportActions();
     addSignals();
     populateTable();
     createFilterProxyModel();
