@@ -193,6 +193,7 @@ private slots:
     void init();
     void cleanup();
     void fileMenuEntries();
+    void ctrlEExportsFromASearchField();
     void exportedCasesReadBack_data();
     void exportedCasesReadBack();
     void exportToAnUnknownFormatWritesNothing();
@@ -245,6 +246,24 @@ void TestExports::fileMenuEntries()
     }
     QCOMPARE(entries, (QStringList { "Exportar casos…", "Guardar búsqueda…", "Abrir búsqueda…" }));
     QCOMPARE(action(*app.window, "exportarCasosAction")->shortcut(), QKeySequence("Ctrl+E"));
+}
+
+void TestExports::ctrlEExportsFromASearchField()
+{
+    MainWindow &w = *app.window;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QLineEdit *field = w.form()->textInputBuscar;
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Caso"));
+    field->setCursorPosition(1);
+    bool chooser = false;
+    fixture::inModalDialog([&] { QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier); },
+        [&](QDialog &d) { chooser = qobject_cast<QFileDialog *>(&d) != nullptr; });
+    QVERIFY(chooser);
+    QCOMPARE(field->text(), QStringLiteral("Caso"));
+    QCOMPARE(field->cursorPosition(), 1);
 }
 
 void TestExports::exportedCasesReadBack_data()

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -31,6 +33,31 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// Lets a window shortcut win over a line edit that would take the same keys for itself (on some
+// desktops Ctrl+E moves to the end of the line): the line edit never sees them as its own.
+class ShortcutPriority : public QObject {
+public:
+    ShortcutPriority(Qt::Key key, Qt::KeyboardModifiers modifiers, QObject *parent)
+        : QObject(parent)
+        , key_(key)
+        , modifiers_(modifiers)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *keys = static_cast<QKeyEvent *>(event);
+        return keys->key() == key_ && (keys->modifiers() & ~Qt::KeypadModifier) == modifiers_;
+    }
+
+private:
+    Qt::Key key_;
+    Qt::KeyboardModifiers modifiers_;
+};
+
 } // namespace
 
 void MainWindow::addExportActions()
@@ -44,6 +71,10 @@ void MainWindow::addExportActions()
     };
     add(tr("Exportar casos…"), "exportarCasosAction", &MainWindow::exportarCasos)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    // Typed right after a search, in one of its fields.
+    auto *priority = new ShortcutPriority(Qt::Key_E, Qt::ControlModifier, this);
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        field->installEventFilter(priority);
     fileMenu()->addSeparator();
     add(tr("Guardar búsqueda…"), "guardarBusquedaAction", &MainWindow::guardarBusqueda);
     add(tr("Abrir búsqueda…"), "abrirBusquedaAction", &MainWindow::abrirBusqueda);
