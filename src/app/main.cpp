@@ -1,12 +1,17 @@
+#include "app/batch.h"
 #include "app/guardedapplication.h"
 #include "app/mainwindow.h"
 #include "data/database.h"
+#include "data/filechooser.h"
 
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    if (batch::requested(argc, argv))
+        return batch::main(argc, argv);
+
     // The database is opened before the application object exists, and stays open until exit.
     std::unique_ptr<Database> db;
     try {
@@ -17,6 +22,7 @@ int main(int argc, char *argv[])
     }
 
     GuardedApplication app(argc, argv);
+    filechooser::ensureSettingsIdentity(); // where the folders of the file choosers are kept
     MainWindow window(*db);
     try {
         window.startUp();

@@ -39,4 +39,8 @@ struct Run {
 // it is stopped once standard error holds expect (or after a moment when expect is empty).
 Run runApp(const Workspace &ws, const QString &expect = QString());
 
+// Runs a copy of the real executable in the workspace with arguments until it ends by itself
+// (a run without a window), with a settings folder of its own inside the workspace.
+Run runAppWith(const Workspace &ws, const QStringList &arguments);
+
 } // namespace fixture
