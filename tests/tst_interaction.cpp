@@ -252,8 +252,12 @@ void TestInteraction::citation()
 
 void TestInteraction::contextMenuBindsPointerRow()
 {
-    const auto menus
-        = [&] { return app.window->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly); };
+    const auto menus = [&] {
+        QList<QMenu *> found
+            = app.window->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+        found.removeAll(app.window->fileMenu()); // the menu bar's drop-down menu
+        return found;
+    };
     view()->selectRow(0);
     app.window->contextMenuTabla(cellPos(2));
     QCOMPARE(menus().size(), 1);
