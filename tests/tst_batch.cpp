@@ -247,6 +247,8 @@ void TestBatch::failuresSayWhyAndWriteNothing_data()
     row("newer search", { "--search", "nueva.json", "--export-cases", "c.csv" }, 1,
         "versión más nueva");
     row("missing folder", { "--export-cases", "falta/c.csv" }, 1, "no existe");
+    row("figure into a missing folder", { "--chart", "3", "--out", "falta/f.svg" }, 1,
+        "la carpeta no existe");
     row("missing database", { "--export-cases", "c.csv", "otra.db" }, 1,
         "no se encuentra la base de datos");
     row("nothing to draw", { "--search", "vacia.json", "--chart", "8", "--out", "f.png" }, 1,
