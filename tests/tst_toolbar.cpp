@@ -5,6 +5,7 @@
 #include "support/fixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -130,6 +131,7 @@ private slots:
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void saveDialogFollowsTheFilter();
+    void copyImagePutsTheFigureOnTheClipboard();
 };
 
 void TestToolbar::historyOfZooms()
@@ -528,6 +530,26 @@ void TestToolbar::saveDialogFollowsTheFilter()
     QImageReader reader(dir.filePath("grafico.jpg"));
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
+}
+
+void TestToolbar::copyImagePutsTheFigureOnTheClipboard()
+{
+    Figure f;
+    // After the toolbar's own actions and before the coordinates, which stay at the right end.
+    const QList<QAction *> actions = f.toolbar->actions();
+    QCOMPARE(actions.indexOf(f.toolbar->copyImageAction()),
+        actions.indexOf(f.toolbar->saveAction()) + 1);
+    QAction *extra = f.toolbar->addFigureAction("Otra", "Otra acción");
+    QCOMPARE(f.toolbar->actions().indexOf(extra), actions.size() - 1);
+    QCOMPARE(f.toolbar->copyImageAction()->toolTip(),
+        QStringLiteral("Copiar la figura al portapapeles como imagen"));
+
+    QApplication::clipboard()->setText("antes");
+    f.toolbar->copyImageAction()->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    QCOMPARE(copied.size(), f.canvas->size());
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+        f.canvas->toPixmap().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestToolbar)

@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/batch.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -37,6 +39,7 @@ void addCommandLineOptions(QCommandLineParser &parser)
         { QStringLiteral("h"), kHelp }, translate("Muestra esta ayuda y termina.")));
     parser.addOption(QCommandLineOption(
         { QStringLiteral("v"), kVersion }, translate("Muestra la versión y termina.")));
+    batch::addOptions(parser); // listed by --help; a run of them has a command line of its own
     parser.addPositionalArgument(QStringLiteral("ARCHIVO"),
         translate("La base de datos SQLite que se abre (solo se lee)."),
         QStringLiteral("[ARCHIVO]"));

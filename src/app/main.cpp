@@ -1,3 +1,4 @@
+#include "app/batch.h"
 #include "app/commandline.h"
 #include "app/databasefile.h"
 #include "app/guardedapplication.h"
@@ -10,6 +11,9 @@
 int main(int argc, char *argv[])
 {
     setApplicationIdentity();
+    // A run without a window for exports and figures, with a command line of its own.
+    if (batch::requested(argc, argv))
+        return batch::main(argc, argv);
     // Answered before the application object exists, so that they need no display.
     if (const std::optional<int> status = answerInformationOptions(argc, argv))
         return *status;

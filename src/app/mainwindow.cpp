@@ -58,6 +58,7 @@ void MainWindow::startUp()
 {
     addToMenuBar();
     addDatabaseActions();
+    addExportActions();
     addSignals();
     populateTable();
     createFilterProxyModel();

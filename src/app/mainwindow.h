@@ -1,11 +1,13 @@
 #pragma once
 
 #include "charts/chartdata.h"
+#include "filtering/checklists.h"
 
 #include <QMainWindow>
 #include <QPoint>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class Database;
@@ -203,6 +205,32 @@ public slots:
     void showAboutWindow();
     void showMetodologiaWindow();
     void showCitaHowWindow();
+
+    // ---- exports and saved searches (mainwindow_exports.cpp)
+public:
+    // Puts "Exportar casos…", "Guardar búsqueda…" and "Abrir búsqueda…" in the "Archivo" menu.
+    void addExportActions();
+    // The visible cases written to path, in the format its extension names (xlsx or csv);
+    // returns how many. Throws FileWriteError.
+    int exportCasesTo(const QString &path);
+    // The search panel and checklists written to path; throws FileWriteError.
+    void saveSearchTo(const QString &path);
+    // Sets the search panel and checklists as path says, through their handlers, after
+    // resetting them. Unticked entries that the database lacks are ignored; the returned notice
+    // names them (empty when there are none). A file that cannot be used throws
+    // savedsearch::SearchFileError and changes nothing.
+    QString openSearchFrom(const QString &path);
+
+public slots:
+    void exportarCasos();
+    void guardarBusqueda();
+    void abrirBusqueda();
+
+private:
+    // What a confirmed checklist dialog does, with the given entries unticked (checklists::Id).
+    void confirmChecklistWith(int id, const QStringList &unticked);
+    // The seven checklist models, in the order of checklists::kChecklists.
+    std::array<const QStandardItemModel *, checklists::kCount> checklistModels() const;
 
 private:
     std::unique_ptr<Ui::MainWindow> ui;

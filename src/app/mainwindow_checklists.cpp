@@ -6,6 +6,7 @@
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/checklistdialog.h"
 
+#include <QSet>
 #include <QStandardItemModel>
 
 // The seven checklists and the reset of the search panel.
@@ -60,6 +61,30 @@ void MainWindow::rejectChecklist(int id)
 {
     const auto i = static_cast<size_t>(id);
     copyItemModel(this->*kMembers[i].model, this->*kMembers[i].workingCopy);
+}
+
+void MainWindow::confirmChecklistWith(int id, const QStringList &unticked)
+{
+    // The dialog's path without the dialog: a fresh working copy, the entries ticked or not,
+    // then the list's OK slot.
+    const ChecklistMembers &m = kMembers[static_cast<size_t>(id)];
+    QStandardItemModel *&copy = this->*m.workingCopy;
+    delete copy;
+    copy = copyItemModel(this->*m.model, new QStandardItemModel(this));
+    const QSet<QString> off(unticked.begin(), unticked.end());
+    for (int r = 0; r < copy->rowCount(); ++r) {
+        QStandardItem *item = copy->item(r);
+        item->setCheckState(off.contains(item->text()) ? Qt::Unchecked : Qt::Checked);
+    }
+    (this->*m.accepted)();
+}
+
+std::array<const QStandardItemModel *, checklists::kCount> MainWindow::checklistModels() const
+{
+    std::array<const QStandardItemModel *, checklists::kCount> models {};
+    for (size_t i = 0; i < kMembers.size(); ++i)
+        models[i] = this->*kMembers[i].model;
+    return models;
 }
 
 void MainWindow::createHelperModels()

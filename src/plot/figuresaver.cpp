@@ -86,7 +86,7 @@ SaveTarget saveTarget(const QString &chosenPath, const QString &selectedFilter)
     return { path, std::nullopt };
 }
 
-bool saveFigure(QCustomPlot &canvas, const QString &path, FigureFormat format)
+bool saveFigure(QCustomPlot &canvas, const QString &path, FigureFormat format, double scale)
 {
     const QFileInfo file(path);
     if (!file.absoluteDir().exists()) {
@@ -99,7 +99,7 @@ bool saveFigure(QCustomPlot &canvas, const QString &path, FigureFormat format)
     const FormatInfo &info = infoOf(format);
     bool written = false;
     if (info.rasterFormat)
-        written = canvas.saveRastered(path, width, height, 1.0, info.rasterFormat);
+        written = canvas.saveRastered(path, width, height, scale, info.rasterFormat);
     else if (format == FigureFormat::Pdf)
         written = canvas.savePdf(path, width, height);
     else

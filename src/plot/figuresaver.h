@@ -22,9 +22,9 @@ struct SaveTarget {
 // file without one gets the filter's.
 SaveTarget saveTarget(const QString &chosenPath, const QString &selectedFilter);
 
-// Writes the canvas to path at the size it is shown. A failure is written to standard error,
-// naming the file, and false is returned.
-bool saveFigure(QCustomPlot &canvas, const QString &path, FigureFormat format);
+// Writes the canvas to path at the size it is shown; a raster image has scale times its pixels.
+// A failure is written to standard error, naming the file, and false is returned.
+bool saveFigure(QCustomPlot &canvas, const QString &path, FigureFormat format, double scale = 1.0);
 
 // Saves as the save dialog chose, reporting an unknown format like saveFigure's failures.
 bool saveFigureAs(QCustomPlot &canvas, const QString &chosenPath, const QString &selectedFilter);

@@ -57,11 +57,13 @@ void GeneratorWindow::discardFigure()
     }
 }
 
-void GeneratorWindow::showFigure(std::unique_ptr<PlotCanvas> canvas)
+NavigationToolbar *GeneratorWindow::showFigure(std::unique_ptr<PlotCanvas> canvas)
 {
     PlotCanvas *plot = canvas.release(); // the layout's widget takes it
-    layout_->addWidget(new NavigationToolbar(plot, this));
+    auto *toolbar = new NavigationToolbar(plot, this);
+    layout_->addWidget(toolbar);
     layout_->addWidget(plot);
+    return toolbar;
 }
 
 GeneratorWindow *GeneratorWindow::of(QWidget *widget)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class NavigationToolbar;
 class PlotCanvas;
 class QComboBox;
 class QPushButton;
@@ -34,8 +35,9 @@ public:
     // Removes the figure below the controls: it leaves the layout and the screen at once, and
     // is deleted when control returns to the event loop.
     void discardFigure();
-    // Shows canvas below the controls, under a new navigation toolbar bound to it.
-    void showFigure(std::unique_ptr<PlotCanvas> canvas);
+    // Shows canvas below the controls, under a new navigation toolbar bound to it; returns the
+    // toolbar, which lives as long as the figure.
+    NavigationToolbar *showFigure(std::unique_ptr<PlotCanvas> canvas);
 
     // The generator window that widget is, or nullptr.
     static GeneratorWindow *of(QWidget *widget);

@@ -6,6 +6,8 @@
 #include "data/diagnostics.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,10 +47,11 @@ NavigationToolbar::NavigationToolbar(QCustomPlot *canvas, QWidget *parent)
     margins_ = add(tr("Márgenes"), tr("Configurar márgenes"));
     edit_ = add(tr("Editar"), tr("Editar ejes y curvas"));
     save_ = add(tr("Guardar"), tr("Guardar la figura"));
+    copyImage_ = add(tr("Copiar imagen"), tr("Copiar la figura al portapapeles como imagen"));
     coordinates_ = new QLabel(this);
     coordinates_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     coordinates_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addWidget(coordinates_);
+    coordinatesItem_ = addWidget(coordinates_);
 
     auto *modes = new QActionGroup(this);
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -66,6 +69,7 @@ NavigationToolbar::NavigationToolbar(QCustomPlot *canvas, QWidget *parent)
     connect(margins_, &QAction::triggered, this, &NavigationToolbar::editMargins);
     connect(edit_, &QAction::triggered, this, &NavigationToolbar::editFigure);
     connect(save_, &QAction::triggered, this, &NavigationToolbar::saveFigureWithDialog);
+    connect(copyImage_, &QAction::triggered, this, &NavigationToolbar::copyImage);
 
     // The canvas tells of presses, moves and releases before it acts on them itself.
     connect(canvas_, &QCustomPlot::mousePress, this, &NavigationToolbar::mousePressed);
@@ -79,6 +83,14 @@ NavigationToolbar::NavigationToolbar(QCustomPlot *canvas, QWidget *parent)
 }
 
 NavigationToolbar::~NavigationToolbar() = default;
+
+QAction *NavigationToolbar::addFigureAction(const QString &text, const QString &toolTip)
+{
+    auto *action = new QAction(text, this);
+    action->setToolTip(toolTip);
+    insertAction(coordinatesItem_, action); // the coordinates stay at the right end
+    return action;
+}
 
 bool NavigationToolbar::eventFilter(QObject *watched, QEvent *event)
 {
@@ -256,4 +268,15 @@ void NavigationToolbar::saveFigureWithDialog()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     saveFigureAs(*canvas_, dialog.selectedFiles().first(), dialog.selectedNameFilter());
+}
+
+void NavigationToolbar::copyImage()
+{
+    // The figure as shown, at the canvas's size, for pasting into a document.
+    const QPixmap image = canvas_->toPixmap(canvas_->width(), canvas_->height());
+    if (image.isNull()) {
+        diagnostics::reportFailure(QStringLiteral("no se pudo copiar la figura como imagen"));
+        return;
+    }
+    QApplication::clipboard()->setImage(image.toImage());
 }

@@ -12,7 +12,7 @@ class QMouseEvent;
 class PlotAreaMargins;
 
 // The toolbar above a chart or table canvas: home, back, forward, pan, zoom, margins, edit,
-// save, and the data coordinates under the mouse.
+// save, copy as an image, and the data coordinates under the mouse.
 class NavigationToolbar : public QToolBar {
     Q_OBJECT
 public:
@@ -28,7 +28,11 @@ public:
     QAction *marginsAction() const { return margins_; }
     QAction *editAction() const { return edit_; }
     QAction *saveAction() const { return save_; }
+    QAction *copyImageAction() const { return copyImage_; }
     QLabel *coordinatesLabel() const { return coordinates_; }
+
+    // Adds an action of the window that shows the canvas, after the toolbar's own ones.
+    QAction *addFigureAction(const QString &text, const QString &toolTip);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,6 +62,7 @@ private:
     void editMargins();
     void editFigure();
     void saveFigureWithDialog();
+    void copyImage();
 
     QCustomPlot *canvas_;
     QAction *home_ = nullptr;
@@ -68,7 +73,9 @@ private:
     QAction *margins_ = nullptr;
     QAction *edit_ = nullptr;
     QAction *save_ = nullptr;
+    QAction *copyImage_ = nullptr;
     QLabel *coordinates_ = nullptr;
+    QAction *coordinatesItem_ = nullptr; // the label's place in the toolbar
 
     ViewHistory history_;
     std::optional<ScaleDrag> scaleDrag_;

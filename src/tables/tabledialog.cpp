@@ -1,15 +1,49 @@
 #include "tables/tabledialog.h"
 
 #include "data/diagnostics.h"
+#include "data/filechooser.h"
 #include "data/tsv.h"
 #include "plot/generatorwindow.h"
+#include "plot/navigationtoolbar.h"
 #include "plot/plotcanvas.h"
 #include "tables/tabledrawing.h"
+#include "tables/tableexport.h"
 #include "ui_generador_tablas.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
 
 #include <memory>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("generador_tablas", text);
+}
+
+} // namespace
+
+void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows)
+{
+    const filechooser::Chosen chosen
+        = filechooser::chooseFileToSave(parent, translated("Guardar los datos de la tabla"),
+            tabularFilters(), QStringLiteral("tabla"), QStringLiteral("exportaciones"));
+    if (chosen.path.isEmpty())
+        return;
+    const QString where = QDir::toNativeSeparators(chosen.path);
+    const std::optional<TabularFormat> format = tabularFormatOf(chosen.path);
+    try {
+        if (!format)
+            throw FileWriteError(QStringLiteral("formato desconocido (se guarda en xlsx o csv)"));
+        exportTable(exportRows, chosen.path, *format);
+    } catch (const std::exception &e) {
+        diagnostics::reportFailure(QStringLiteral("no se pudieron guardar los datos en \"%1\": %2")
+                                       .arg(where, QString::fromUtf8(e.what())));
+    }
+}
 
 void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTable &generate)
 {
@@ -25,14 +59,21 @@ bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboar
     GeneratorWindow &window = *GeneratorWindow::of(&dialog);
     window.discardFigure();
     auto canvas = std::make_unique<PlotCanvas>();
+    QVector<QStringList> exported;
     try {
-        const QVector<QStringList> exported = setUpTableFromJson(window.chosen(), rows, *canvas);
+        exported = setUpTableFromJson(window.chosen(), rows, *canvas);
         clipboard.setText(writeTsv(exported));
     } catch (const std::exception &e) {
         diagnostics::reportFailure(QStringLiteral("no se puede generar la tabla \"%1\": %2")
                                        .arg(window.chosenText(), QString::fromUtf8(e.what())));
         return false;
     }
-    window.showFigure(std::move(canvas));
+    NavigationToolbar *toolbar = window.showFigure(std::move(canvas));
+    // Every row of the table, also those that a cut drawing leaves out: the clipboard's cells.
+    QAction *saveData = toolbar->addFigureAction(
+        translated("Guardar datos…"), translated("Guardar los datos de la tabla en XLSX o CSV"));
+    saveData->setObjectName(QStringLiteral("guardarDatosAction"));
+    QObject::connect(saveData, &QAction::triggered, toolbar,
+        [toolbar, exported] { saveTableData(toolbar, exported); });
     return true;
 }

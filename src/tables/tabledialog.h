@@ -3,6 +3,7 @@
 #include "data/caserow.h"
 
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -23,4 +24,9 @@ void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTa
 // is drawn from rows (the visible cases) under a new toolbar, and its rows go to clipboard as
 // tab-separated text. When the table cannot be made, a diagnostic is reported, nothing new is
 // shown and the clipboard keeps its text. Returns whether a table was drawn.
+// The toolbar of a drawn table offers "Guardar datos…" (saveTableData).
 bool generateTableIn(QDialog &window, const CaseRows &rows, QClipboard &clipboard);
+
+// "Guardar datos…": asks for a file (XLSX or CSV; the folder last used for an export) and writes
+// the table's export rows there. A failure is reported and leaves the file as it was.
+void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows);

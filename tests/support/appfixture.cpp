@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -47,11 +48,41 @@ bool inModalDialog(const std::function<void()> &open, const std::function<void(Q
     return seen;
 }
 
-Run runApp(const Workspace &ws, const QString &expect, const QStringList &arguments)
+namespace {
+QString copyOfExecutable(const Workspace &ws)
 {
     const QString exe = ws.path(QStringLiteral("voranzev"));
     if (!QFile::exists(exe))
         QFile::copy(QStringLiteral(VORANZEV_APP_BINARY), exe);
+    return exe;
+}
+} // namespace
+
+Run runAppWith(const Workspace &ws, const QStringList &arguments)
+{
+    QProcess p;
+    p.setWorkingDirectory(ws.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the run chooses its own
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), ws.settingsDir());
+    p.setProcessEnvironment(env);
+    p.start(copyOfExecutable(ws), arguments);
+    Run run;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        run.exitCode = -2;
+    } else {
+        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+Run runApp(const Workspace &ws, const QString &expect, const QStringList &arguments)
+{
+    const QString exe = copyOfExecutable(ws);
     QProcess p;
     p.setWorkingDirectory(ws.dir());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,0 +1,22 @@
+// A saved search is read from whatever bytes a file holds: it is either read or refused with a
+// SearchFileError, never a crash, a hang or another exception; and what is read is written back
+// as a file that reads as the same search.
+#include "interaction/savedsearch.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    savedsearch::Search search;
+    try {
+        search = savedsearch::fromJson(bytes);
+    } catch (const savedsearch::SearchFileError &) {
+        return 0;
+    }
+    const savedsearch::Search again = savedsearch::fromJson(savedsearch::toJson(search));
+    if (again.controls != search.controls || again.unticked != search.unticked)
+        std::abort();
+    return 0;
+}

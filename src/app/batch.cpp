@@ -1,0 +1,302 @@
+#include "app/batch.h"
+
+#include "app/mainwindow.h"
+#include "charts/chartkinds.h"
+#include "data/database.h"
+#include "data/diagnostics.h"
+#include "data/tabularfile.h"
+#include "filtering/checklistmodels.h"
+#include "filtering/customsortfilterproxymodel.h"
+#include "filtering/visiblerows.h"
+#include "plot/figuresaver.h"
+#include "plot/plotcanvas.h"
+#include "tables/summarytable.h"
+#include "tables/tabledrawing.h"
+#include "tables/tableexport.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace batch {
+
+namespace {
+
+struct Options {
+    QCommandLineOption search { QStringLiteral("search"),
+        QStringLiteral("Abre la búsqueda guardada en FILE antes de todo lo demás."),
+        QStringLiteral("FILE") };
+    QCommandLineOption exportCases { QStringLiteral("export-cases"),
+        QStringLiteral("Exporta los casos visibles a FILE (.xlsx o .csv)."),
+        QStringLiteral("FILE") };
+    QCommandLineOption chart { QStringLiteral("chart"),
+        QStringLiteral("Dibuja el gráfico número K (desde 0, en el orden de la ventana de "
+                       "gráficos) en el archivo de --out (.png, .jpg, .bmp, .pdf o .svg)."),
+        QStringLiteral("K") };
+    QCommandLineOption table { QStringLiteral("table"),
+        QStringLiteral("Escribe la tabla número K (desde 0, en el orden de la ventana de tablas) "
+                       "en el archivo de --out: sus datos (.xlsx o .csv) o su dibujo (.png, .jpg, "
+                       ".bmp, .pdf o .svg)."),
+        QStringLiteral("K") };
+    QCommandLineOption out { QStringLiteral("out"),
+        QStringLiteral("El archivo que escriben --chart y --table."), QStringLiteral("FILE") };
+    QCommandLineOption width { QStringLiteral("width"),
+        QStringLiteral("Ancho de la figura en píxeles (por omisión 375)."), QStringLiteral("PX") };
+    QCommandLineOption height { QStringLiteral("height"),
+        QStringLiteral("Alto de la figura en píxeles (por omisión 300)."), QStringLiteral("PX") };
+    QCommandLineOption scale { QStringLiteral("scale"),
+        QStringLiteral("Multiplica los píxeles de una imagen .png, .jpg o .bmp (por omisión 1)."),
+        QStringLiteral("S") };
+};
+
+const Options &options()
+{
+    static const Options o;
+    return o;
+}
+
+// What a run was asked, checked before the database is read.
+struct Request {
+    QString search;
+    QString casesFile;
+    std::optional<int> chart;
+    std::optional<int> table;
+    QString out;
+    std::optional<FigureFormat> figure; // of --out, when it names an image
+    std::optional<TabularFormat> data; // of --out, when it names a data file
+    QSize size;
+    double scale = 1;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+int number(const QCommandLineParser &parser, const QCommandLineOption &option, int fallback)
+{
+    if (!parser.isSet(option))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < 0)
+        throw UsageError(QStringLiteral("--%1 espera un número entero no negativo, no \"%2\"")
+                             .arg(option.names().first(), parser.value(option)));
+    return value;
+}
+
+std::optional<FigureFormat> figureFormatOf(const QString &path)
+{
+    if (QFileInfo(path).suffix().isEmpty())
+        return std::nullopt;
+    return saveTarget(path, QString()).format;
+}
+
+Request readRequest(const QCommandLineParser &parser)
+{
+    const Options &o = options();
+    Request r;
+    r.search = parser.value(o.search);
+    r.casesFile = parser.value(o.exportCases);
+    if (parser.isSet(o.chart))
+        r.chart = number(parser, o.chart, 0);
+    if (parser.isSet(o.table))
+        r.table = number(parser, o.table, 0);
+    r.out = parser.value(o.out);
+    if (r.chart && r.table)
+        throw UsageError(QStringLiteral("--chart y --table no se piden a la vez"));
+    if ((r.chart || r.table) && r.out.isEmpty())
+        throw UsageError(QStringLiteral("--chart y --table escriben en el archivo de --out"));
+    if (!r.out.isEmpty() && !r.chart && !r.table)
+        throw UsageError(QStringLiteral("--out es el archivo de --chart o de --table"));
+    if (r.casesFile.isEmpty() && !r.chart && !r.table)
+        throw UsageError(QStringLiteral("nada que hacer: falta --export-cases, --chart o --table"));
+    if (parser.isSet(o.exportCases) && !tabularFormatOf(r.casesFile))
+        throw UsageError(QStringLiteral("--export-cases escribe archivos .xlsx o .csv, no \"%1\"")
+                             .arg(r.casesFile));
+    if (r.chart && *r.chart >= kChartKindCount)
+        throw UsageError(QStringLiteral("no hay gráfico número %1 (van del 0 al %2)")
+                             .arg(*r.chart)
+                             .arg(kChartKindCount - 1));
+    r.figure = figureFormatOf(r.out);
+    if (r.table)
+        r.data = tabularFormatOf(r.out);
+    if ((r.chart || r.table) && !r.figure && !r.data) {
+        throw UsageError(QStringLiteral("formato desconocido para --out: \"%1\" (%2)")
+                             .arg(r.out,
+                                 r.chart ? QStringLiteral("un gráfico se guarda en png, jpg, bmp, "
+                                                          "pdf o svg")
+                                         : QStringLiteral("una tabla se guarda en xlsx o csv, o "
+                                                          "dibujada en png, jpg, bmp, pdf o svg")));
+    }
+    const QSize natural = PlotCanvas().sizeHint();
+    r.size = QSize(
+        number(parser, o.width, natural.width()), number(parser, o.height, natural.height()));
+    if (r.size.isEmpty())
+        throw UsageError(QStringLiteral("--width y --height deben ser mayores que 0"));
+    if (parser.isSet(o.scale)) {
+        bool ok = false;
+        r.scale = parser.value(o.scale).toDouble(&ok);
+        if (!ok || !(r.scale > 0) || r.scale > 16)
+            throw UsageError(QStringLiteral("--scale espera un número mayor que 0 y a lo sumo 16, "
+                                            "no \"%1\"")
+                                 .arg(parser.value(o.scale)));
+    }
+    return r;
+}
+
+// Saves a drawn canvas as the request says; saveFigure reports its own failures.
+bool saveCanvas(PlotCanvas &canvas, const Request &r)
+{
+    canvas.resize(r.size);
+    return saveFigure(canvas, r.out, *r.figure, r.scale);
+}
+
+// Runs step, naming what failed in what it throws.
+template <class Step> auto within(const QString &what, Step step)
+{
+    try {
+        return step();
+    } catch (const std::exception &e) {
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())).toStdString());
+    }
+}
+
+QString quoted(const QString &path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+int runRequest(const Request &r, const QString &databasePath)
+{
+    const Database db(databasePath);
+    MainWindow window(db); // never shown: its controls and handlers filter as on screen
+    window.startUp();
+    if (!r.search.isEmpty()) {
+        const QString notice
+            = within(QStringLiteral("no se pudo abrir la búsqueda %1").arg(quoted(r.search)),
+                [&] { return window.openSearchFrom(r.search); });
+        if (!notice.isEmpty())
+            diagnostics::reportFailure(notice); // the ignored entries change nothing
+    }
+    if (!r.casesFile.isEmpty()) {
+        within(QStringLiteral("no se pudieron exportar los casos a %1").arg(quoted(r.casesFile)),
+            [&] { return window.exportCasesTo(r.casesFile); });
+    }
+    const CaseRows rows = visibleRows(*window.proxy());
+    if (r.chart) {
+        const QStringList formulas = getListofDifferentElements(*window.modelFormulasAbrev);
+        const std::unique_ptr<PlotCanvas> canvas
+            = drawChart(*r.chart, chartData(*r.chart, rows, formulas));
+        if (!canvas)
+            throw std::runtime_error(
+                QStringLiteral("el gráfico %1 no tiene nada que dibujar con los casos visibles")
+                    .arg(*r.chart)
+                    .toStdString());
+        return saveCanvas(*canvas, r) ? 0 : 1;
+    }
+    if (r.table) {
+        if (*r.table >= window.comboArrayGenTablas.size())
+            throw UsageError(QStringLiteral("no hay tabla número %1 (van del 0 al %2)")
+                                 .arg(*r.table)
+                                 .arg(window.comboArrayGenTablas.size() - 1));
+        const SummaryTable table
+            = within(QStringLiteral("no se puede generar la tabla %1").arg(*r.table),
+                [&] { return buildSummaryTable(*r.table, rows); });
+        if (r.data) {
+            within(QStringLiteral("no se pudieron guardar los datos en %1").arg(quoted(r.out)),
+                [&] { exportTable(table.exportRows, r.out, *r.data); });
+            return 0;
+        }
+        PlotCanvas canvas;
+        drawSummaryTable(canvas, table, loadTableFont());
+        return saveCanvas(canvas, r) ? 0 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+void addOptions(QCommandLineParser &parser)
+{
+    const Options &o = options();
+    parser.addOptions(
+        { o.search, o.exportCases, o.chart, o.table, o.out, o.width, o.height, o.scale });
+}
+
+bool requested(const QCommandLineParser &parser)
+{
+    const Options &o = options();
+    return parser.isSet(o.search) || parser.isSet(o.exportCases) || parser.isSet(o.chart)
+        || parser.isSet(o.table) || parser.isSet(o.out);
+}
+
+bool requested(int argc, char *argv[])
+{
+    static const char *const names[]
+        = { "--search", "--export-cases", "--chart", "--table", "--out" };
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false; // the rest are file names
+        for (const char *name : names) {
+            const size_t n = std::strlen(name);
+            if (std::strncmp(argv[i], name, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+                return true;
+        }
+    }
+    return false;
+}
+
+int run(const QCommandLineParser &parser, const QString &databasePath)
+{
+    try {
+        return runRequest(readRequest(parser), databasePath);
+    } catch (const UsageError &e) {
+        diagnostics::reportFailure(QString::fromUtf8(e.what()));
+        return 2;
+    } catch (const std::exception &e) {
+        diagnostics::reportFailure(QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    // Nothing is shown, so no display is needed, and figures do not depend on one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Exporta casos, gráficos y tablas de la base de datos sin abrir ventanas."));
+    parser.addHelpOption();
+    addOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("BASE"),
+        QStringLiteral("La base de datos de casos (por omisión, basededatos.db en la carpeta de "
+                       "trabajo)."),
+        QStringLiteral("[BASE]"));
+    if (!parser.parse(QCoreApplication::arguments())) {
+        diagnostics::reportFailure(parser.errorText());
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        diagnostics::reportFailure(
+            QStringLiteral("se espera una sola base de datos, no %1").arg(positional.size()));
+        return 2;
+    }
+    return run(parser, positional.value(0, QStringLiteral("basededatos.db")));
+}
+
+} // namespace batch

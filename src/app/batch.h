@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QCommandLineParser;
+
+// Runs without a window, for figures and data that a script remakes: a saved search opened on a
+// case database, then the visible cases exported, a chart drawn or a summary table written.
+//
+//   voranzev [--search FILE.json] --export-cases OUT.{xlsx,csv} [BASE]
+//   voranzev [--search FILE.json] --chart K --out FIG.{png,jpg,bmp,pdf,svg} [--width W]
+//            [--height H] [--scale S] [BASE]
+//   voranzev [--search FILE.json] --table K --out DATA.{xlsx,csv,png,jpg,bmp,pdf,svg} [BASE]
+//
+// K is the number of a chart or table kind, counted from 0 in the order of its window's list.
+// Each run does what the application's windows do with the same search; it writes nothing but
+// the files it is asked for, exits with 0 on success, and otherwise writes one line to standard
+// error and exits with 1 (2 for a malformed command line).
+namespace batch {
+
+// Adds the options of a run without a window to parser.
+void addOptions(QCommandLineParser &parser);
+// Whether the parsed command line asks for a run without a window.
+bool requested(const QCommandLineParser &parser);
+// Whether the arguments name an option of a run without a window; for deciding before the
+// application object exists.
+bool requested(int argc, char *argv[]);
+
+// Runs the request of a parsed command line on the case database at databasePath; the
+// application object must exist. Returns the exit status.
+int run(const QCommandLineParser &parser, const QString &databasePath);
+
+// The whole process of a run without a window: the application object (offscreen unless a
+// platform is named), the command line (an optional database path, by default basededatos.db in
+// the working directory), the run. Returns the exit status.
+int main(int argc, char *argv[]);
+
+} // namespace batch

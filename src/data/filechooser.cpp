@@ -1,0 +1,92 @@
+#include "data/filechooser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace filechooser {
+
+namespace {
+
+QString settingsKey(const QString &purpose)
+{
+    return QStringLiteral("carpetas/") + purpose;
+}
+
+// The dialog both choosers share.
+void prepare(QFileDialog &dialog, const QStringList &filters)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog); // the same dialog on every desktop
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.first());
+}
+
+} // namespace
+
+void ensureSettingsIdentity()
+{
+    if (!QCoreApplication::organizationName().isEmpty())
+        return;
+    QCoreApplication::setOrganizationName(QStringLiteral("voranzev"));
+    QCoreApplication::setApplicationName(QStringLiteral("voranzev"));
+}
+
+QString lastFolder(const QString &purpose)
+{
+    const QString remembered = QSettings().value(settingsKey(purpose)).toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void rememberFolder(const QString &purpose, const QString &filePath)
+{
+    QSettings().setValue(settingsKey(purpose), QFileInfo(filePath).absolutePath());
+}
+
+QString extensionOf(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+Chosen chooseFileToSave(QWidget *parent, const QString &title, const QStringList &filters,
+    const QString &baseName, const QString &purpose)
+{
+    QFileDialog dialog(parent, title, lastFolder(purpose));
+    prepare(dialog, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString first = filters.isEmpty() ? QString() : extensionOf(filters.first());
+    dialog.setDefaultSuffix(first);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString &filter) { dialog.setDefaultSuffix(extensionOf(filter)); });
+    dialog.selectFile(first.isEmpty() ? baseName : baseName + QLatin1Char('.') + first);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    Chosen chosen { dialog.selectedFiles().first(), dialog.selectedNameFilter() };
+    rememberFolder(purpose, chosen.path);
+    return chosen;
+}
+
+QString chooseFileToOpen(
+    QWidget *parent, const QString &title, const QStringList &filters, const QString &purpose)
+{
+    QFileDialog dialog(parent, title, lastFolder(purpose));
+    prepare(dialog, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().first();
+    rememberFolder(purpose, path);
+    return path;
+}
+
+} // namespace filechooser

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "data/caserow.h"
+#include "data/tabularfile.h"
+
+// Exporting the visible cases to a file: every case in the order of the view, with all 28
+// columns (the hidden ones too) under their titles.
+
+// The cases as a sheet: the 28 column titles, then one row per case; each text as the table
+// shows it, the date also as a date and the year also as a number.
+Sheet caseSheet(const CaseRows &rows);
+
+// Writes rows to path in format; throws FileWriteError, leaving path as it was.
+void exportCases(const CaseRows &rows, const QString &path, TabularFormat format);

@@ -1,0 +1,283 @@
+// The real executable run without a window, as a script remakes a paper's figures: a saved search
+// opened, then the cases exported, a chart drawn or a table written, each file read back as its
+// format; and every failure ending with one line and no file.
+#include "app/mainwindow.h"
+#include "data/database.h"
+#include "filtering/visiblerows.h"
+#include "interaction/savedsearch.h"
+#include "support/appfixture.h"
+#include "support/readback.h"
+#include "tables/summarytable.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace schema::col;
+
+namespace {
+
+std::vector<fixture::Row> corpus()
+{
+    std::vector<fixture::Row> rows;
+    const char *countries[] = { "Perú.", "Chile.", "Guatemala." };
+    for (int i = 0; i < 12; ++i) {
+        auto row = fixture::makeRow(QStringLiteral("C-%1").arg(i), 1990 + i);
+        row[Caratula] = QStringLiteral("Caso \"%1\", %2").arg(i).arg(countries[i % 3]);
+        row[Pais] = QString::fromUtf8(countries[i % 3]);
+        row[MencionesDignidad] = i % 2 ? QStringLiteral("Sí") : QStringLiteral("No");
+        row[Etiquetas] = i % 2 ? QStringLiteral("Salud.") : QStringLiteral("Mujeres. Salud.");
+        rows.push_back(row);
+    }
+    rows.push_back(fixture::makeRow(QStringLiteral("OC-1"), 1995));
+    return rows;
+}
+
+// A search keeping the judgments of two countries: Chile unticked, advisory opinions hidden.
+savedsearch::Search search()
+{
+    savedsearch::Search s;
+    s.controls[criteria::NoOC] = false;
+    s.unticked[checklists::Paises] = QStringList { "Chile" };
+    return s;
+}
+
+QString bomless(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll().mid(3));
+}
+
+} // namespace
+
+class TestBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void exportsTheCasesOfASearch_data();
+    void exportsTheCasesOfASearch();
+    void writesChartsAndTables_data();
+    void writesChartsAndTables();
+    void entriesTheDatabaseLacksAreNamed();
+    void failuresSayWhyAndWriteNothing_data();
+    void failuresSayWhyAndWriteNothing();
+
+private:
+    // The identifiers that the windows show with the search open, in their order.
+    QStringList idsWithSearch();
+
+    std::unique_ptr<fixture::Workspace> ws;
+};
+
+void TestBatch::init()
+{
+    ws = std::make_unique<fixture::Workspace>();
+    ws->writeCases(corpus());
+    ws->writeFile(QStringLiteral("busqueda.json"), savedsearch::toJson(search()));
+}
+
+void TestBatch::cleanup()
+{
+    ws.reset();
+}
+
+QStringList TestBatch::idsWithSearch()
+{
+    fixture::App app = fixture::startApp();
+    app.window->openSearchFrom(ws->path(QStringLiteral("busqueda.json")));
+    QStringList ids;
+    for (const CaseRow *row : visibleRows(*app.window->proxy()))
+        ids << row->text(ID);
+    return ids;
+}
+
+void TestBatch::exportsTheCasesOfASearch_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("csv") << "casos.csv";
+    QTest::newRow("xlsx") << "casos.xlsx";
+}
+
+void TestBatch::exportsTheCasesOfASearch()
+{
+    QFETCH(QString, file);
+    const QStringList expected = idsWithSearch();
+    QCOMPARE(expected.size(), 8);
+    const fixture::Run run = fixture::runAppWith(
+        *ws, { "--search", "busqueda.json", "--export-cases", file, "basededatos.db" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(fixture::ownLines(run.err), QStringList());
+    QStringList ids;
+    if (file.endsWith(".csv")) {
+        const auto records = fixture::parseDelimited(bomless(ws->path(file)), QLatin1Char(','));
+        QVERIFY(records);
+        QCOMPARE(records->first().first(), QStringLiteral("ID"));
+        for (int r = 1; r < records->size(); ++r) {
+            QCOMPARE(records->at(r).size(), schema::kColumnCount);
+            ids << records->at(r).first();
+        }
+        QCOMPARE(records->at(1).at(Caratula), QStringLiteral("Caso \"0\", Perú."));
+    } else {
+        const auto sheet = fixture::readXlsx(ws->path(file));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->rows.first().first().value, QStringLiteral("ID"));
+        for (int r = 1; r < sheet->rows.size(); ++r)
+            ids << sheet->rows.at(r).first().value;
+        QCOMPARE(sheet->rows.at(1).at(Fecha).numberFormat, QStringLiteral("dd-mm-yyyy"));
+    }
+    QCOMPARE(ids, expected);
+}
+
+void TestBatch::writesChartsAndTables_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size"); // of a raster image
+    QTest::newRow("chart, png, scaled") << QStringList { "--chart", "3", "--out", "f.png",
+        "--width", "600", "--height", "400", "--scale", "2" }
+                                        << "f.png" << QSize(1200, 800);
+    QTest::newRow("chart, natural size")
+        << QStringList { "--chart", "6", "--out", "f.png" } << "f.png" << QSize(375, 300);
+    QTest::newRow("chart, pdf") << QStringList { "--chart", "5", "--out", "f.pdf" } << "f.pdf"
+                                << QSize();
+    QTest::newRow("chart, svg") << QStringList { "--chart", "13", "--out", "f.svg" } << "f.svg"
+                                << QSize();
+    QTest::newRow("table data, csv")
+        << QStringList { "--table", "8", "--out", "t.csv" } << "t.csv" << QSize();
+    QTest::newRow("table data, xlsx")
+        << QStringList { "--table", "0", "--out", "t.xlsx" } << "t.xlsx" << QSize();
+    QTest::newRow("table drawn, png")
+        << QStringList { "--table", "0", "--out", "t.png", "--width", "900", "--height", "700" }
+        << "t.png" << QSize(900, 700);
+}
+
+void TestBatch::writesChartsAndTables()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    const fixture::Run run
+        = fixture::runAppWith(*ws, QStringList { "--search=busqueda.json" } + arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(fixture::ownLines(run.err), QStringList());
+    const QString path = ws->path(file);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    if (size.isValid()) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QCOMPARE(reader.size(), size);
+        QVERIFY(!reader.read().isNull());
+    } else if (file.endsWith(".pdf")) {
+        QCOMPARE(written.read(5), QByteArray("%PDF-"));
+    } else if (file.endsWith(".svg")) {
+        QXmlStreamReader xml(&written);
+        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) { }
+        QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
+    } else {
+        // The table's export rows, as the table window copies them with the same search.
+        fixture::App app = fixture::startApp();
+        app.window->openSearchFrom(ws->path(QStringLiteral("busqueda.json")));
+        const int kind = arguments.at(1).toInt();
+        const QVector<QStringList> expected
+            = buildSummaryTable(kind, visibleRows(*app.window->proxy())).exportRows;
+        if (file.endsWith(".csv")) {
+            const auto records = fixture::parseDelimited(bomless(path), QLatin1Char(','));
+            QVERIFY(records);
+            QCOMPARE(*records, expected);
+        } else {
+            const auto sheet = fixture::readXlsx(path);
+            QVERIFY(sheet);
+            QCOMPARE(sheet->rows.size(), expected.size());
+            for (int r = 0; r < expected.size(); ++r) {
+                for (int c = 0; c < expected.at(r).size(); ++c)
+                    QCOMPARE(sheet->rows.at(r).value(c).value, expected.at(r).at(c));
+            }
+        }
+    }
+}
+
+void TestBatch::entriesTheDatabaseLacksAreNamed()
+{
+    savedsearch::Search s = search();
+    s.unticked[checklists::Paises] = QStringList { "Chile", "Atlantis" };
+    ws->writeFile(QStringLiteral("busqueda.json"), savedsearch::toJson(s));
+    const QStringList expected = idsWithSearch();
+    const fixture::Run run
+        = fixture::runAppWith(*ws, { "--search", "busqueda.json", "--export-cases", "casos.csv" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList said = fixture::ownLines(run.err);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains("aviso") && said.first().contains("Atlantis"),
+        qPrintable(said.first()));
+    const auto records = fixture::parseDelimited(bomless(ws->path("casos.csv")), QLatin1Char(','));
+    QVERIFY(records);
+    QCOMPARE(records->size(), expected.size() + 1);
+}
+
+void TestBatch::failuresSayWhyAndWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    const auto row = [](const char *name, QStringList args, int status, const char *reason) {
+        QTest::newRow(name) << args << status << QString::fromUtf8(reason);
+    };
+    row("unknown chart", { "--chart", "14", "--out", "f.png" }, 2, "no hay gráfico número 14");
+    row("chart not a number", { "--chart", "tres", "--out", "f.png" }, 2, "número entero");
+    row("chart without --out", { "--chart", "3" }, 2, "--out");
+    row("--out alone", { "--out", "f.png" }, 2, "--out");
+    row("chart and table", { "--chart", "3", "--table", "1", "--out", "f.png" }, 2, "a la vez");
+    row("nothing to do", { "--search", "busqueda.json" }, 2, "nada que hacer");
+    row("unknown option", { "--chart", "3", "--out", "f.png", "--color" }, 2, "color");
+    row("two databases", { "--export-cases", "c.csv", "a.db", "b.db" }, 2, "una sola base");
+    row("cases to an unknown format", { "--export-cases", "c.txt" }, 2, ".xlsx o .csv");
+    row("chart to an unknown format", { "--chart", "3", "--out", "f.gif" }, 2,
+        "formato desconocido");
+    row("chart to a data format", { "--chart", "3", "--out", "f.csv" }, 2, "formato desconocido");
+    row("unknown table", { "--table", "13", "--out", "t.csv" }, 2, "no hay tabla número 13");
+    row("zero width", { "--chart", "3", "--out", "f.png", "--width", "0" }, 2, "mayores que 0");
+    row("missing search", { "--search", "otra.json", "--export-cases", "c.csv" }, 1,
+        "no se pudo abrir la búsqueda");
+    row("newer search", { "--search", "nueva.json", "--export-cases", "c.csv" }, 1,
+        "versión más nueva");
+    row("missing folder", { "--export-cases", "falta/c.csv" }, 1, "no existe");
+    row("figure into a missing folder", { "--chart", "3", "--out", "falta/f.svg" }, 1,
+        "la carpeta no existe");
+    row("missing database", { "--export-cases", "c.csv", "otra.db" }, 1,
+        "no se encuentra la base de datos");
+    row("nothing to draw", { "--search", "vacia.json", "--chart", "8", "--out", "f.png" }, 1,
+        "nada que dibujar");
+    row("table without elements", { "--search", "vacia.json", "--table", "7", "--out", "t.csv" }, 1,
+        "no se puede generar la tabla 7");
+}
+
+void TestBatch::failuresSayWhyAndWriteNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QByteArray newer = savedsearch::toJson(search());
+    newer.replace("\"version\": 1", "\"version\": 7");
+    ws->writeFile(QStringLiteral("nueva.json"), newer);
+    savedsearch::Search none;
+    none.controls[criteria::NoOC] = false;
+    none.controls[criteria::NoSentencias] = false; // both kinds hidden: no case left
+    ws->writeFile(QStringLiteral("vacia.json"), savedsearch::toJson(none));
+    const QStringList before = fixture::listing(ws->dir());
+
+    const fixture::Run run = fixture::runAppWith(*ws, arguments);
+    QCOMPARE(run.exitCode, status);
+    const QStringList said = fixture::ownLines(run.err);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(reason), qPrintable(said.first()));
+    QCOMPARE(fixture::listing(ws->dir()), before);
+}
+
+QTEST_MAIN(TestBatch)
+#include "tst_batch.moc"

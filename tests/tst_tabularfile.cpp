@@ -1,0 +1,256 @@
+// Data files for other programs: CSV quoting and its read-back, XLSX workbooks opened as the zip
+// archives they are, and writes that fail without leaving a partial file.
+#include "data/tabularfile.h"
+#include "support/fixture.h"
+#include "support/readback.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// The names in a folder, sorted.
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+QString bomless(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes.mid(3));
+}
+
+// While it lives, the process may write files of at most `bytes` bytes, as on a nearly full disk;
+// a longer write fails instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_ {};
+    void (*previous_)(int) = nullptr;
+};
+
+// A sheet of every kind of cell.
+Sheet mixedSheet()
+{
+    Sheet sheet;
+    sheet.name = QStringLiteral("Casos");
+    sheet.header = QStringList { "ID", "Carátula, \"nombre\"", "Fecha", "Year", "Porcentaje" };
+    QVector<SheetCell> first { SheetCell("C-1"), SheetCell("Niños \"de la calle\",\r\nGuatemala"),
+        SheetCell("03-02-2001"), SheetCell("2001"), SheetCell("12.5") };
+    first[2].value = QDate(2001, 2, 3);
+    first[3].value = 2001.0;
+    first[4].value = 12.5;
+    first[4].numberFormat = "0.0#";
+    // A day before the workbooks' calendar stays text; an empty text leaves the cell empty.
+    QVector<SheetCell> second { SheetCell("OC-2"), SheetCell("Straße 😀\nsegunda línea"),
+        SheetCell("01-01-1850"), SheetCell(""), SheetCell("100.0") };
+    second[2].value = QDate(1850, 1, 1);
+    second[4].value = 100.0;
+    second[4].numberFormat = "0.0#";
+    sheet.rows << first << second;
+    return sheet;
+}
+
+} // namespace
+
+class TestTabularFile : public QObject {
+    Q_OBJECT
+private slots:
+    void csvQuoting_data();
+    void csvQuoting();
+    void csvFileReadsBack();
+    void xlsxCells();
+    void xlsxTextTooLongForACell();
+    void failedWriteLeavesNoPartialFile_data();
+    void failedWriteLeavesNoPartialFile();
+    void writeReplacesAnEarlierFile();
+};
+
+void TestTabularFile::csvQuoting_data()
+{
+    QTest::addColumn<QStringList>("record");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << QStringList { "a", "b" } << "a,b\r\n";
+    QTest::newRow("comma") << QStringList { "5, 25", "x" } << "\"5, 25\",x\r\n";
+    QTest::newRow("quote") << QStringList { "el \"caso\"" } << "\"el \"\"caso\"\"\"\r\n";
+    QTest::newRow("line feed") << QStringList { "a\nb" } << "\"a\nb\"\r\n";
+    QTest::newRow("carriage return") << QStringList { "a\rb" } << "\"a\rb\"\r\n";
+    QTest::newRow("tab and semicolon stay bare") << QStringList { "a\tb;c" } << "a\tb;c\r\n";
+    QTest::newRow("non-ASCII") << QStringList { "Perú", "😀" } << "Perú,😀\r\n";
+    QTest::newRow("empty fields") << QStringList { "", "x", "" } << ",x,\r\n";
+    QTest::newRow("one empty field") << QStringList { "" } << "\"\"\r\n";
+}
+
+void TestTabularFile::csvQuoting()
+{
+    QFETCH(QStringList, record);
+    QFETCH(QString, line);
+    QCOMPARE(csvText({ record }), line);
+    const auto back = fixture::parseDelimited(line, QLatin1Char(','));
+    QVERIFY(back);
+    QCOMPARE(*back, QVector<QStringList> { record });
+}
+
+void TestTabularFile::csvFileReadsBack()
+{
+    const Sheet sheet = mixedSheet();
+    const QByteArray bytes = csvFile(sheet);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const auto back = fixture::parseDelimited(bomless(bytes), QLatin1Char(','));
+    QVERIFY(back);
+    QCOMPARE(back->size(), 3);
+    QCOMPARE(back->at(0), sheet.header);
+    // Every cell as its text: the date as shown, the numbers as written.
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        for (int c = 0; c < sheet.header.size(); ++c)
+            QCOMPARE(back->at(r + 1).at(c), sheet.rows.at(r).at(c).text);
+    }
+}
+
+void TestTabularFile::xlsxCells()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hoja.xlsx");
+    writeSheet(path, TabularFormat::Xlsx, mixedSheet());
+    const auto sheet = fixture::readXlsx(path);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->rows.size(), 3);
+    for (int c = 0; c < 5; ++c) {
+        QCOMPARE(sheet->rows[0][c].value, mixedSheet().header.at(c));
+        QVERIFY(sheet->rows[0][c].bold);
+    }
+    QVERIFY(
+        sheet->sheetXml.contains("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+                                 "state=\"frozen\"/>"));
+    const auto &first = sheet->rows[1];
+    QCOMPARE(first[1].value, QStringLiteral("Niños \"de la calle\",\r\nGuatemala"));
+    QVERIFY(!first[1].number);
+    // 3 February 2001 is day 36925 of the workbooks' calendar.
+    QVERIFY(first[2].number);
+    QCOMPARE(first[2].value, QStringLiteral("36925"));
+    QCOMPARE(first[2].numberFormat, QStringLiteral("dd-mm-yyyy"));
+    QVERIFY(first[3].number);
+    QCOMPARE(first[3].value, QStringLiteral("2001"));
+    QCOMPARE(first[3].numberFormat, QStringLiteral("General"));
+    QVERIFY(first[4].number);
+    QCOMPARE(first[4].value.toDouble(), 12.5);
+    QCOMPARE(first[4].numberFormat, QStringLiteral("0.0#"));
+    const auto &second = sheet->rows[2];
+    QCOMPARE(second[1].value, QStringLiteral("Straße 😀\nsegunda línea"));
+    QVERIFY(!second[2].number);
+    QCOMPARE(second[2].value, QStringLiteral("01-01-1850"));
+    QVERIFY(second[3].value.isEmpty());
+    // Each column has a width of its own.
+    QCOMPARE(sheet->sheetXml.count("customWidth=\"1\""), 5);
+}
+
+void TestTabularFile::xlsxTextTooLongForACell()
+{
+    Sheet sheet;
+    sheet.header = QStringList { "Hechos" };
+    sheet.rows << QVector<SheetCell> { SheetCell(QString(40000, QLatin1Char('x'))) };
+    QTemporaryDir dir;
+    try {
+        writeSheet(dir.filePath("largo.xlsx"), TabularFormat::Xlsx, sheet);
+        QFAIL("a text longer than a cell holds was written");
+    } catch (const FileWriteError &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        QVERIFY2(
+            reason.contains("fila 2, columna 1") && reason.contains("32 767"), qPrintable(reason));
+    }
+    QCOMPARE(entries(dir.path()), QStringList());
+    // CSV keeps it whole.
+    writeSheet(dir.filePath("largo.csv"), TabularFormat::Csv, sheet);
+    QCOMPARE(QFileInfo(dir.filePath("largo.csv")).size(), qint64(3 + 8 + 40002));
+}
+
+void TestTabularFile::failedWriteLeavesNoPartialFile_data()
+{
+    QTest::addColumn<QString>("target"); // inside the temporary folder
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "falta/casos.csv" << int(TabularFormat::Csv) << "la carpeta";
+    QTest::newRow("a folder of that name")
+        << "anterior" << int(TabularFormat::Xlsx) << "es una carpeta";
+    QTest::newRow("disk full, csv")
+        << "casos.csv" << int(TabularFormat::Csv) << "puede que el disco esté lleno";
+    QTest::newRow("disk full, xlsx")
+        << "casos.xlsx" << int(TabularFormat::Xlsx) << "puede que el disco esté lleno";
+}
+
+void TestTabularFile::failedWriteLeavesNoPartialFile()
+{
+    QFETCH(QString, target);
+    QFETCH(int, format);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("anterior"));
+    const QString path = dir.filePath(target);
+    // An earlier file of the same name, which a failed write must leave as it was.
+    const QByteArray earlier = "datos anteriores\r\n";
+    if (!target.contains('/') && target != "anterior") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const QStringList before = entries(dir.path());
+
+    Sheet sheet = mixedSheet();
+    // Enough rows that the file outgrows the limit, whatever its format compresses.
+    for (int i = 0; i < 3000; ++i)
+        sheet.rows << QVector<SheetCell> { SheetCell(QStringLiteral("C-%1").arg(i)),
+            SheetCell(QUuid::createUuid().toString() + QUuid::createUuid().toString()) };
+    const QByteArray bytes
+        = TabularFormat(format) == TabularFormat::Csv ? csvFile(sheet) : xlsxFile(sheet);
+    QVERIFY(bytes.size() > 50000);
+    try {
+        const bool full = reason.contains("lleno");
+        std::optional<FileSizeLimit> limit;
+        if (full)
+            limit.emplace(20000);
+        writeFileAtomically(path, bytes);
+        QFAIL("the write did not fail");
+    } catch (const FileWriteError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(reason), e.what());
+    }
+    QCOMPARE(entries(dir.path()), before);
+    if (before.contains(QFileInfo(path).fileName()) && QFileInfo(path).isFile()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+    }
+}
+
+void TestTabularFile::writeReplacesAnEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("casos.csv");
+    writeFileAtomically(path, "primero");
+    writeFileAtomically(path, "segundo");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("segundo"));
+    QCOMPARE(entries(dir.path()), QStringList { "casos.csv" });
+}
+
+QTEST_MAIN(TestTabularFile)
+#include "tst_tabularfile.moc"
