@@ -29,11 +29,11 @@ namespace {
 
 struct Options {
     QCommandLineOption search { QStringLiteral("search"),
-        QStringLiteral("Abre la búsqueda guardada en FILE antes de todo lo demás."),
-        QStringLiteral("FILE") };
+        QStringLiteral("Abre la búsqueda guardada en ARCHIVO antes de todo lo demás."),
+        QStringLiteral("ARCHIVO") };
     QCommandLineOption exportCases { QStringLiteral("export-cases"),
-        QStringLiteral("Exporta los casos visibles a FILE (.xlsx o .csv)."),
-        QStringLiteral("FILE") };
+        QStringLiteral("Exporta los casos visibles a ARCHIVO (.xlsx o .csv)."),
+        QStringLiteral("ARCHIVO") };
     QCommandLineOption chart { QStringLiteral("chart"),
         QStringLiteral("Dibuja el gráfico número K (desde 0, en el orden de la ventana de "
                        "gráficos) en el archivo de --out (.png, .jpg, .bmp, .pdf o .svg)."),
@@ -44,7 +44,7 @@ struct Options {
                        ".bmp, .pdf o .svg)."),
         QStringLiteral("K") };
     QCommandLineOption out { QStringLiteral("out"),
-        QStringLiteral("El archivo que escriben --chart y --table."), QStringLiteral("FILE") };
+        QStringLiteral("El archivo que escriben --chart y --table."), QStringLiteral("ARCHIVO") };
     QCommandLineOption width { QStringLiteral("width"),
         QStringLiteral("Ancho de la figura en píxeles (por omisión 375)."), QStringLiteral("PX") };
     QCommandLineOption height { QStringLiteral("height"),
