@@ -261,6 +261,11 @@ struct Batch {
     std::string bytes;
     std::vector<RawCell> cells; // kColumnCount per row
     std::vector<QString> decoded; // the long texts, at the same places
+    // The display-only texts, kept in UTF-8: one block for the batch's rows, and per row where
+    // its texts start and where each ends.
+    QByteArray utf8;
+    std::vector<quint32> utf8Starts;
+    std::vector<quint32> utf8Ends; // kDisplayOnlyColumns.size() per row
     int malformed = 0;
     std::exception_ptr failure; // the reading ended with this error (the batch is the last)
     bool last = false;
@@ -359,7 +364,15 @@ private:
                     const int n = p ? sqlite3_column_bytes(s, c) : 0;
                     if (const int slot = searchSlot(c); slot >= 0)
                         folded_[static_cast<size_t>(slot)].append(p ? p : "", n);
-                    if (!number && n > kLongText) {
+                    if (schema::displayOnlySlot(c) >= 0) {
+                        if (c == schema::kDisplayOnlyColumns.front())
+                            batch.utf8Starts.push_back(static_cast<quint32>(batch.utf8.size()));
+                        if (!text::validUtf8(p, n))
+                            ++batch.malformed;
+                        batch.utf8.append(p ? p : "", n);
+                        batch.utf8Ends.push_back(static_cast<quint32>(batch.utf8.size()));
+                        batch.decoded.emplace_back();
+                    } else if (!number && n > kLongText) {
                         batch.decoded.push_back(decodeUtf8(p, n, batch.malformed));
                         cell.decoded = true;
                     } else {
@@ -370,13 +383,17 @@ private:
                     }
                     batch.cells.push_back(cell);
                 }
-                if (++batch.rows == kBatchRows && !hand(std::move(batch)))
-                    return;
+                if (++batch.rows == kBatchRows) {
+                    batch.utf8.squeeze(); // the rows share the block for as long as they live
+                    if (!hand(std::move(batch)))
+                        return;
+                }
             }
         } catch (...) {
             batch.failure = std::current_exception();
         }
         batch.last = true;
+        batch.utf8.squeeze();
         hand(std::move(batch));
     }
 
@@ -520,8 +537,13 @@ LoadedCases loadCases(const Database &db)
             const RawCell *cells = batch.cells.data() + static_cast<size_t>(r) * kColumnCount;
             const QString *decoded = batch.decoded.data() + static_cast<size_t>(r) * kColumnCount;
             CaseRow row;
+            row.utf8 = batch.utf8;
+            row.utf8Start = batch.utf8Starts[static_cast<size_t>(r)];
+            std::copy_n(
+                batch.utf8Ends.begin() + static_cast<std::ptrdiff_t>(r * row.utf8Ends.size()),
+                row.utf8Ends.size(), row.utf8Ends.begin());
             for (int c = 0; c < kColumnCount; ++c) {
-                if (c == col::Fecha || c == col::Year)
+                if (c == col::Fecha || c == col::Year || displayOnlySlot(c) >= 0)
                     continue;
                 const RawCell &cell = cells[c];
                 row.cells[static_cast<size_t>(c)] = cell.decoded
