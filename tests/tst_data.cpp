@@ -334,6 +334,14 @@ void TestData::codePointOrderAndFolding()
     for (const QString &s : { QStringLiteral("PERÚ Ñandú ÀÖØÞ ×"), QStringLiteral("Straße µ"),
              QStringLiteral("ǅ ﬁ 😀"), QString() })
         QCOMPARE(text::foldCaseUtf8(s), text::foldCase(s).toUtf8());
+    // Folding the bytes as they are read gives the same, eight ASCII bytes at a time included.
+    for (const QString &s : { QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ@[`{ az09 PERÚ ÁÉÍ"),
+             QStringLiteral("Straße µ ǅ ﬁ 😀 CASO"), QString() }) {
+        const QByteArray utf8 = s.toUtf8();
+        QByteArray folded("x");
+        text::appendFoldedUtf8(folded, utf8.constData(), utf8.size());
+        QCOMPARE(folded, "x" + text::foldCaseUtf8(s));
+    }
 }
 
 void TestData::validUtf8_data()

@@ -72,6 +72,21 @@ void appendFoldedUtf8(QByteArray &out, const char *p, qsizetype n)
     out.resize(start + static_cast<int>(n));
     char *o = out.data() + start;
     for (qsizetype i = 0; i < n;) {
+        // Eight ASCII bytes at a time: the capitals among them get 0x20 added.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                const quint64 aboveAt = word + 0x3F3F3F3F3F3F3F3Full; // bit 7 set from 'A' up
+                const quint64 aboveZ = word + 0x2525252525252525ull; // bit 7 set above 'Z'
+                const quint64 capitals = aboveAt & ~aboveZ & 0x8080808080808080ull;
+                word += capitals >> 2;
+                std::memcpy(o, &word, 8);
+                o += 8;
+                i += 8;
+                continue;
+            }
+        }
         const auto b = static_cast<uchar>(p[i]);
         if (b < 0x80) {
             *o++ = char(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
