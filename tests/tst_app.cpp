@@ -1,5 +1,6 @@
 // Start-up: the main window's form, menu bar and case table, and the start-up failures of
 // the real executable.
+#include "app/appsetup.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
 #include "data/database.h"
@@ -9,7 +10,11 @@
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTranslator>
 #include <QMenuBar>
 #include <QProcess>
 #include <QtTest>
@@ -27,6 +32,7 @@ private slots:
     void resourcePathFallsBackToWorkingDirectory();
     void startupFailures_data();
     void startupFailures();
+    void standardTextsInSpanish();
 };
 
 void TestApp::formControls_data()
@@ -206,6 +212,62 @@ void TestApp::startupFailures()
     QVERIFY2(run.err.contains(diagnostic), qPrintable(run.err));
     if (kind == 0)
         QVERIFY(!QFile::exists(dbPath));
+}
+
+void TestApp::standardTextsInSpanish()
+{
+    fixture::Workspace ws;
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
+    QVERIFY(installTranslations(*qApp));
+    struct Uninstall {
+        ~Uninstall()
+        {
+            for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        }
+    } uninstall;
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+
+    // The checklists' standard buttons.
+    QStringList buttons;
+    QVERIFY(fixture::inModalDialog([&] { w.showPaisesWindow(); },
+        [&](QDialog &d) {
+            auto *box = d.findChild<QDialogButtonBox *>();
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text().remove(QLatin1Char('&'));
+        }));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList { "Aceptar", "Cancelar" }));
+
+    // The save dialog of the chart toolbar (the toolkit's own file dialog).
+    QFileDialog save(&w, QStringLiteral("Guardar la figura"));
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    const auto labelText = [&](const char *name) {
+        auto *label = save.findChild<QLabel *>(QLatin1String(name));
+        return label ? label->text().remove(QLatin1Char('&')) : QString();
+    };
+    for (const auto &[name, english] :
+        { std::pair { "lookInLabel", "Look in:" }, std::pair { "fileNameLabel", "File &name:" } }) {
+        const QString spanish
+            = QCoreApplication::translate("QFileDialog", english).remove(QLatin1Char('&'));
+        QVERIFY2(spanish != QString::fromLatin1(english).remove(QLatin1Char('&')), english);
+        QCOMPARE(labelText(name), spanish);
+    }
+    auto *accept = save.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
+    QVERIFY(accept);
+    QCOMPARE(accept->text().remove(QLatin1Char('&')), QStringLiteral("Guardar"));
+
+    // The application's own texts are untouched by the toolkit's catalogue.
+    QCOMPARE(w.form()->clearSelections->text(), QStringLiteral("Reestablecer"));
+    QCOMPARE(w.form()->tipoSentCombo->itemText(0), QStringLiteral("Todos los tipos de sentencia"));
+    QCOMPARE(w.windowTitle(),
+        QStringLiteral("Utilidad de visualización de la base de datos VORAN-ZEV de casos de "
+                       "la CIDH"));
 }
 
 QTEST_MAIN(TestApp)

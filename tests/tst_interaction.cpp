@@ -390,7 +390,7 @@ void TestInteraction::metodologiaDialog()
     const bool opened = fixture::inModalDialog([&] { app.window->showMetodologiaWindow(); },
         [&](QDialog &d) {
             QCOMPARE(d.objectName(), QStringLiteral("metodologiaDialog"));
-            QCOMPARE(d.windowTitle(), QStringLiteral("Dialog"));
+            QCOMPARE(d.windowTitle(), QStringLiteral("Metodología y uso")); // as its menu entry
             QCOMPARE(d.size(), QSize(744, 534));
             QCOMPARE(d.minimumSize(), d.maximumSize());
             QVERIFY(!d.windowIcon().isNull());

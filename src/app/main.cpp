@@ -1,3 +1,4 @@
+#include "app/appsetup.h"
 #include "app/guardedapplication.h"
 #include "app/mainwindow.h"
 #include "data/database.h"
@@ -16,7 +17,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    enableHighDpiScaling();
     GuardedApplication app(argc, argv);
+    installTranslations(app);
     MainWindow window(*db);
     try {
         window.startUp();
