@@ -3,6 +3,7 @@
 #include "app/appsetup.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
+#include "data/windowfit.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTranslator>
 #include <QMenuBar>
 #include <QProcess>
@@ -32,6 +34,7 @@ private slots:
     void resourcePathFallsBackToWorkingDirectory();
     void startupFailures_data();
     void startupFailures();
+    void mainWindowFitsTheScreen();
     void standardTextsInSpanish();
 };
 
@@ -212,6 +215,31 @@ void TestApp::startupFailures()
     QVERIFY2(run.err.contains(diagnostic), qPrintable(run.err));
     if (kind == 0)
         QVERIFY(!QFile::exists(dbPath));
+}
+
+void TestApp::mainWindowFitsTheScreen()
+{
+    fixture::Workspace ws;
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+    // Every control stays usable on a 1366 x 768 laptop, and even on a 1024 x 600 netbook.
+    const QSize minimum = w.minimumSizeHint();
+    QVERIFY2(minimum.width() <= 1024 && minimum.height() <= 500,
+        qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+
+    // The form's size where the screen holds it, otherwise the screen's available area.
+    QCOMPARE(sizeWithin(QSize(1003, 770), minimum, QSize(1920, 1010)), QSize(1003, 770));
+    QCOMPARE(sizeWithin(QSize(1003, 770), minimum, QSize(1366, 706)), QSize(1003, 706));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect available = w.screen()->availableGeometry();
+    QVERIFY(available.width() < 1003 + 10); // the test screen is smaller than the form
+    QCOMPARE(w.size(), sizeWithin(QSize(1003, 770), minimum, roomOnScreen(w)));
+    QCOMPARE(w.width(), std::max(minimum.width(), roomOnScreen(w).width()));
+    QVERIFY(w.frameGeometry().height() <= available.height());
+    // The case table keeps most of the height.
+    QVERIFY(w.form()->tablaMuestra->height() > w.height() / 3);
 }
 
 void TestApp::standardTextsInSpanish()

@@ -195,6 +195,12 @@ void TestCharts::dialogForm()
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(layoutOf(dialog)->count(), 2);
         QVERIFY(dialog.findChildren<PlotCanvas *>().isEmpty());
+        // With a chart drawn the window can still be much narrower than a laptop screen.
+        QVERIFY(generate(dialog, 13));
+        const QSize minimum = dialog.minimumSizeHint();
+        QVERIFY2(minimum.width() <= 1000 && minimum.height() <= 600,
+            qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+        QVERIFY(label->wordWrap());
     });
 }
 

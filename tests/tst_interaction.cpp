@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -310,7 +312,24 @@ void TestInteraction::aboutDialog()
             QCOMPARE(d.windowTitle(), QStringLiteral("Sobre esta Aplicación"));
             QCOMPARE(d.parentWidget(), app.window.get());
             QVERIFY(d.isModal());
-            QCOMPARE(d.size(), QSize(740, 817));
+            // The form's 740 x 817 where the screen holds it; on a smaller screen (the test
+            // screen is 800 x 600) the dialog fits the screen and its page scrolls.
+            const QRect available = d.screen()->availableGeometry();
+            QVERIFY(d.frameGeometry().height() <= available.height());
+            QVERIFY(d.frameGeometry().width() <= available.width());
+            auto *page = d.findChild<QScrollArea *>("scrollArea");
+            QCOMPARE(page == nullptr, d.size() == QSize(740, 817));
+            if (page) {
+                QCOMPARE(page->widget()->size(), QSize(740, 817));
+                QVERIFY(d.height() < 817);
+                QScrollBar *bar = page->verticalScrollBar();
+                QVERIFY(bar->isVisible());
+                QVERIFY(!page->horizontalScrollBar()->isVisible()); // as wide as the page
+                bar->setValue(bar->maximum());
+                auto *members = d.findChild<QTextEdit *>("textEdit");
+                const QPoint end = members->mapTo(page->viewport(), QPoint(0, members->height()));
+                QVERIFY(end.y() <= page->viewport()->height()); // the last line can be read
+            }
             QCOMPARE(d.minimumSize(), d.maximumSize());
             QVERIFY(d.findChildren<QAbstractButton *>().isEmpty());
             // Without the image the dialog has no icon of its own and shows its parent's.

@@ -53,6 +53,7 @@ void MainWindow::startUp()
     createFilterProxyModel();
     createComboBoxes();
     createHelperModels();
+    finishWindow();
 }
 
 void MainWindow::addToMenuBar()

@@ -58,6 +58,8 @@ public:
     void populateTable();
     void createFilterProxyModel();
     void createComboBoxes();
+    // The window's own finish, after the steps above (mainwindow_finish.cpp).
+    void finishWindow();
 
     // ---- search criteria (mainwindow_search.cpp)
     QStringList comboArraySents;
@@ -175,6 +177,9 @@ public slots:
     void showMetodologiaWindow();
     void showCitaHowWindow();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     std::unique_ptr<Ui::MainWindow> ui;
     const Database &db;
@@ -186,4 +191,5 @@ private:
     CustomSortFilterProxyModel *filter_proxy_model = nullptr;
     QMenu *menu = nullptr;
     QMenu *fileMenu_ = nullptr;
+    bool fittedToScreen = false;
 };

@@ -1,0 +1,25 @@
+#include "app/mainwindow.h"
+
+#include "data/windowfit.h"
+#include "filtering/filtercombobox.h"
+#include "ui_mainwindow.h"
+
+#include <QShowEvent>
+
+// What the window adds to its controls once they are made: the names of the choice lists, and
+// a size that fits the screen.
+
+void MainWindow::finishWindow()
+{
+    ui->tipoSentCombo->setFilterName(tr("Tipo de sentencia"));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    // The form's size where the screen holds it; the first showing fits it to a smaller screen.
+    if (!event->spontaneous() && !fittedToScreen) {
+        fittedToScreen = true;
+        fitToScreen(*this);
+    }
+    QMainWindow::showEvent(event);
+}
