@@ -71,6 +71,7 @@ private slots:
     void citation_data();
     void citation();
     void contextMenuBindsPointerRow();
+    void copyKeyCopiesAsTable();
     void aboutDialog_data();
     void aboutDialog();
     void metodologiaDialog();
@@ -292,6 +293,35 @@ void TestInteraction::contextMenuBindsPointerRow()
     menus().front()->actions().at(1)->trigger();
     QVERIFY(clipboardText().startsWith("Caso OC-5 Vs. Estado Opinión Consultiva."));
     menus().front()->hide();
+}
+
+void TestInteraction::copyKeyCopiesAsTable()
+{
+    // The 2 x 3 block of the context-menu case, selected with the mouse and the shift key.
+    view()->setFocus();
+    const auto cellCentre = [&](int row, int column) {
+        return view()->visualRect(view()->model()->index(row, column)).center();
+    };
+    view()->scrollTo(view()->model()->index(1, 3));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCentre(1, 3));
+    view()->scrollTo(view()->model()->index(2, 5));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 5));
+    QCOMPARE(view()->selectionModel()->selectedIndexes().size(), 6);
+    app.window->copyTableSlot(QPoint());
+    const QString asTable = clipboardText();
+    QCOMPARE(asTable,
+        QStringLiteral("Consulta sobre periodistas\tLibertad de expresión\tOpinión Consultiva\r\n"
+                       "Desaparición forzada\tVida\tFondo\r\n"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboardText(), asTable);
+
+    // With nothing selected the key leaves the clipboard alone, as the menu entry does.
+    view()->clearSelection();
+    QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboardText(), QStringLiteral("antes"));
 }
 
 void TestInteraction::aboutDialog_data()

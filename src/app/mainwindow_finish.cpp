@@ -2,15 +2,20 @@
 
 #include "data/windowfit.h"
 #include "filtering/filtercombobox.h"
+#include "filtering/selectionkeeper.h"
+#include "interaction/tablehelpers.h"
 #include "ui_mainwindow.h"
 
 #include <QShowEvent>
 
-// What the window adds to its controls once they are made: the names of the choice lists, and
-// a size that fits the screen.
+// What the window adds to its controls once they are made: a selection that survives every
+// re-filter, the copy key, the names of the choice lists, and a size that fits the screen.
 
 void MainWindow::finishWindow()
 {
+    QTableView *table = ui->tablaMuestra;
+    new SelectionKeeper(*filter_proxy_model, *table->selectionModel());
+    installCopyShortcut(*table, [this] { copyTableSlot(QPoint()); });
     ui->tipoSentCombo->setFilterName(tr("Tipo de sentencia"));
 }
 
