@@ -162,6 +162,7 @@ private slots:
     void formulaLinesAllUnchecked();
     void mainWindowDataFollowsTheFilter();
     void canvasSavesPng();
+    void emptyChartSaysSo();
 };
 
 void TestCharts::dialogForm()
@@ -573,6 +574,31 @@ void TestCharts::canvasSavesPng()
             blue += image.pixelColor(x, y) == QColor(0, 0, 255);
     }
     QVERIFY(blue > 50); // the line and its markers
+}
+
+// Without visible cases a chart says so on its canvas; the paired bars show nothing at all.
+void TestCharts::emptyChartSaysSo()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws, { row(1995, MencionesDignidad, "Sí") });
+    CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    withChartDialog(*app.window, [&](QDialog &dialog) {
+        PlotCanvas *drawn = generate(dialog, 0);
+        QVERIFY(drawn);
+        QVERIFY(drawn->notice().isEmpty());
+        proxy.addFilterFunction(
+            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        for (int kind : { 0, 3, 4, 5, 13 }) {
+            PlotCanvas *canvas = generate(dialog, kind);
+            QVERIFY(canvas);
+            QCOMPARE(canvas->notice(), QStringLiteral("Sin casos visibles"));
+            layOut(*canvas);
+            const QRectF box = canvas->noticeRect();
+            QVERIFY(!box.isEmpty());
+            QVERIFY(QRectF(canvas->axisRect()->rect()).contains(box));
+        }
+        QCOMPARE(generate(dialog, 8), nullptr);
+    });
 }
 
 QTEST_MAIN(TestCharts)

@@ -72,6 +72,7 @@ private slots:
     void citation();
     void contextMenuBindsPointerRow();
     void copyKeyCopiesAsTable();
+    void emptyResultSaysSo();
     void aboutDialog_data();
     void aboutDialog();
     void metodologiaDialog();
@@ -322,6 +323,37 @@ void TestInteraction::copyKeyCopiesAsTable()
     QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
     QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboardText(), QStringLiteral("antes"));
+}
+
+void TestInteraction::emptyResultSaysSo()
+{
+    QAbstractItemModelTester tester(
+        view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto notice = [&] { return view()->findChild<QLabel *>("emptyResultNotice"); };
+    QVERIFY(notice());
+    QVERIFY(!notice()->isVisible());
+
+    QTest::keyClicks(app.window->form()->textInputBuscar, QStringLiteral("zzz"));
+    QCOMPARE(view()->model()->rowCount(), 0);
+    QVERIFY(notice()->isVisible());
+    QCOMPARE(notice()->text(), QStringLiteral("Ningún caso coincide con la búsqueda"));
+    // Over the cell area, below the column headers, which stay.
+    QCOMPARE(notice()->geometry(), view()->viewport()->geometry());
+    // It is drawn over the white cells.
+    const QImage shown = app.window->grab().toImage();
+    const QRect area(notice()->mapTo(app.window.get(), QPoint()), notice()->size());
+    int written = 0;
+    for (int y = area.top(); y < area.bottom(); ++y) {
+        for (int x = area.left(); x < area.right(); ++x)
+            written += qGray(shown.pixel(x, y)) < 200;
+    }
+    QVERIFY(written > 100);
+    // Clicks go through it to the cells, where a right click opens the table's own menu.
+    QCOMPARE(view()->childAt(notice()->geometry().center()), view()->viewport());
+
+    app.window->form()->textInputBuscar->clear();
+    QCOMPARE(view()->model()->rowCount(), 4);
+    QVERIFY(!notice()->isVisible());
 }
 
 void TestInteraction::aboutDialog_data()

@@ -1,6 +1,7 @@
 // The table window through its real widgets: opening, generating, replacing and failing, the
 // clipboard text, and the table drawn on the canvas, read back from the canvas and its image.
 #include "app/mainwindow.h"
+#include "filtering/customsortfilterproxymodel.h"
 #include "plot/navigationtoolbar.h"
 #include "plot/noticelabel.h"
 #include "plot/plotcanvas.h"
@@ -154,6 +155,7 @@ private slots:
     void fontProblemsStillDraw_data();
     void fontProblemsStillDraw();
     void noticeWrapsWithinALaptopScreen();
+    void emptyTableSaysSo();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -415,6 +417,24 @@ void TestTables::noticeWrapsWithinALaptopScreen()
             = fittedLines(notice, label->font(), label->contentsRect().width(), lines);
         QCOMPARE(shown.size(), lines);
         QVERIFY(shown.last().endsWith(QChar(0x2026)));
+    });
+}
+
+void TestTables::emptyTableSaysSo()
+{
+    inTablasWindow(*app.window, [&](Window &w) {
+        w.generate(12);
+        QVERIFY(w.canvases().first()->notice().isEmpty());
+        app.window->proxy()->addFilterFunction(
+            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        w.generate(12);
+        QVERIFY(w.showsOneTable());
+        PlotCanvas &canvas = *w.canvases().first();
+        QCOMPARE(canvas.notice(), QStringLiteral("Sin casos visibles"));
+        canvas.setViewport(QRect(0, 0, 375, 300));
+        canvas.replot();
+        QVERIFY(QRectF(canvas.viewport()).contains(canvas.noticeRect()));
+        QVERIFY(clipboardText().startsWith(QStringLiteral("Rol\t"))); // still copied
     });
 }
 

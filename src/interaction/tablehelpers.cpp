@@ -1,5 +1,7 @@
 #include "interaction/tablehelpers.h"
 
+#include "filtering/customsortfilterproxymodel.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
@@ -41,4 +43,48 @@ private:
 QObject *installCopyShortcut(QAbstractItemView &view, std::function<void()> copy)
 {
     return new CopyShortcut(view, std::move(copy));
+}
+
+EmptyResultNotice::EmptyResultNotice(
+    QAbstractScrollArea &view, const CustomSortFilterProxyModel &proxy, const QString &text)
+    : QLabel(text, &view)
+    , view_(view)
+    , proxy_(proxy)
+{
+    setObjectName(QStringLiteral("emptyResultNotice"));
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette quiet = palette(); // written as a line edit writes its placeholder
+    quiet.setColor(QPalette::WindowText, quiet.color(QPalette::PlaceholderText));
+    setPalette(quiet);
+    view.installEventFilter(this);
+    view.viewport()->installEventFilter(this);
+    // Any change of the proxy's rows, whichever signals the toolkit uses for it.
+    using P = CustomSortFilterProxyModel;
+    connect(&proxy, &P::refiltered, this, &EmptyResultNotice::refresh);
+    connect(&proxy, &P::modelReset, this, &EmptyResultNotice::refresh);
+    connect(&proxy, &P::layoutChanged, this, &EmptyResultNotice::refresh);
+    connect(&proxy, &P::rowsInserted, this, &EmptyResultNotice::refresh);
+    connect(&proxy, &P::rowsRemoved, this, &EmptyResultNotice::refresh);
+    refresh();
+}
+
+void EmptyResultNotice::refresh()
+{
+    const QAbstractItemModel *cases = proxy_.sourceModel();
+    const bool nothing = proxy_.rowCount() == 0 && cases && cases->rowCount() > 0;
+    // Over the cell area, below the headers, and not moved when the cells scroll.
+    setGeometry(view_.viewport()->geometry());
+    setVisible(nothing);
+    if (nothing)
+        raise();
+}
+
+bool EmptyResultNotice::eventFilter(QObject *watched, QEvent *event)
+{
+    // The cell area moves and grows with the headers, the scroll bars and the window.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        setGeometry(view_.viewport()->geometry());
+    return QLabel::eventFilter(watched, event);
 }

@@ -64,8 +64,10 @@ void GeneratorWindow::discardFigure()
     }
 }
 
-void GeneratorWindow::showFigure(std::unique_ptr<PlotCanvas> canvas)
+void GeneratorWindow::showFigure(std::unique_ptr<PlotCanvas> canvas, bool noCases)
 {
+    if (noCases)
+        canvas->setNotice(tr("Sin casos visibles"));
     PlotCanvas *plot = canvas.release(); // the layout's widget takes it
     layout_->addWidget(new NavigationToolbar(plot, this));
     layout_->addWidget(plot);

@@ -33,6 +33,6 @@ bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboar
                                        .arg(window.chosenText(), QString::fromUtf8(e.what())));
         return false;
     }
-    window.showFigure(std::move(canvas));
+    window.showFigure(std::move(canvas), rows.empty());
     return true;
 }
