@@ -64,6 +64,7 @@ void MainWindow::startUp()
     createFilterProxyModel();
     createComboBoxes();
     createHelperModels();
+    finishWindow();
 }
 
 void MainWindow::addToMenuBar()

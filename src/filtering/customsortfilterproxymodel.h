@@ -40,6 +40,12 @@ public:
     const TableModel *caseModel() const { return cases; }
     const FilterArg *filterArgument(const QString &name) const;
 
+signals:
+    // Around every re-filter, whatever the toolkit signals in between: the view's selection is
+    // read before and put back after (Qt stretches selected ranges over the rows that appear).
+    void aboutToRefilter();
+    void refiltered();
+
 protected:
     bool filterAcceptsRow(int row_num, const QModelIndex &parent) const override;
 
