@@ -62,6 +62,13 @@ double toMs(double value, const std::string &unit)
     return value;
 }
 
+// A benchmark's name without the "/iterations:N" that a fixed number of iterations adds.
+std::string withoutIterations(const std::string &name)
+{
+    const auto at = name.find("/iterations:");
+    return at == std::string::npos ? name : name.substr(0, at);
+}
+
 struct Size {
     std::string label;
     std::map<std::string, double> medianMs; // benchmark name -> median real time
@@ -86,7 +93,7 @@ Size readSize(const std::string &label, const fs::path &dir)
         for (const json &b : doc.value("benchmarks", json::array())) {
             if (b.value("aggregate_name", "") != "median")
                 continue;
-            size.medianMs[b.value("run_name", "")]
+            size.medianMs[withoutIterations(b.value("run_name", ""))]
                 = toMs(b.value("real_time", 0.0), b.value("time_unit", "ns"));
         }
     }
