@@ -59,6 +59,7 @@ void MainWindow::startUp()
     addToMenuBar();
     addDatabaseActions();
     addExportActions();
+    addReadingAids();
     addSignals();
     populateTable();
     createFilterProxyModel();
@@ -147,6 +148,7 @@ void MainWindow::createFilterProxyModel()
         if (!column.shown)
             ui->tablaMuestra->hideColumn(column.index);
     }
+    followProxy();
 }
 
 void MainWindow::createComboBoxes()
