@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString needle = text.left(half), haystack = text.mid(half);
     if (text::containsUtf8(haystack.toUtf8(), needle.toUtf8()) != haystack.contains(needle))
         std::abort();
+    // The bytes are well-formed exactly when decoding them adds no replacement character.
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    if (text::validUtf8(bytes.constData(), bytes.size())
+        != (text.count(QChar::ReplacementCharacter) == bytes.count("\xEF\xBF\xBD")))
+        std::abort();
     // Folding the raw bytes (valid or not) gives what folding the decoded text gives.
     QByteArray fromBytes;
     text::appendFoldedUtf8(fromBytes, reinterpret_cast<const char *>(data), qsizetype(size));

@@ -3,8 +3,10 @@
 #include "app/casecelldelegate.h"
 #include "app/commandline.h"
 #include "app/databasefile.h"
+#include "app/appsetup.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
+#include "data/windowfit.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -12,7 +14,12 @@
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QTranslator>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStyledItemDelegate>
@@ -36,6 +43,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void remembersLastDatabase();
+    void mainWindowFitsTheScreen();
+    void standardTextsInSpanish();
 };
 
 void TestApp::initTestCase()
@@ -340,6 +349,87 @@ void TestApp::remembersLastDatabase()
     QCOMPARE(fixture::ownLines(run.err),
         QStringList {
             QStringLiteral("voranzev: no se encuentra la base de datos \"%1\"").arg(corpus) });
+}
+
+void TestApp::mainWindowFitsTheScreen()
+{
+    fixture::Workspace ws;
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+    // Every control stays usable on a 1366 x 768 laptop, and even on a 1024 x 600 netbook.
+    const QSize minimum = w.minimumSizeHint();
+    QVERIFY2(minimum.width() <= 1024 && minimum.height() <= 500,
+        qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+
+    // The form's size where the screen holds it, otherwise the screen's available area.
+    QCOMPARE(sizeWithin(QSize(1003, 770), minimum, QSize(1920, 1010)), QSize(1003, 770));
+    QCOMPARE(sizeWithin(QSize(1003, 770), minimum, QSize(1366, 706)), QSize(1003, 706));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect available = w.screen()->availableGeometry();
+    QVERIFY(available.width() < 1003 + 10); // the test screen is smaller than the form
+    QCOMPARE(w.size(), sizeWithin(QSize(1003, 770), minimum, roomOnScreen(w)));
+    QCOMPARE(w.width(), std::max(minimum.width(), roomOnScreen(w).width()));
+    QVERIFY(w.frameGeometry().height() <= available.height());
+    // The case table keeps most of the height.
+    QVERIFY(w.form()->tablaMuestra->height() > w.height() / 3);
+}
+
+void TestApp::standardTextsInSpanish()
+{
+    fixture::Workspace ws;
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
+    QVERIFY(installTranslations(*qApp));
+    struct Uninstall {
+        ~Uninstall()
+        {
+            for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        }
+    } uninstall;
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+
+    // The checklists' standard buttons.
+    QStringList buttons;
+    QVERIFY(fixture::inModalDialog([&] { w.showPaisesWindow(); },
+        [&](QDialog &d) {
+            auto *box = d.findChild<QDialogButtonBox *>();
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text().remove(QLatin1Char('&'));
+        }));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList { "Aceptar", "Cancelar" }));
+
+    // The save dialog of the chart toolbar (the toolkit's own file dialog).
+    QFileDialog save(&w, QStringLiteral("Guardar la figura"));
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    const auto labelText = [&](const char *name) {
+        auto *label = save.findChild<QLabel *>(QLatin1String(name));
+        return label ? label->text().remove(QLatin1Char('&')) : QString();
+    };
+    for (const auto &[name, english] :
+        { std::pair { "lookInLabel", "Look in:" }, std::pair { "fileNameLabel", "File &name:" } }) {
+        const QString spanish
+            = QCoreApplication::translate("QFileDialog", english).remove(QLatin1Char('&'));
+        QVERIFY2(spanish != QString::fromLatin1(english).remove(QLatin1Char('&')), english);
+        QCOMPARE(labelText(name), spanish);
+    }
+    auto *accept = save.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
+    QVERIFY(accept);
+    QCOMPARE(accept->text().remove(QLatin1Char('&')), QStringLiteral("Guardar"));
+
+    // The application's own texts are untouched by the toolkit's catalogue.
+    QCOMPARE(w.form()->clearSelections->text(), QStringLiteral("Reestablecer"));
+    QCOMPARE(w.form()->tipoSentCombo->itemText(0), QStringLiteral("Todos los tipos de sentencia"));
+    QVERIFY(w.windowTitle().endsWith(
+        QStringLiteral("Utilidad de visualización de la base de datos VORAN-ZEV de casos de "
+                       "la CIDH")));
 }
 
 QTEST_MAIN(TestApp)

@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "plot/legendplacement.h"
+#include "plot/noticelabel.h"
 #include "plot/pieplot.h"
 #include "plot/tightlayout.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -14,6 +15,7 @@
 #include "support/fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetricsF>
 #include <QtTest>
 
 using namespace schema::col;
@@ -126,6 +128,8 @@ private slots:
     void bestLegendLocation();
     void pieSlices();
     void labelMargins();
+    void noticeLines_data();
+    void noticeLines();
 };
 
 void TestChartData::aggregation_data()
@@ -404,6 +408,46 @@ void TestChartData::labelMargins()
     // Labels that cannot fit leave the plot area a third of the canvas.
     const auto [l2, r2] = fitLabelMargins({ { 0, 500, 500 }, { 1, 500, 500 } }, 300, 10, 10, 2);
     QVERIFY(300 - l2 - r2 >= 99);
+}
+
+void TestChartData::noticeLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("characters"); // the width, in widths of "x"
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    const QString aviso = QStringLiteral("AVISO: Se generarán las tablas en base a la selección "
+                                         "hecha desde la aplicación principal.");
+    QTest::newRow("fits on one line") << aviso << 100 << 3 << 1 << false;
+    QTest::newRow("wraps at spaces") << aviso << 40 << 3 << 2 << false;
+    QTest::newRow("more than fits") << aviso << 20 << 3 << 3 << true;
+    QTest::newRow("one line only") << aviso << 40 << 1 << 1 << true;
+    QTest::newRow("a word wider than the line")
+        << QStringLiteral("Inconvencionalidad") << 8 << 5 << 3 << false;
+    QTest::newRow("empty") << QString() << 40 << 3 << 0 << false;
+}
+
+void TestChartData::noticeLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, characters);
+    QFETCH(int, maxLines);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    const QFont font(QStringLiteral("DejaVu Sans"), 9);
+    const QFontMetricsF metrics(font);
+    const int width = static_cast<int>(metrics.horizontalAdvance(QString(characters, 'x')));
+    const QStringList shown = fittedLines(text, font, width, maxLines);
+    QCOMPARE(shown.size(), lines);
+    for (const QString &line : shown)
+        QVERIFY2(metrics.horizontalAdvance(line) <= width + 0.5, qPrintable(line));
+    if (lines > 0) // the text from its start
+        QVERIFY(text.startsWith(QString(shown.first()).remove(QChar(0x2026))));
+    if (cut)
+        QVERIFY(shown.last().endsWith(QChar(0x2026)));
+    else // every character shown, in order
+        QCOMPARE(shown.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(' '));
 }
 
 QTEST_MAIN(TestChartData)

@@ -162,6 +162,11 @@ private slots:
     void formulaLinesAllUnchecked();
     void mainWindowDataFollowsTheFilter();
     void canvasSavesPng();
+    void emptyChartSaysSo();
+    void formulaLegendInsideCanvas();
+    void pairedBarYearsSpaced();
+    void pieLabelsInsideCanvas_data();
+    void pieLabelsInsideCanvas();
 };
 
 void TestCharts::dialogForm()
@@ -195,6 +200,12 @@ void TestCharts::dialogForm()
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(layoutOf(dialog)->count(), 2);
         QVERIFY(dialog.findChildren<PlotCanvas *>().isEmpty());
+        // With a chart drawn the window can still be much narrower than a laptop screen.
+        QVERIFY(generate(dialog, 13));
+        const QSize minimum = dialog.minimumSizeHint();
+        QVERIFY2(minimum.width() <= 1000 && minimum.height() <= 600,
+            qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+        QVERIFY(label->wordWrap());
     });
 }
 
@@ -567,6 +578,152 @@ void TestCharts::canvasSavesPng()
             blue += image.pixelColor(x, y) == QColor(0, 0, 255);
     }
     QVERIFY(blue > 50); // the line and its markers
+}
+
+// Without visible cases a chart says so on its canvas; the paired bars show nothing at all.
+void TestCharts::emptyChartSaysSo()
+{
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws, { row(1995, MencionesDignidad, "Sí") });
+    CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    withChartDialog(*app.window, [&](QDialog &dialog) {
+        PlotCanvas *drawn = generate(dialog, 0);
+        QVERIFY(drawn);
+        QVERIFY(drawn->notice().isEmpty());
+        proxy.addFilterFunction(
+            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        for (int kind : { 0, 3, 4, 5, 13 }) {
+            PlotCanvas *canvas = generate(dialog, kind);
+            QVERIFY(canvas);
+            QCOMPARE(canvas->notice(), QStringLiteral("Sin casos visibles"));
+            layOut(*canvas);
+            const QRectF box = canvas->noticeRect();
+            QVERIFY(!box.isEmpty());
+            QVERIFY(QRectF(canvas->axisRect()->rect()).contains(box));
+        }
+        QCOMPARE(generate(dialog, 8), nullptr);
+    });
+}
+
+// Forty-five formulas of the formula evolution at the canvas's natural size: the legend
+// takes more columns and smaller text, and stays inside the plot area.
+void TestCharts::formulaLegendInsideCanvas()
+{
+    FormulaSeries series;
+    for (int i = 0; i < 45; ++i) {
+        YearCounts counts;
+        for (int year = 1982; year <= 2018; ++year) {
+            counts.years.push_back(year);
+            counts.counts.push_back((year + i) % 7);
+        }
+        series.push_back({ QStringLiteral("Dignidad de la fórmula abreviada %1").arg(i), counts });
+    }
+    const auto canvas = drawChart(13, series);
+    const int ownSize = canvas->legend->font().pixelSize();
+    for (QSize size : { kNatural, QSize(760, 500), QSize(1340, 560) }) {
+        layOut(*canvas, size);
+        const QRect legend = canvas->legend->outerRect();
+        QVERIFY2(canvas->axisRect()->rect().contains(legend),
+            qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY(canvas->legend->font().pixelSize() <= ownSize);
+    }
+    // Where there is room the legend keeps its own size.
+    QCOMPARE(canvas->legend->font().pixelSize(), ownSize);
+}
+
+// The paired bars over 37 years keep a tick at every year; their labels are spaced so that
+// none runs into the next, as on the other year axes, and every year is written where there
+// is room.
+void TestCharts::pairedBarYearsSpaced()
+{
+    YearPairCounts data;
+    for (int year = 1982; year <= 2018; ++year) {
+        data.years.push_back(year);
+        data.first.push_back(year % 5);
+        data.second.push_back(year % 3);
+    }
+    const auto canvas = drawChart(8, data);
+    for (QSize size : { kNatural, QSize(760, 500), QSize(4000, 500) }) {
+        layOut(*canvas, size);
+        const QVector<double> ticks = canvas->xAxis->tickVector();
+        const QVector<QString> labels = canvas->xAxis->tickVectorLabels();
+        QVector<double> inView;
+        for (double tick : ticks) {
+            if (canvas->xAxis->range().contains(tick))
+                inView << tick;
+        }
+        QCOMPARE(inView.size(), 37);
+        QCOMPARE(inView.front(), 1982.2);
+        const QFontMetricsF metrics(canvas->xAxis->tickLabelFont());
+        double lastRight = -1e9;
+        int written = 0;
+        for (int i = 0; i < ticks.size(); ++i) {
+            if (labels[i].isEmpty())
+                continue;
+            QCOMPARE(labels[i], QString::number(std::lround(ticks[i] - 0.2)));
+            const double centre = canvas->xAxis->coordToPixel(ticks[i]);
+            const double half = metrics.horizontalAdvance(labels[i]) / 2;
+            QVERIFY2(centre - half > lastRight, qPrintable(labels[i]));
+            lastRight = centre + half;
+            ++written;
+        }
+        QVERIFY(written >= 4);
+        if (size.width() == 4000)
+            QCOMPARE(written, 37);
+    }
+}
+
+void TestCharts::pieLabelsInsideCanvas_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QSize>("size");
+    const QStringList concepts { "Dignidad como igualdad formal en libertad (autonomía)",
+        "Dignidad como valor sustantivo", "No se puede clasificar" };
+    const QStringList subjects { "Dignidad como estatus institucional",
+        "Dignidad como nota de las personas humanas",
+        "Dignidad como calificativo de otros elementos" };
+    QStringList countries;
+    for (const char *c : { "Guatemala", "Perú", "Ecuador", "Venezuela", "Colombia", "Argentina",
+             "Bolivia", "Brasil", "Paraguay", "Honduras", "Surinam", "Panamá", "Trinidad y Tobago",
+             "México", "República Dominicana", "Costa Rica", "El Salvador", "Chile",
+             "Comisión Interamericana", "Uruguay", "Nicaragua", "Haití", "Barbados" })
+        countries << QString::fromUtf8(c);
+    for (QSize size : { kNatural, QSize(700, 300), QSize(500, 420) }) {
+        const QByteArray at
+            = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+        QTest::newRow("concepts " + at) << 1 << concepts << size;
+        QTest::newRow("subjects " + at) << 9 << subjects << size;
+        QTest::newRow("countries " + at) << 5 << countries << size;
+    }
+}
+
+// Long labels beside a pie: the pie shrinks and the labels wrap, so that every label stays
+// inside the canvas.
+void TestCharts::pieLabelsInsideCanvas()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, labels);
+    QFETCH(QSize, size);
+    LabelCounts data;
+    data.labels = labels;
+    for (int i = 0; i < labels.size(); ++i)
+        data.counts.push_back(labels.size() * 3 - 2 * i);
+    const auto canvas = drawChart(kind, data);
+    layOut(*canvas, size);
+    auto *pie = qobject_cast<PiePlot *>(canvas->plottable(0));
+    QVERIFY(pie);
+    const QRectF inside = QRectF(canvas->viewport());
+    for (const QRectF &label : pie->labelRects())
+        QVERIFY2(inside.contains(label),
+            qPrintable(QStringLiteral("%1,%2 %3 x %4")
+                           .arg(label.x())
+                           .arg(label.y())
+                           .arg(label.width())
+                           .arg(label.height())));
+    // Still a pie worth looking at.
+    const double radius = canvas->xAxis->coordToPixel(1) - canvas->xAxis->coordToPixel(0);
+    QVERIFY(radius >= std::min(size.width(), size.height()) / 10.0);
 }
 
 QTEST_MAIN(TestCharts)

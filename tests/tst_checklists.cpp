@@ -10,9 +10,12 @@
 #include "filtering/searchcriteria.h"
 #include "filtering/visiblerows.h"
 #include "support/appfixture.h"
+#include "interaction/tablecopy.h"
+#include "interaction/contextmenu.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListView>
@@ -88,6 +91,7 @@ private slots:
     void entriesCannotBeRenamed();
     void resetRestoresEverything();
     void countryChartAgreesWithChecklist();
+    void selectionKeepsToVisibleCells();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -484,6 +488,63 @@ void TestChecklists::countryChartAgreesWithChecklist()
         });
         QCOMPARE(app.window->proxy()->rowCount(), chart.counts[static_cast<size_t>(i)]);
     }
+}
+
+// Keep only one country, select every row with Ctrl+A, show every case again: the selection
+// holds the same cases, not every row between the first and the last of them.
+void TestChecklists::selectionKeepsToVisibleCells()
+{
+    cleanup();
+    std::vector<fixture::Row> rows;
+    const QStringList countries { "Chile", "Perú", "Argentina" };
+    for (int i = 0; i < 120; ++i) { // enough cells for the toolkit's select-all shortcut
+        fixture::Row r = fixture::makeRow(QStringLiteral("C-%1").arg(i + 1), 1990 + i % 29);
+        r[Pais] = countries[i % 3];
+        rows.push_back(r);
+    }
+    ws = std::make_unique<fixture::Workspace>();
+    ws->writeCases(rows);
+    app = fixture::startApp();
+    MainWindow &w = *app.window;
+    QTableView *view = w.form()->tablaMuestra;
+    const auto selectedIds = [&] {
+        QStringList ids;
+        for (const QStringList &row : copyTableRows(*view->model(), shownSelectedIndexes(*view)))
+            ids << row.at(0).section(QLatin1Char(' '), 1, 1); // "Caso C-2 Vs. Estado"
+        return ids;
+    };
+    QStringList peru;
+    for (int i = 1; i < 120; i += 3)
+        peru << QStringLiteral("C-%1").arg(i + 1);
+
+    withDialog("paisesButton", [](OpenDialog &d) {
+        d.press("deSelectAllBtn");
+        d.toggle("Perú");
+        d.ok();
+    });
+    QCOMPARE(w.proxy()->rowCount(), 40);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selectedIds(), peru);
+
+    w.form()->clearSelections->click();
+    QCOMPARE(w.proxy()->rowCount(), 120);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 40);
+    QCOMPARE(selectedIds(), peru);
+    w.copyTableSlot(QPoint());
+    QCOMPARE(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), 40);
+
+    // A narrower search keeps the selected cases it still shows; the others stay unselected
+    // when they come back, and no other case becomes selected.
+    QTest::keyClicks(w.form()->textInputBuscar, QStringLiteral("C-1"));
+    QStringList kept;
+    for (const QString &id : peru) {
+        if (id.startsWith(QLatin1String("C-1")))
+            kept << id;
+    }
+    QCOMPARE(selectedIds(), kept);
+    w.form()->textInputBuscar->clear();
+    QCOMPARE(selectedIds(), kept);
 }
 
 QTEST_MAIN(TestChecklists)

@@ -40,6 +40,8 @@ private slots:
     void distinctItemsAndHelpers();
     void codePointOrderAndFolding();
     void tsvWriter();
+    void validUtf8_data();
+    void validUtf8();
     void containsUtf8_data();
     void containsUtf8();
     void foldingWithoutMarks();
@@ -335,6 +337,41 @@ void TestData::codePointOrderAndFolding()
     for (const QString &s : { QStringLiteral("PERÚ Ñandú ÀÖØÞ ×"), QStringLiteral("Straße µ"),
              QStringLiteral("ǅ ﬁ 😀"), QString() })
         QCOMPARE(text::foldCaseUtf8(s), text::foldCase(s).toUtf8());
+    // Folding the bytes as they are read gives the same, eight ASCII bytes at a time included.
+    for (const QString &s : { QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ@[`{ az09 PERÚ ÁÉÍ"),
+             QStringLiteral("Straße µ ǅ ﬁ 😀 CASO"), QString() }) {
+        const QByteArray utf8 = s.toUtf8();
+        QByteArray folded("x");
+        text::appendFoldedUtf8(folded, utf8.constData(), utf8.size());
+        QCOMPARE(folded, "x" + text::foldCaseUtf8(s));
+    }
+}
+
+void TestData::validUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("ASCII, longer than a word") << QByteArray("Los hechos del caso") << true;
+    QTest::newRow("two, three and four bytes")
+        << QByteArray("Per\xC3\xBA \xE2\x82\xAC \xF0\x9F\x98\x80") << true;
+    QTest::newRow("stray continuation byte") << QByteArray("a\x80") << false;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("truncated at the end") << QByteArray("Per\xC3") << false;
+    QTest::newRow("truncated before ASCII") << QByteArray("\xE2\x82x") << false;
+    QTest::newRow("Latin-1 byte") << QByteArray("Per\xFA") << false;
+}
+
+// Loading counts a display-only text as malformed by this test, without decoding it.
+void TestData::validUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QCOMPARE(text::validUtf8(bytes.constData(), bytes.size()), valid);
+    const QString decoded = QString::fromUtf8(bytes);
+    QCOMPARE(valid, decoded.count(QChar::ReplacementCharacter) == bytes.count("\xEF\xBF\xBD"));
 }
 
 void TestData::tsvWriter()

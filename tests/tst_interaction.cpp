@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -70,6 +72,8 @@ private slots:
     void citation_data();
     void citation();
     void contextMenuBindsPointerRow();
+    void copyKeyCopiesAsTable();
+    void emptyResultSaysSo();
     void aboutDialog_data();
     void aboutDialog();
     void metodologiaDialog();
@@ -300,6 +304,66 @@ void TestInteraction::contextMenuBindsPointerRow()
     menus().front()->hide();
 }
 
+void TestInteraction::copyKeyCopiesAsTable()
+{
+    // The 2 x 3 block of the context-menu case, selected with the mouse and the shift key.
+    view()->setFocus();
+    const auto cellCentre = [&](int row, int column) {
+        return view()->visualRect(view()->model()->index(row, column)).center();
+    };
+    view()->scrollTo(view()->model()->index(1, 3));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCentre(1, 3));
+    view()->scrollTo(view()->model()->index(2, 5));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 5));
+    QCOMPARE(view()->selectionModel()->selectedIndexes().size(), 6);
+    app.window->copyTableSlot(QPoint());
+    const QString asTable = clipboardText();
+    QCOMPARE(asTable,
+        QStringLiteral("Consulta sobre periodistas\tLibertad de expresión\tOpinión Consultiva\r\n"
+                       "Desaparición forzada\tVida\tFondo\r\n"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboardText(), asTable);
+
+    // With nothing selected the key leaves the clipboard alone, as the menu entry does.
+    view()->clearSelection();
+    QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboardText(), QStringLiteral("antes"));
+}
+
+void TestInteraction::emptyResultSaysSo()
+{
+    QAbstractItemModelTester tester(
+        view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto notice = [&] { return view()->findChild<QLabel *>("emptyResultNotice"); };
+    QVERIFY(notice());
+    QVERIFY(!notice()->isVisible());
+
+    QTest::keyClicks(app.window->form()->textInputBuscar, QStringLiteral("zzz"));
+    QCOMPARE(view()->model()->rowCount(), 0);
+    QVERIFY(notice()->isVisible());
+    QCOMPARE(notice()->text(), QStringLiteral("Ningún caso coincide con la búsqueda"));
+    // Over the cell area, below the column headers, which stay.
+    QCOMPARE(notice()->geometry(), view()->viewport()->geometry());
+    // It is drawn over the white cells.
+    const QImage shown = app.window->grab().toImage();
+    const QRect area(notice()->mapTo(app.window.get(), QPoint()), notice()->size());
+    int written = 0;
+    for (int y = area.top(); y < area.bottom(); ++y) {
+        for (int x = area.left(); x < area.right(); ++x)
+            written += qGray(shown.pixel(x, y)) < 200;
+    }
+    QVERIFY(written > 100);
+    // Clicks go through it to the cells, where a right click opens the table's own menu.
+    QCOMPARE(view()->childAt(notice()->geometry().center()), view()->viewport());
+
+    app.window->form()->textInputBuscar->clear();
+    QCOMPARE(view()->model()->rowCount(), 4);
+    QVERIFY(!notice()->isVisible());
+}
+
 void TestInteraction::aboutDialog_data()
 {
     QTest::addColumn<bool>("imagePresent");
@@ -318,7 +382,24 @@ void TestInteraction::aboutDialog()
             QCOMPARE(d.windowTitle(), QStringLiteral("Sobre esta Aplicación"));
             QCOMPARE(d.parentWidget(), app.window.get());
             QVERIFY(d.isModal());
-            QCOMPARE(d.size(), QSize(740, 817));
+            // The form's 740 x 817 where the screen holds it; on a smaller screen (the test
+            // screen is 800 x 600) the dialog fits the screen and its page scrolls.
+            const QRect available = d.screen()->availableGeometry();
+            QVERIFY(d.frameGeometry().height() <= available.height());
+            QVERIFY(d.frameGeometry().width() <= available.width());
+            auto *page = d.findChild<QScrollArea *>("scrollArea");
+            QCOMPARE(page == nullptr, d.size() == QSize(740, 817));
+            if (page) {
+                QCOMPARE(page->widget()->size(), QSize(740, 817));
+                QVERIFY(d.height() < 817);
+                QScrollBar *bar = page->verticalScrollBar();
+                QVERIFY(bar->isVisible());
+                QVERIFY(!page->horizontalScrollBar()->isVisible()); // as wide as the page
+                bar->setValue(bar->maximum());
+                auto *members = d.findChild<QTextEdit *>("textEdit");
+                const QPoint end = members->mapTo(page->viewport(), QPoint(0, members->height()));
+                QVERIFY(end.y() <= page->viewport()->height()); // the last line can be read
+            }
             QCOMPARE(d.minimumSize(), d.maximumSize());
             QVERIFY(d.findChildren<QAbstractButton *>().isEmpty());
             // Without the image the dialog has no icon of its own and shows its parent's.
@@ -398,7 +479,7 @@ void TestInteraction::metodologiaDialog()
     const bool opened = fixture::inModalDialog([&] { app.window->showMetodologiaWindow(); },
         [&](QDialog &d) {
             QCOMPARE(d.objectName(), QStringLiteral("metodologiaDialog"));
-            QCOMPARE(d.windowTitle(), QStringLiteral("Dialog"));
+            QCOMPARE(d.windowTitle(), QStringLiteral("Metodología y uso")); // as its menu entry
             QCOMPARE(d.size(), QSize(744, 534));
             QCOMPARE(d.minimumSize(), d.maximumSize());
             QVERIFY(!d.windowIcon().isNull());

@@ -3,12 +3,14 @@
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/filtercombobox.h"
 #include "filtering/searchcriteria.h"
 #include "filtering/visiblerows.h"
 #include "support/appfixture.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetrics>
 #include <QtTest>
 
 #include <climits>
@@ -27,6 +29,8 @@ private slots:
     void parseYear();
     void parseArticles_data();
     void parseArticles();
+    void choiceListsShowTheirCriterion_data();
+    void choiceListsShowTheirCriterion();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -269,6 +273,57 @@ void TestSearch::parseArticles()
     QFETCH(QString, text);
     QFETCH(QStringList, articles);
     QCOMPARE(criteria::parseArticles(text), articles);
+}
+
+void TestSearch::choiceListsShowTheirCriterion_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("whole"); // the tool tip, and what the box shows where it has room
+    QTest::addColumn<QString>("value");
+    QTest::newRow("off: the criterion's name")
+        << "digIndividuoCombo" << 0 << "Dignidad en torno a la concepción del individuo"
+        << "Dignidad en torno a la concepción del individuo";
+    QTest::newRow("a short value") << "menDignidadCombo" << 1 << "Mención de la Dignidad: Sí"
+                                   << "Sí";
+    QTest::newRow("a long value")
+        << "digIndividuoCombo" << 1
+        << "Dignidad en torno a la concepción del individuo: Dignidad como igualdad formal en "
+           "libertad (autonomía)"
+        << "Dignidad como igualdad formal en libertad (autonomía)";
+    QTest::newRow("named apart from its first entry")
+        << "tipoSentCombo" << 1 << "Tipo de sentencia: Fondo"
+        << "Fondo";
+}
+
+// The narrow choice lists show what fits, with "…" where they cut, hold the whole text in
+// their tool tips, and say which criterion a chosen value is of; the value itself is unchanged.
+void TestSearch::choiceListsShowTheirCriterion()
+{
+    QFETCH(QString, combo);
+    QFETCH(int, index);
+    QFETCH(QString, whole);
+    QFETCH(QString, value);
+    auto *box = app.window->findChild<FilterComboBox *>(combo);
+    QVERIFY(box);
+    box->setCurrentIndex(index);
+    QCOMPARE(box->currentText(), value);
+    QCOMPARE(box->toolTip(), whole);
+    QCOMPARE(box->shownText(), whole);
+    const QFontMetrics metrics = box->fontMetrics();
+    QCOMPARE(box->fittedText(metrics.horizontalAdvance(whole)), whole);
+    for (int width : { 90, 140, 190 }) {
+        const QString shown = box->fittedText(width);
+        QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
+        QVERIFY2(shown.endsWith(QChar(0x2026)) || shown.endsWith(value), qPrintable(shown));
+        if (index > 0 && width > 90) { // the criterion's name comes first, cut if need be
+            QVERIFY2(shown.startsWith(box->filterName().left(3)), qPrintable(shown));
+            QVERIFY2(shown.contains(QStringLiteral(": ") + value.left(1)), qPrintable(shown));
+        }
+    }
+    // A criterion switched off again shows its name alone.
+    box->setCurrentIndex(0);
+    QCOMPARE(box->toolTip(), box->itemText(0));
 }
 
 QTEST_MAIN(TestSearch)

@@ -1,7 +1,9 @@
 // The table window through its real widgets: opening, generating, replacing and failing, the
 // clipboard text, and the table drawn on the canvas, read back from the canvas and its image.
 #include "app/mainwindow.h"
+#include "filtering/customsortfilterproxymodel.h"
 #include "plot/navigationtoolbar.h"
+#include "plot/noticelabel.h"
 #include "plot/plotcanvas.h"
 #include "data/database.h"
 #include "support/appfixture.h"
@@ -152,6 +154,8 @@ private slots:
     void yearMatrixDrawnAndCut();
     void fontProblemsStillDraw_data();
     void fontProblemsStillDraw();
+    void noticeWrapsWithinALaptopScreen();
+    void emptyTableSaysSo();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -376,6 +380,61 @@ void TestTables::fontProblemsStillDraw()
         QVERIFY(w.table()->tableFont().family() != QStringLiteral("GFS Bodoni"));
         QVERIFY(clipboardText().startsWith(QStringLiteral("Rol\t")));
         QVERIFY(err.text().contains("GFSBodoni.otf"));
+    });
+}
+
+// The long notice wraps to the window's width instead of setting it: with a table drawn the
+// window can be made well narrower than a 1366 x 768 laptop screen, and there the whole notice
+// shows within its 50 pixels.
+void TestTables::noticeWrapsWithinALaptopScreen()
+{
+    inTablasWindow(*app.window, [&](Window &w) {
+        w.generate(12);
+        QVERIFY(w.showsOneTable());
+        auto *label = w.dialog.findChild<QLabel *>(QStringLiteral("label"));
+        const QString notice = QStringLiteral(
+            "AVISO: Se generarán las tablas en base a la selección hecha desde la aplicación "
+            "principal. Asimismo, se copiarán los datos en formato .csv al portapapeles para su "
+            "utilización externa. En aquellos casos donde la imagen se encuentre acotada, los "
+            "datos se encuentran disponibles al completo en el portapapeles.");
+        QCOMPARE(label->text(), notice);
+        QCOMPARE(label->toolTip(), notice);
+        QCOMPARE(label->maximumHeight(), 50);
+        const QSize minimum = w.dialog.minimumSizeHint();
+        QVERIFY2(minimum.width() <= 1000 && minimum.height() <= 600,
+            qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+
+        w.dialog.showNormal();
+        w.dialog.resize(1366, 700);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+        // Narrower, the label keeps its height and ends its last line with "…".
+        w.dialog.resize(minimum.width(), 700);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(label->height() <= 50);
+        const int lines = label->contentsRect().height() / label->fontMetrics().lineSpacing();
+        const QStringList shown
+            = fittedLines(notice, label->font(), label->contentsRect().width(), lines);
+        QCOMPARE(shown.size(), lines);
+        QVERIFY(shown.last().endsWith(QChar(0x2026)));
+    });
+}
+
+void TestTables::emptyTableSaysSo()
+{
+    inTablasWindow(*app.window, [&](Window &w) {
+        w.generate(12);
+        QVERIFY(w.canvases().first()->notice().isEmpty());
+        app.window->proxy()->addFilterFunction(
+            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        w.generate(12);
+        QVERIFY(w.showsOneTable());
+        PlotCanvas &canvas = *w.canvases().first();
+        QCOMPARE(canvas.notice(), QStringLiteral("Sin casos visibles"));
+        canvas.setViewport(QRect(0, 0, 375, 300));
+        canvas.replot();
+        QVERIFY(QRectF(canvas.viewport()).contains(canvas.noticeRect()));
+        QVERIFY(clipboardText().startsWith(QStringLiteral("Rol\t"))); // still copied
     });
 }
 

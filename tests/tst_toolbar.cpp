@@ -124,6 +124,7 @@ private slots:
     void marginsDialog();
     void editDialogApplies();
     void editDialogCancelChangesNothing();
+    void editDialogWritesLimitsAsTicks();
     void saveTarget_data();
     void saveTarget();
     void saveWritesEachFormat_data();
@@ -409,6 +410,31 @@ void TestToolbar::editDialogCancelChangesNothing()
     QCOMPARE(f.y()->scaleType(), QCPAxis::stLinear);
     QCOMPARE(f.line->pen(), pen);
     QVERIFY(!f.toolbar->backAction()->isEnabled());
+}
+
+// A padded year axis ends at 1980.2: the limit reads as the axis writes its numbers, not as
+// "1980.200", and what the user types is read the same way.
+void TestToolbar::editDialogWritesLimitsAsTicks()
+{
+    Figure f;
+    f.x()->setRange(1980.2, 2019.8);
+    f.y()->setRange(0, 12.5);
+    f.canvas->replot();
+    QStringList shown;
+    whenModal([&](QWidget *dialog) {
+        for (const char *axis : { "axis0", "axis1" }) {
+            for (const char *limit : { "minimum", "maximum" })
+                shown << field<QDoubleSpinBox>(dialog, axis, limit)->text();
+        }
+        QDoubleSpinBox *maximum = field<QDoubleSpinBox>(dialog, "axis0", "maximum");
+        maximum->selectAll();
+        QTest::keyClicks(maximum, QStringLiteral("2010.5"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    f.toolbar->editAction()->trigger();
+    QCOMPARE(shown, (QStringList { "1980.2", "2019.8", "0", "12.5" }));
+    QCOMPARE(f.x()->range().lower, 1980.2); // untouched: exact
+    QCOMPARE(f.x()->range().upper, 2010.5);
 }
 
 void TestToolbar::saveTarget_data()

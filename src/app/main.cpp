@@ -1,3 +1,4 @@
+#include "app/appsetup.h"
 #include "app/batch.h"
 #include "app/commandline.h"
 #include "app/databasefile.h"
@@ -18,7 +19,9 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = answerInformationOptions(argc, argv))
         return *status;
 
+    enableHighDpiScaling();
     GuardedApplication app(argc, argv);
+    installTranslations(app);
     const CommandLine options = readCommandLine(app.arguments());
     if (!options.error.isEmpty()) {
         diagnostics::reportFailure(options.error);

@@ -65,6 +65,7 @@ void MainWindow::startUp()
     createFilterProxyModel();
     createComboBoxes();
     createHelperModels();
+    finishWindow();
 }
 
 void MainWindow::addToMenuBar()

@@ -70,6 +70,8 @@ public:
     void populateTable();
     void createFilterProxyModel();
     void createComboBoxes();
+    // The window's own finish, after the steps above (mainwindow_finish.cpp).
+    void finishWindow();
 
     // ---- search criteria (mainwindow_search.cpp)
     QStringList comboArraySents;
@@ -255,6 +257,9 @@ private:
     // The seven checklist models, in the order of checklists::kChecklists.
     std::array<const QStandardItemModel *, checklists::kCount> checklistModels() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<Database> ownedDb; // null while the database is one lent to the window
@@ -269,4 +274,5 @@ private:
     QMenu *menu = nullptr;
     QMenu *fileMenu_ = nullptr;
     QAction *openDatabase_Action = nullptr;
+    bool fittedToScreen = false;
 };

@@ -28,6 +28,7 @@ void MainWindow::generateGraphic(Ui_generador_graficos *, QDialog *widget)
     const int kind = window.chosen();
     window.discardFigure(); // also when the new chart cannot be drawn
     const QStringList checked = getListofDifferentElements(*modelFormulasAbrev);
-    if (auto canvas = drawChart(kind, chartData(kind, visibleRows(*filter_proxy_model), checked)))
-        window.showFigure(std::move(canvas));
+    const CaseRows rows = visibleRows(*filter_proxy_model);
+    if (auto canvas = drawChart(kind, chartData(kind, rows, checked)))
+        window.showFigure(std::move(canvas), rows.empty());
 }

@@ -218,7 +218,11 @@ void drawPairedBars(PlotCanvas &canvas, const ChartKind &kind, const YearPairCou
         ->setName(QStringLiteral("Sí"));
     addBars(canvas, beside, data.second, kPairedBarWidth, QColor(0, 0, 255), kind.countLabel)
         ->setName(QStringLiteral("No"));
-    setFixedTicks(canvas, ticks, labels, 0);
+    // A tick at every year; labels spaced as on the other year axes where they run together.
+    auto ticker = QSharedPointer<SpacedTextTicker>::create(canvas.xAxis, kPairedBarWidth / 2);
+    ticker->setTicks(ticks, labels);
+    ticker->setSubTickCount(0);
+    canvas.xAxis->setTicker(ticker);
     const double half = kPairedBarWidth / 2;
     canvas.xAxis->setRange(years.isEmpty()
             ? QCPRange(0, 1)

@@ -110,22 +110,47 @@ int WholeNumberTicker::getSubTickCount(double tickStep)
     return 0;
 }
 
-int WholeNumberTicker::intervalsFor(const QCPRange &range) const
+int fittingIntervals(const QCPAxis *axis, const QCPRange &range, int maxIntervals)
 {
-    if (!axis_ || axis_->orientation() != Qt::Horizontal || axis_->axisRect()->width() <= 0)
-        return maxIntervals_;
+    if (!axis || axis->orientation() != Qt::Horizontal || axis->axisRect()->width() <= 0)
+        return maxIntervals;
     // The widest label at either end, and a gap of one line height.
-    const QFontMetricsF metrics(axis_->tickLabelFont());
+    const QFontMetricsF metrics(axis->tickLabelFont());
     const double label
         = std::max(metrics.horizontalAdvance(QString::number(std::floor(range.lower))),
               metrics.horizontalAdvance(QString::number(std::ceil(range.upper))))
         + metrics.height();
-    const int fitting = static_cast<int>(axis_->axisRect()->width() / label);
-    return std::max(1, std::min(maxIntervals_, fitting));
+    const int fitting = static_cast<int>(axis->axisRect()->width() / label);
+    return std::max(1, std::min(maxIntervals, fitting));
+}
+
+int WholeNumberTicker::intervalsFor(const QCPRange &range) const
+{
+    return fittingIntervals(axis_, range, maxIntervals_);
 }
 
 QVector<double> WholeNumberTicker::createTickVector(double tickStep, const QCPRange &range)
 {
     Q_UNUSED(tickStep)
     return wholeNumberTicks(range.lower, range.upper, intervalsFor(range));
+}
+
+void SpacedTextTicker::generate(const QCPRange &range, const QLocale &locale, QChar formatChar,
+    int precision, QVector<double> &ticks, QVector<double> *subTicks, QVector<QString> *tickLabels)
+{
+    QCPAxisTickerText::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+    if (!tickLabels || ticks.isEmpty())
+        return;
+    const QCPRange numbers(range.lower - offset_, range.upper - offset_);
+    // Every year where there is room for every label.
+    const int most = static_cast<int>(std::ceil(numbers.upper - numbers.lower)) + 1;
+    const QVector<double> labelled
+        = wholeNumberTicks(numbers.lower, numbers.upper, fittingIntervals(axis_, numbers, most));
+    for (int i = 0; i < ticks.size() && i < tickLabels->size(); ++i) {
+        const double number = ticks[i] - offset_;
+        const bool kept = std::any_of(labelled.begin(), labelled.end(),
+            [number](double n) { return std::abs(n - number) < 1e-6; });
+        if (!kept)
+            (*tickLabels)[i].clear();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -15,8 +16,24 @@ struct CaseRow {
     std::array<QString, schema::kColumnCount> cells;
     int year = 0;
     int number = 0; // the row's position in its table
+    // The loader keeps the display-only long texts (schema::kDisplayOnlyColumns) as their UTF-8
+    // bytes, one after the other from utf8Start in a block shared with the rows read alongside:
+    // decoded when shown, they take half the memory and no time at start-up. A row without the
+    // block holds every text in cells.
+    QByteArray utf8;
+    quint32 utf8Start = 0;
+    std::array<quint32, schema::kDisplayOnlyColumns.size()> utf8Ends {};
 
-    const QString &text(int column) const { return cells[static_cast<size_t>(column)]; }
+    // The text of a column.
+    QString text(int column) const
+    {
+        const int slot = utf8.isNull() ? -1 : schema::displayOnlySlot(column);
+        if (slot < 0)
+            return cells[static_cast<size_t>(column)];
+        const quint32 start = slot == 0 ? utf8Start : utf8Ends[static_cast<size_t>(slot) - 1];
+        return QString::fromUtf8(utf8.constData() + start,
+            static_cast<int>(utf8Ends[static_cast<size_t>(slot)] - start));
+    }
 };
 
 // The cases that one action reads, in the order of the view: rows of one loaded table, which

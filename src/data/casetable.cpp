@@ -66,6 +66,11 @@ CaseTable::CaseTable(std::vector<CaseRow> rows, FoldedColumns folded)
         indexes_[kIndexedAtLoading[i]] = std::move(built[i]);
 }
 
+CaseTable::CaseTable(std::vector<CaseRow> rows)
+    : CaseTable(std::move(rows), FoldedColumns())
+{
+}
+
 CaseTable::~CaseTable() = default;
 
 CaseRows CaseTable::all() const

@@ -33,7 +33,8 @@ public:
 
     // The table of rows. The folded text of the searchable columns is taken from folded when it
     // holds every row (the loader folds as it reads), and made here otherwise.
-    explicit CaseTable(std::vector<CaseRow> rows, FoldedColumns folded = {});
+    CaseTable(std::vector<CaseRow> rows, FoldedColumns folded);
+    explicit CaseTable(std::vector<CaseRow> rows);
     ~CaseTable();
     CaseTable(const CaseTable &) = delete;
     CaseTable &operator=(const CaseTable &) = delete;

@@ -225,12 +225,9 @@ namespace {
 // Decodes UTF-8; malformed sequences become U+FFFD and are counted, so that loading can say so.
 QString decodeUtf8(const char *p, int n, int &malformed)
 {
-    QString text = QString::fromUtf8(p, n);
-    if (text.contains(QChar::ReplacementCharacter)
-        && (text.count(QChar::ReplacementCharacter)
-            != QByteArray::fromRawData(p, n).count("\xEF\xBF\xBD")))
+    if (!text::validUtf8(p, n))
         ++malformed;
-    return text;
+    return QString::fromUtf8(p, n);
 }
 
 QString columnText(sqlite3_stmt *stmt, int column)
@@ -240,6 +237,24 @@ QString columnText(sqlite3_stmt *stmt, int column)
         return QString(); // NULL reads as empty text everywhere
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt, column));
 }
+
+// The shown dates of the cases, one string per calendar day: many cases share their day.
+class DayTexts {
+public:
+    const QString &text(qint64 seconds)
+    {
+        qint64 day = seconds / 86400;
+        if (seconds % 86400 < 0)
+            --day;
+        auto it = days_.find(day);
+        if (it == days_.end())
+            it = days_.emplace(day, formatDate(seconds)).first;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<qint64, QString> days_;
+};
 
 // Texts longer than this are never shared: they are decoded as they come, on the reading thread.
 constexpr int kLongText = 160;
@@ -261,6 +276,11 @@ struct Batch {
     std::string bytes;
     std::vector<RawCell> cells; // kColumnCount per row
     std::vector<QString> decoded; // the long texts, at the same places
+    // The display-only texts, kept in UTF-8: one block for the batch's rows, and per row where
+    // its texts start and where each ends.
+    QByteArray utf8;
+    std::vector<quint32> utf8Starts;
+    std::vector<quint32> utf8Ends; // kDisplayOnlyColumns.size() per row
     int malformed = 0;
     std::exception_ptr failure; // the reading ended with this error (the batch is the last)
     bool last = false;
@@ -344,13 +364,16 @@ private:
     void read()
     {
         Batch batch;
+        reserve(batch);
         try {
             sqlite3_stmt *s = statement_.handle();
             while (statement_.step()) {
                 for (int c = 0; c < schema::kColumnCount; ++c) {
                     RawCell cell;
-                    cell.type = sqlite3_column_type(s, c);
+                    // Only the numbers' storage class matters; a NULL text reads as empty.
                     const bool number = c == schema::col::Year || c == schema::col::Fecha;
+                    if (number)
+                        cell.type = sqlite3_column_type(s, c);
                     if (number && cell.type == SQLITE_INTEGER)
                         cell.integer = sqlite3_column_int64(s, c);
                     else if (number && cell.type == SQLITE_FLOAT)
@@ -359,7 +382,15 @@ private:
                     const int n = p ? sqlite3_column_bytes(s, c) : 0;
                     if (const int slot = searchSlot(c); slot >= 0)
                         folded_[static_cast<size_t>(slot)].append(p ? p : "", n);
-                    if (!number && n > kLongText) {
+                    if (schema::displayOnlySlot(c) >= 0) {
+                        if (c == schema::kDisplayOnlyColumns.front())
+                            batch.utf8Starts.push_back(static_cast<quint32>(batch.utf8.size()));
+                        if (!text::validUtf8(p, n))
+                            ++batch.malformed;
+                        batch.utf8.append(p ? p : "", n);
+                        batch.utf8Ends.push_back(static_cast<quint32>(batch.utf8.size()));
+                        batch.decoded.emplace_back();
+                    } else if (!number && n > kLongText) {
                         batch.decoded.push_back(decodeUtf8(p, n, batch.malformed));
                         cell.decoded = true;
                     } else {
@@ -370,14 +401,29 @@ private:
                     }
                     batch.cells.push_back(cell);
                 }
-                if (++batch.rows == kBatchRows && !hand(std::move(batch)))
-                    return;
+                if (++batch.rows == kBatchRows) {
+                    batch.utf8.squeeze(); // the rows share the block for as long as they live
+                    if (!hand(std::move(batch)))
+                        return;
+                    reserve(batch);
+                }
             }
         } catch (...) {
             batch.failure = std::current_exception();
         }
         batch.last = true;
+        batch.utf8.squeeze();
         hand(std::move(batch));
+    }
+
+    // Room for a whole batch, so that the vectors are not grown row by row.
+    static void reserve(Batch &batch)
+    {
+        const size_t cells = size_t(kBatchRows) * schema::kColumnCount;
+        batch.cells.reserve(cells);
+        batch.decoded.reserve(cells);
+        batch.utf8Starts.reserve(kBatchRows);
+        batch.utf8Ends.reserve(size_t(kBatchRows) * schema::kDisplayOnlyColumns.size());
     }
 
     // Queues a batch and starts a new one; false when the reading was cancelled.
@@ -509,6 +555,7 @@ LoadedCases loadCases(const Database &db)
     }
 
     std::array<Interner, kColumnCount> interners;
+    DayTexts dates;
     int malformed = 0;
     BatchReader reader(all);
     for (;;) {
@@ -520,8 +567,13 @@ LoadedCases loadCases(const Database &db)
             const RawCell *cells = batch.cells.data() + static_cast<size_t>(r) * kColumnCount;
             const QString *decoded = batch.decoded.data() + static_cast<size_t>(r) * kColumnCount;
             CaseRow row;
+            row.utf8 = batch.utf8;
+            row.utf8Start = batch.utf8Starts[static_cast<size_t>(r)];
+            std::copy_n(
+                batch.utf8Ends.begin() + static_cast<std::ptrdiff_t>(r * row.utf8Ends.size()),
+                row.utf8Ends.size(), row.utf8Ends.begin());
             for (int c = 0; c < kColumnCount; ++c) {
-                if (c == col::Fecha || c == col::Year)
+                if (c == col::Fecha || c == col::Year || displayOnlySlot(c) >= 0)
                     continue;
                 const RawCell &cell = cells[c];
                 row.cells[static_cast<size_t>(c)] = cell.decoded
@@ -556,7 +608,7 @@ LoadedCases loadCases(const Database &db)
                                                    "entero de segundos: \"%2\"")
                                         .arg(where(), cellText(batch, dateCell)));
                 }
-                row.cells[col::Fecha] = formatDate(seconds);
+                row.cells[col::Fecha] = dates.text(seconds);
             }
             out.rows.push_back(std::move(row));
         }

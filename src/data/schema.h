@@ -4,6 +4,7 @@
 // table and value form. Every other file names columns through this header.
 
 #include <array>
+#include <cstddef>
 
 namespace schema {
 
@@ -60,6 +61,22 @@ enum : int {
     FormulasAbreviadas = 27,
 };
 } // namespace col
+
+// The long texts that only the case table shows (and copies and exports): nothing searches,
+// filters or counts them, so they are kept as loaded, in UTF-8, until they are shown.
+inline constexpr std::array<int, 7> kDisplayOnlyColumns { col::Hechos, col::ResumenDisidencia,
+    col::SentenciasCitadas, col::DignidadPonderacion, col::Observaciones, col::ParrafosDestacados,
+    col::OtrosTratados };
+
+// The position of a column among kDisplayOnlyColumns, or -1.
+constexpr int displayOnlySlot(int column)
+{
+    for (std::size_t i = 0; i < kDisplayOnlyColumns.size(); ++i) {
+        if (kDisplayOnlyColumns[i] == column)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 inline constexpr std::array<ColumnInfo, kColumnCount> kColumns { {
     { 0, "ID", "ID", false, ValueForm::Text },

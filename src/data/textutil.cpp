@@ -75,6 +75,21 @@ void appendFoldedUtf8(QByteArray &out, const char *p, qsizetype n)
     out.resize(start + static_cast<int>(n));
     char *o = out.data() + start;
     for (qsizetype i = 0; i < n;) {
+        // Eight ASCII bytes at a time: the capitals among them get 0x20 added.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                const quint64 aboveAt = word + 0x3F3F3F3F3F3F3F3Full; // bit 7 set from 'A' up
+                const quint64 aboveZ = word + 0x2525252525252525ull; // bit 7 set above 'Z'
+                const quint64 capitals = aboveAt & ~aboveZ & 0x8080808080808080ull;
+                word += capitals >> 2;
+                std::memcpy(o, &word, 8);
+                o += 8;
+                i += 8;
+                continue;
+            }
+        }
         const auto b = static_cast<uchar>(p[i]);
         if (b < 0x80) {
             *o++ = char(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
@@ -213,6 +228,48 @@ void sortUniqueByCodePoint(QStringList &list)
 {
     std::sort(list.begin(), list.end(), codePointLess);
     list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+bool validUtf8(const char *p, qsizetype n)
+{
+    const auto *b = reinterpret_cast<const uchar *>(p);
+    qsizetype i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time, the common case.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, b + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uint lowest = 0, code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1, lowest = 0x80, code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2, lowest = 0x800, code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3, lowest = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= n || (b[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (b[i + k] & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
 }
 
 bool containsUtf8(const QByteArray &haystack, const QByteArray &needle)

@@ -36,6 +36,10 @@ inline bool codePointLess(const QString &a, const QString &b)
 // Sorts ascending by code point and removes exact duplicates.
 void sortUniqueByCodePoint(QStringList &list);
 
+// Whether the n bytes at p are well-formed UTF-8 (no stray, overlong or truncated sequence, no
+// surrogate, nothing above U+10FFFF): what decoding reads without a replacement character.
+bool validUtf8(const char *p, qsizetype n);
+
 // Whether needle occurs in haystack, both UTF-8. The search panel looks for the typed text in
 // every case at each keystroke; UTF-8 is self-synchronising, so a byte match is a match of
 // whole characters, and bytes can be compared sixteen at a time.

@@ -54,7 +54,9 @@ void CustomSortFilterProxyModel::refilter()
     // when a new criterion scatters the visible rows, the view's headers redo their work once
     // per run, which grows with the square of the rows. Rebuilding the mapping and announcing
     // one layout change costs one pass over the rows, whatever the filter does.
+    emit aboutToRefilter();
     invalidate();
+    emit refiltered();
 }
 
 bool CustomSortFilterProxyModel::filterExists(const QString &name) const

@@ -44,6 +44,12 @@ public:
     // over the rows; the view is not touched.
     CaseRows rowsAcceptedWithout(const QString &name) const;
 
+signals:
+    // Around every re-filter, whatever the toolkit signals in between: the view's selection is
+    // read before and put back after (Qt stretches selected ranges over the rows that appear).
+    void aboutToRefilter();
+    void refiltered();
+
 protected:
     bool filterAcceptsRow(int row_num, const QModelIndex &parent) const override;
 

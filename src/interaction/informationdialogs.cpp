@@ -1,6 +1,7 @@
 #include "interaction/informationdialogs.h"
 
 #include "data/resourcepath.h"
+#include "data/windowfit.h"
 #include "ui_aboutdialog.h"
 #include "ui_citabasedialog.h"
 #include "ui_metodologiadialog.h"
@@ -8,8 +9,30 @@
 #include <QDialog>
 #include <QIcon>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 
-// The form gives the dialog its size, which the dialog then keeps. The image comes from the
+// Puts everything the form placed on dialog into a page of its designed size, scrolled inside
+// the dialog, for a screen too small for the whole page.
+static void scrollContents(QDialog &dialog, const QSize &page)
+{
+    auto *contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrolledContents"));
+    for (QWidget *child : dialog.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->setParent(contents); // keeps each child's place in the page
+    contents->setFixedSize(page);
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("scrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(contents);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(area);
+}
+
+// The form gives the dialog its size, which the dialog then keeps where the screen holds it; on
+// a smaller screen the dialog fits the screen and its page scrolls. The image comes from the
 // resource directory, known only at run time, so it is set here rather than in the form; a
 // missing or unreadable file leaves the dialog without an icon of its own (and the about
 // dialog without its logo), and the dialog still opens.
@@ -18,7 +41,19 @@ template <class Form, class Finish> static void runInformationDialog(QWidget *pa
     QDialog dialog(parent);
     Form form;
     form.setupUi(&dialog);
-    dialog.setFixedSize(dialog.size());
+    const QSize page = dialog.size();
+    const QSize room = roomOnScreen(dialog);
+    QSize fitted = sizeWithin(page, QSize(), room);
+    if (fitted != page) {
+        scrollContents(dialog, page);
+        // Room for the scroll bars, where the screen has it.
+        const int bar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        fitted = sizeWithin(page
+                + QSize(fitted.height() < page.height() ? bar : 0,
+                    fitted.width() < page.width() ? bar : 0),
+            QSize(), room);
+    }
+    dialog.setFixedSize(fitted);
     const QPixmap logo(resource_path(QStringLiteral("Tarnelo.png")));
     if (!logo.isNull())
         dialog.setWindowIcon(QIcon(logo));

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
@@ -85,6 +86,51 @@ QDoubleSpinBox *numberBox(
     box->setObjectName(objectName);
     box->setDecimals(decimals);
     box->setRange(minimum, maximum);
+    box->setValue(value);
+    return box;
+}
+
+// An axis limit written as the axis writes its tick labels ("1980.2" where the ticks read
+// "1984", rather than "1980.200"), and read back the same way.
+class LimitBox : public QDoubleSpinBox {
+public:
+    explicit LimitBox(const QCPAxis &axis)
+        : locale_(axis.parentPlot()->locale())
+        , format_(axis.numberFormat().isEmpty() ? 'g' : axis.numberFormat().at(0).toLatin1())
+        , precision_(axis.numberPrecision())
+    {
+        setLocale(locale_);
+        setDecimals(kLimitDecimals); // the value keeps what the text rounds
+    }
+
+    QString textFromValue(double value) const override
+    {
+        return locale_.toString(value, format_, precision_);
+    }
+    double valueFromText(const QString &text) const override
+    {
+        return locale_.toDouble(text.trimmed());
+    }
+    QValidator::State validate(QString &text, int &) const override
+    {
+        bool ok = false;
+        const double value = locale_.toDouble(text.trimmed(), &ok);
+        return ok && value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                              : QValidator::Intermediate;
+    }
+
+private:
+    static constexpr int kLimitDecimals = 12;
+    QLocale locale_;
+    char format_;
+    int precision_;
+};
+
+QDoubleSpinBox *limitBox(const QCPAxis &axis, double value, const QString &objectName)
+{
+    auto *box = new LimitBox(axis);
+    box->setObjectName(objectName);
+    box->setRange(-1e12, 1e12);
     box->setValue(value);
     return box;
 }
@@ -182,8 +228,8 @@ void FigureEditDialog::addAxisEditor(QCPAxis *axis, const QString &title)
     QGroupBox *group
         = addGroup(ui->axesContainer, title, QStringLiteral("axis%1").arg(axes_.size()));
     auto *form = new QFormLayout(group);
-    AxisEditor e { axis, numberBox(axis->range().lower, -1e12, 1e12, 3, QStringLiteral("minimum")),
-        numberBox(axis->range().upper, -1e12, 1e12, 3, QStringLiteral("maximum")),
+    AxisEditor e { axis, limitBox(*axis, axis->range().lower, QStringLiteral("minimum")),
+        limitBox(*axis, axis->range().upper, QStringLiteral("maximum")),
         textBox(axis->label(), QStringLiteral("label")),
         choiceBox(kScales, axis->scaleType(), QStringLiteral("scale")), {} };
     form->addRow(tr("Mínimo"), e.minimum);

@@ -1,10 +1,13 @@
 #include "plot/generatorwindow.h"
 
 #include "data/resourcepath.h"
+#include "data/windowfit.h"
 #include "plot/navigationtoolbar.h"
+#include "plot/noticelabel.h"
 #include "plot/plotcanvas.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,12 +28,16 @@ void GeneratorWindow::setControls(QVBoxLayout *layout, QComboBox *choices, QPush
     choices_ = choices;
     generate_ = generate;
     setWindowIcon(applicationIcon());
+    // A long notice wraps rather than set the window's width.
+    if (auto *notice = qobject_cast<QLabel *>(layout->itemAt(0)->widget()))
+        wrapNotice(*notice);
 }
 
 void GeneratorWindow::run(const QStringList &entries, const std::function<void()> &generate)
 {
     choices_->addItems(entries);
     connect(generate_, &QPushButton::clicked, this, [generate] { generate(); });
+    fitToScreen(*this); // the size it takes back when no longer maximised
     showMaximized();
     exec();
 }
@@ -57,8 +64,10 @@ void GeneratorWindow::discardFigure()
     }
 }
 
-NavigationToolbar *GeneratorWindow::showFigure(std::unique_ptr<PlotCanvas> canvas)
+NavigationToolbar *GeneratorWindow::showFigure(std::unique_ptr<PlotCanvas> canvas, bool noCases)
 {
+    if (noCases)
+        canvas->setNotice(tr("Sin casos visibles"));
     PlotCanvas *plot = canvas.release(); // the layout's widget takes it
     auto *toolbar = new NavigationToolbar(plot, this);
     layout_->addWidget(toolbar);

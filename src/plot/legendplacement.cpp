@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +80,60 @@ bool segmentMeetsBox(const QPointF &a, const QPointF &b, const QRectF &box)
         }
     }
     return true;
+}
+
+// How far a legend's text, icons and spacing shrink, in steps, to stay inside a small plot area.
+constexpr double kSmallestLegend = 0.3;
+constexpr double kLegendStep = 0.1;
+
+// A legend's own look, kept beside it the first time it is scaled.
+struct LegendLook {
+    QFont font;
+    QSize icon;
+    int padding;
+    QMargins margins;
+    int rowSpacing;
+    int columnSpacing;
+};
+class OwnLegendLook : public QObject {
+public:
+    explicit OwnLegendLook(QCPLegend &legend)
+        : QObject(&legend)
+        , look { legend.font(), legend.iconSize(), legend.iconTextPadding(), legend.margins(),
+            legend.rowSpacing(), legend.columnSpacing() }
+    {
+    }
+    const LegendLook look;
+};
+
+const LegendLook &ownLook(QCPLegend &legend)
+{
+    for (QObject *child : legend.children()) {
+        if (auto *kept = dynamic_cast<OwnLegendLook *>(child))
+            return kept->look;
+    }
+    return (new OwnLegendLook(legend))->look;
+}
+
+// Gives the legend its own look times scale.
+void scaleLegend(QCPLegend &legend, double scale)
+{
+    const LegendLook &own = ownLook(legend);
+    const auto times = [scale](int n) { return static_cast<int>(std::lround(n * scale)); };
+    QFont font = own.font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, times(font.pixelSize())));
+    else
+        font.setPointSizeF(font.pointSizeF() * scale);
+    if (legend.font() == font)
+        return;
+    legend.setFont(font);
+    legend.setIconSize(times(own.icon.width()), times(own.icon.height()));
+    legend.setIconTextPadding(times(own.padding));
+    legend.setMargins(QMargins(times(own.margins.left()), times(own.margins.top()),
+        times(own.margins.right()), times(own.margins.bottom())));
+    legend.setRowSpacing(times(own.rowSpacing));
+    legend.setColumnSpacing(times(own.columnSpacing));
 }
 
 // Lays the legend's entries out in as many columns as keep it within maxHeight.
@@ -190,10 +245,19 @@ void placeLegend(QCustomPlot &plot)
         }
     }
     // Whole pixels, as the inset places the legend: the boxes weighed are the boxes drawn.
+    scaleLegend(*legend, 1);
     const int pad = qRound(QFontMetricsF(legend->font()).height() / 2);
     const QRectF area = QRectF(rect->rect()).adjusted(pad, pad, -pad, -pad);
-    fitLegendColumns(*legend, area.height());
-    const QSizeF size = legend->minimumOuterSizeHint();
+    // More columns first; where they make the legend wider than the plot area, smaller text.
+    QSizeF size;
+    for (double scale = 1;; scale -= kLegendStep) {
+        scaleLegend(*legend, scale);
+        fitLegendColumns(*legend, area.height());
+        size = legend->minimumOuterSizeHint();
+        if ((size.width() <= area.width() && size.height() <= area.height())
+            || scale - kLegendStep < kSmallestLegend - 1e-9)
+            break;
+    }
     inset->setMargins(QMargins(pad, pad, pad, pad));
     inset->setInsetPlacement(index, QCPLayoutInset::ipBorderAligned);
     Qt::Alignment alignment = alignmentOf(bestLegendLocation(area, size, obstacles));

@@ -42,5 +42,7 @@ LegendLocation bestLegendLocation(
 
 // Moves the visible legend of plot's axis rect to its best location for the current layout,
 // inside the plot area shrunk by half a font height, and lays the legend out there; a legend
-// taller than that area is laid out in as many columns as it needs to fit.
+// taller than that area is laid out in as many columns as it needs to fit, and one that is then
+// wider than the area is drawn with smaller text, icons and spacing (down to 30% of its own
+// size), so that it stays inside the area.
 void placeLegend(QCustomPlot &plot);

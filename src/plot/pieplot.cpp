@@ -10,6 +10,8 @@
 namespace {
 
 constexpr double kDegrees = M_PI / 180.0;
+// The fewest characters a wrapped label's line makes room for.
+constexpr double kNarrowestLabel = 8;
 
 // Labels right of the centre start at their anchor; the others end there.
 bool labelToTheRight(const PieSlice &slice)
@@ -53,7 +55,20 @@ double pieRadiusToFit(
             radius
                 = std::min(radius, (halfH - labelSizes[i].height() / 2) / (kPieLabelDistance * s));
     }
-    return std::max(radius, largest / 3);
+    return std::max(radius, largest / 5);
+}
+
+std::vector<double> pieLabelWrapWidths(const std::vector<PieSlice> &slices,
+    const std::vector<double> &labelWidths, const QSizeF &area, double radius, double narrowest)
+{
+    std::vector<double> widths;
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const double c = std::abs(std::cos(slices[i].midAngle() * kDegrees));
+        const double room = area.width() / 2 - kPieLabelDistance * radius * c;
+        const double width = i < labelWidths.size() ? labelWidths[i] : 0;
+        widths.push_back(width <= room ? 0 : std::max(room, narrowest));
+    }
+    return widths;
 }
 
 PiePlot::PiePlot(QCPAxis *keyAxis, QCPAxis *valueAxis)
@@ -65,6 +80,7 @@ PiePlot::PiePlot(QCPAxis *keyAxis, QCPAxis *valueAxis)
 void PiePlot::setData(const QStringList &labels, const std::vector<int> &counts)
 {
     slices_ = pieSlices(labels, counts);
+    wrapWidths_.assign(slices_.size(), 0);
     fittedSize_ = QSize();
 }
 
@@ -81,10 +97,19 @@ QPointF PiePlot::pixelAt(double angleDegrees, double radii) const
     return coordsToPixels(radii * std::cos(a), radii * std::sin(a));
 }
 
-QRectF PiePlot::labelRect(const PieSlice &slice) const
+int PiePlot::labelFlags(size_t index) const
 {
+    const bool wrapped = index < wrapWidths_.size() && wrapWidths_[index] > 0;
+    const int side = labelToTheRight(slices_[index]) ? Qt::AlignLeft : Qt::AlignRight;
+    return side | Qt::AlignVCenter | (wrapped ? Qt::TextWordWrap : 0);
+}
+
+QRectF PiePlot::labelRect(size_t index) const
+{
+    const PieSlice &slice = slices_[index];
+    const double wrap = index < wrapWidths_.size() ? wrapWidths_[index] : 0;
     const QRectF bounds = QFontMetricsF(font_).boundingRect(
-        QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, slice.label);
+        QRectF(0, 0, wrap > 0 ? wrap : 1e6, 1e6), labelFlags(index), slice.label);
     const QPointF anchor = pixelAt(slice.midAngle(), kPieLabelDistance);
     const double left = labelToTheRight(slice) ? anchor.x() : anchor.x() - bounds.width();
     return QRectF(left, anchor.y() - bounds.height() / 2, bounds.width(), bounds.height());
@@ -93,8 +118,8 @@ QRectF PiePlot::labelRect(const PieSlice &slice) const
 std::vector<QRectF> PiePlot::labelRects() const
 {
     std::vector<QRectF> rects;
-    for (const PieSlice &slice : slices_)
-        rects.push_back(labelRect(slice));
+    for (size_t i = 0; i < slices_.size(); ++i)
+        rects.push_back(labelRect(i));
     return rects;
 }
 
@@ -105,10 +130,25 @@ void PiePlot::fitToAxisRect()
         return;
     const QSize size = x->axisRect()->size();
     if (size != fittedSize_ && size.width() > 0 && size.height() > 0) {
-        std::vector<QSizeF> labelSizes;
-        for (const QRectF &r : labelRects())
-            labelSizes.push_back(r.size());
-        const double radius = pieRadiusToFit(slices_, labelSizes, size);
+        const auto labelSizes = [this] {
+            std::vector<QSizeF> sizes;
+            for (const QRectF &r : labelRects())
+                sizes.push_back(r.size());
+            return sizes;
+        };
+        wrapWidths_.assign(slices_.size(), 0);
+        double radius = pieRadiusToFit(slices_, labelSizes(), size);
+        const double largest = std::min(size.width(), size.height()) / 2.0;
+        if (radius < kPieWrapBelow * largest) {
+            // Long labels on several lines, in the room beside a pie of a fair size.
+            std::vector<double> widths;
+            for (const QSizeF &label : labelSizes())
+                widths.push_back(label.width());
+            const double narrowest = QFontMetricsF(font_).averageCharWidth() * kNarrowestLabel;
+            wrapWidths_
+                = pieLabelWrapWidths(slices_, widths, size, kPieWrapBelow * largest, narrowest);
+            radius = pieRadiusToFit(slices_, labelSizes(), size);
+        }
         y->setRange(-size.height() / 2.0 / radius, size.height() / 2.0 / radius);
         x->setRange(-size.width() / 2.0 / radius, size.width() / 2.0 / radius);
         fittedSize_ = size;
@@ -157,9 +197,9 @@ void PiePlot::draw(QCPPainter *painter)
     }
     painter->setFont(font_);
     painter->setPen(Qt::black);
-    for (const PieSlice &slice : slices_) {
-        const Qt::Alignment side = labelToTheRight(slice) ? Qt::AlignLeft : Qt::AlignRight;
-        painter->drawText(labelRect(slice), side | Qt::AlignVCenter, slice.label);
+    for (size_t i = 0; i < slices_.size(); ++i) {
+        const PieSlice &slice = slices_[i];
+        painter->drawText(labelRect(i), labelFlags(i), slice.label);
         const QPointF at = pixelAt(slice.midAngle(), kPiePercentDistance);
         painter->drawText(
             QRectF(at - QPointF(500, 500), QSizeF(1000, 1000)), Qt::AlignCenter, slice.percent);

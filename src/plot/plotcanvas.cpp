@@ -31,6 +31,43 @@ void PlotCanvas::setTightLayout(bool on)
         baseMinimumMargins_ = axisRect()->minimumMargins();
 }
 
+void PlotCanvas::setNotice(const QString &text)
+{
+    if (text.isEmpty()) {
+        if (notice_)
+            removeItem(notice_);
+        return;
+    }
+    if (!notice_) {
+        notice_ = new QCPItemText(this);
+        notice_->setLayer(QStringLiteral("legend"));
+        notice_->setClipToAxisRect(false);
+        notice_->position->setType(QCPItemPosition::ptAxisRectRatio);
+        notice_->position->setAxisRect(axisRect());
+        notice_->position->setCoords(0.5, 0.5);
+        notice_->setPositionAlignment(Qt::AlignCenter);
+        QFont font = textFont();
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointsToPixels(12)))));
+        notice_->setFont(font);
+        notice_->setColor(QColor(0x40, 0x40, 0x40));
+        notice_->setBrush(Qt::white);
+        notice_->setPadding(QMargins(8, 4, 8, 4));
+    }
+    notice_->setText(text);
+}
+
+QString PlotCanvas::notice() const
+{
+    return notice_ ? notice_->text() : QString();
+}
+
+QRectF PlotCanvas::noticeRect() const
+{
+    if (!notice_)
+        return QRectF();
+    return QRectF(notice_->topLeft->pixelPosition(), notice_->bottomRight->pixelPosition());
+}
+
 QSize PlotCanvas::sizeHint() const
 {
     return figureSize_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <qcustomplot.h>
 
 // A plotting canvas holding one figure of width x height inches at dpi dots per inch (by
@@ -27,6 +28,14 @@ public:
     void setTightLayout(bool on);
     bool tightLayout() const { return tightLayout_; }
 
+    // A message over the middle of the plot area, above everything drawn ("Sin casos visibles"
+    // on a chart or table of no case); an empty text removes it. It is part of the figure and
+    // is saved with it.
+    void setNotice(const QString &text);
+    QString notice() const;
+    // The message's box in pixels of the canvas for the current layout (empty without one).
+    QRectF noticeRect() const;
+
 protected:
     void updateLayout() override;
 
@@ -35,4 +44,5 @@ private:
     double dpi_;
     bool tightLayout_ = false;
     QMargins baseMinimumMargins_;
+    QPointer<QCPItemText> notice_;
 };

@@ -68,7 +68,7 @@ bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboar
                                        .arg(window.chosenText(), QString::fromUtf8(e.what())));
         return false;
     }
-    NavigationToolbar *toolbar = window.showFigure(std::move(canvas));
+    NavigationToolbar *toolbar = window.showFigure(std::move(canvas), rows.empty());
     // Every row of the table, also those that a cut drawing leaves out: the clipboard's cells.
     QAction *saveData = toolbar->addFigureAction(
         translated("Guardar datos…"), translated("Guardar los datos de la tabla en XLSX o CSV"));

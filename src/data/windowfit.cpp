@@ -1,0 +1,59 @@
+#include "data/windowfit.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+QMargins shownFrame(const QWidget &widget)
+{
+    const QWindow *handle = widget.windowHandle();
+    return handle && widget.isVisible() ? handle->frameMargins() : QMargins();
+}
+
+QMargins frameOf(const QWidget &window)
+{
+    QMargins frame = shownFrame(window);
+    if (!frame.isNull())
+        return frame;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        frame = shownFrame(*other);
+        if (!frame.isNull())
+            return frame;
+    }
+    // Before any window is on screen the window manager's frame is unknown: allow a title bar.
+    return QMargins(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+}
+
+} // namespace
+
+QSize sizeWithin(const QSize &size, const QSize &minimum, const QSize &room)
+{
+    return QSize(std::max(minimum.width(), std::min(size.width(), room.width())),
+        std::max(minimum.height(), std::min(size.height(), room.height())));
+}
+
+QSize roomOnScreen(const QWidget &window)
+{
+    const QWidget *placed
+        = !window.isVisible() && window.parentWidget() ? window.parentWidget()->window() : &window;
+    const QScreen *screen = placed->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size().shrunkBy(frameOf(window));
+}
+
+bool fitToScreen(QWidget &window)
+{
+    const QSize minimum = window.minimumSize().expandedTo(window.minimumSizeHint());
+    const QSize fitted = sizeWithin(window.size(), minimum, roomOnScreen(window));
+    if (fitted == window.size())
+        return false;
+    window.resize(fitted);
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMargins>
+#include <QSize>
+
+class QWidget;
+
+// Windows keep the size they were designed with wherever it fits the screen; on a smaller
+// screen (a 1366 x 768 laptop, or any screen at a large scale) they are made to fit it.
+
+// The size of a window of the given size in a room: each side kept where it fits and cut to
+// the room otherwise, but never below minimum.
+QSize sizeWithin(const QSize &size, const QSize &minimum, const QSize &room);
+
+// The room for a top-level window's contents on its screen (its parent's screen for a dialog
+// not yet shown): the screen's available area less the window's frame. The frame is the
+// window's own once shown, otherwise that of another visible window, otherwise the height of a
+// title bar.
+QSize roomOnScreen(const QWidget &window);
+
+// Makes a top-level window that is larger than its room fit it, never below its minimum size.
+// Returns whether its size changed.
+bool fitToScreen(QWidget &window);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+
+#include <functional>
+
+class CustomSortFilterProxyModel;
+class QAbstractItemView;
+class QAbstractScrollArea;
+
+// Makes the standard copy key (Ctrl+C) of view run copy instead of the view's own copy, which
+// takes only the current cell. Returns the object that does it (owned by view).
+QObject *installCopyShortcut(QAbstractItemView &view, std::function<void()> copy);
+
+// A message shown over the cell area of a view while the proxy it shows has no row although
+// its source has some: the search leaves nothing. It is a label laid over the view, neither a
+// row of the model nor a cell, and lets the mouse through to the view.
+class EmptyResultNotice : public QLabel {
+    Q_OBJECT
+public:
+    EmptyResultNotice(
+        QAbstractScrollArea &view, const CustomSortFilterProxyModel &proxy, const QString &text);
+
+    // Shows or hides the message for the proxy's present rows.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAbstractScrollArea &view_;
+    const CustomSortFilterProxyModel &proxy_;
+};
