@@ -421,7 +421,8 @@ void TestData::containsUtf8()
 static QString withoutMarksByQt(const QString &s)
 {
     QString kept;
-    const QVector<uint> points = text::foldCase(s).normalized(QString::NormalizationForm_D).toUcs4();
+    const QVector<uint> points
+        = text::foldCase(s).normalized(QString::NormalizationForm_D).toUcs4();
     for (const uint c : points) {
         if (QChar::category(c) != QChar::Mark_NonSpacing)
             kept += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
@@ -481,8 +482,9 @@ void TestData::searchWithoutMarks()
     QCOMPARE(search("accion de nanduti"), (std::vector<bool> { false, false, true, false }));
     // No match runs from one case into the next.
     QCOMPARE(search("peruacc"), (std::vector<bool>(4, false)));
-    QCOMPARE(search("\u0301"), (std::vector<bool>(4, false)));
-    // Nothing left once the marks are gone: every case, as for any text all cases contain.
+    // Nothing left once the marks are gone (a lone accent typed): every case, as for any text
+    // that all cases contain.
+    QCOMPARE(search("\u0301"), (std::vector<bool>(4, true)));
     QCOMPARE(table.rowsContainingWithoutMarks(Caratula, QByteArray()), std::vector<bool>(4, true));
     // The accents still count for the other search.
     QCOMPARE(table.rowsContaining(Caratula, text::foldCase(QStringLiteral("peru")).toUtf8()),

@@ -135,10 +135,12 @@ void TestProxy::rowsAcceptedWithoutOneName()
             out << row->text(schema::col::ID);
         return out;
     };
-    QCOMPARE(ids(proxy->rowsAcceptedWithout("YearMin")), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
+    QCOMPARE(
+        ids(proxy->rowsAcceptedWithout("YearMin")), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
     proxy->addFilterFunction("YearMin", yearAtLeast(), 1990);
     proxy->addFilterFunction("NoOC", idStartsWith(), QStringLiteral("C"));
-    proxy->addFilterFunction("YearMax", [](const CaseRow &row, const FilterArg &) { return row.year <= 1995; }, 0);
+    proxy->addFilterFunction(
+        "YearMax", [](const CaseRow &row, const FilterArg &) { return row.year <= 1995; }, 0);
     QCOMPARE(visibleIds(), (QStringList { "C-3", "C-2" }));
     // Each name left out in turn; a name not installed leaves the visible cases, in source order.
     QCOMPARE(ids(proxy->rowsAcceptedWithout("YearMin")), (QStringList { "C-3", "C-2" }));

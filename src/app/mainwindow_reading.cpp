@@ -90,7 +90,8 @@ void MainWindow::ignorarTildesChanged(bool on)
     for (size_t id = 0; id < criteria::kCriteria.size(); ++id) {
         const criteria::Criterion &c = criteria::kCriteria[id];
         if (c.rule == criteria::Rule::FoldedText)
-            setCriterion(static_cast<int>(id), findChild<QLineEdit *>(QLatin1String(c.control))->text());
+            setCriterion(
+                static_cast<int>(id), findChild<QLineEdit *>(QLatin1String(c.control))->text());
     }
 }
 

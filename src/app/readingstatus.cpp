@@ -22,8 +22,9 @@ QString fitted(const QPushButton &button, const QString &text, const QString &fi
     option.initFrom(&button);
     option.text = whole;
     const QSize textSize = metrics.size(Qt::TextShowMnemonic, whole);
-    const int padding
-        = button.style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, &button).width()
+    const int padding = button.style()
+                            ->sizeFromContents(QStyle::CT_PushButton, &option, textSize, &button)
+                            .width()
         - textSize.width();
     const int room = button.maximumWidth() - padding;
     if (textSize.width() <= room)
@@ -99,10 +100,8 @@ void ReadingStatus::showSelection(size_t list, const facets::Selection &selectio
         return;
     }
     button->setText(fitted(*button, text, figure(selection.ticked, selection.total)));
-    button->setToolTip(tr("%1: %2 de %3 entradas marcadas")
-                           .arg(text)
-                           .arg(selection.ticked)
-                           .arg(selection.total));
+    button->setToolTip(
+        tr("%1: %2 de %3 entradas marcadas").arg(text).arg(selection.ticked).arg(selection.total));
 }
 
 QString ReadingStatus::counterText(int visible, int total, int criteria, int lists)

@@ -24,8 +24,8 @@ class ReadingStatus : public QObject {
 public:
     // buttons: the main-window buttons of the checklists, in the order of checklists::kChecklists;
     // their texts now are the ones shown while a list restricts nothing.
-    ReadingStatus(
-        QStatusBar &bar, const std::array<QPushButton *, checklists::kCount> &buttons, QObject *parent);
+    ReadingStatus(QStatusBar &bar, const std::array<QPushButton *, checklists::kCount> &buttons,
+        QObject *parent);
 
     // Follows proxy from now on (the window makes a new one for each database it opens).
     void watch(const CustomSortFilterProxyModel *proxy);

@@ -22,9 +22,8 @@ FacetDelegate::FacetDelegate(std::vector<int> counts, QObject *parent)
 
 int FacetDelegate::count(int row) const
 {
-    return row >= 0 && static_cast<size_t>(row) < counts_.size()
-        ? counts_[static_cast<size_t>(row)]
-        : -1;
+    return row >= 0 && static_cast<size_t>(row) < counts_.size() ? counts_[static_cast<size_t>(row)]
+                                                                 : -1;
 }
 
 QString FacetDelegate::countText(int row) const

@@ -40,10 +40,12 @@ CaseRecordDialog::CaseRecordDialog(
     bold.setBold(true);
     ui->tituloLabel->setFont(bold);
     for (const schema::ColumnInfo &column : schema::kColumns) {
-        QLabel *header = fieldLabel(ui->fichaContenido, QStringLiteral("encabezado_%1").arg(column.index));
+        QLabel *header
+            = fieldLabel(ui->fichaContenido, QStringLiteral("encabezado_%1").arg(column.index));
         header->setText(QString::fromUtf8(column.header));
         header->setFont(bold);
-        QLabel *value = fieldLabel(ui->fichaContenido, QStringLiteral("valor_%1").arg(column.index));
+        QLabel *value
+            = fieldLabel(ui->fichaContenido, QStringLiteral("valor_%1").arg(column.index));
         value->setContentsMargins(0, 0, 0, 8);
         ui->camposLayout->addWidget(header);
         ui->camposLayout->addWidget(value);
@@ -78,8 +80,7 @@ void CaseRecordDialog::showRow(int row)
     const auto cell = [&](int column) { return model_.data(model_.index(row, column)).toString(); };
     for (int column = 0; column < schema::kColumnCount; ++column)
         values_[static_cast<size_t>(column)]->setText(cell(column));
-    ui->tituloLabel->setText(
-        tr("%1 · %2").arg(cell(schema::col::ID), cell(schema::col::Caratula)));
+    ui->tituloLabel->setText(tr("%1 · %2").arg(cell(schema::col::ID), cell(schema::col::Caratula)));
     ui->posicionLabel->setText(tr("Caso %1 de %2").arg(row + 1).arg(model_.rowCount()));
     ui->anteriorButton->setEnabled(row > 0);
     ui->siguienteButton->setEnabled(row + 1 < model_.rowCount());

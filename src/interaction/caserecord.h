@@ -41,4 +41,5 @@ private:
 };
 
 // Runs the record of view row row of model over parent until the user closes it.
-void runCaseRecord(QWidget *parent, const QAbstractItemModel &model, int row, QClipboard &clipboard);
+void runCaseRecord(
+    QWidget *parent, const QAbstractItemModel &model, int row, QClipboard &clipboard);
