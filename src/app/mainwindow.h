@@ -220,8 +220,8 @@ public:
 public slots:
     // Opens the record of the case at index of the table (a view row of the proxy).
     void showFichaCaso(const QModelIndex &index);
-    // Remembers the option and searches the free-text fields again under it.
-    void ignorarTildesChanged(bool on);
+    // Searches the free-text fields again under the "Ignorar tildes" option as it is now.
+    void ignorarTildesChanged();
 
 private:
     // Whether the free-text criteria ignore accents now.

@@ -63,6 +63,9 @@ void MainWindow::addReadingAids()
     chkIgnorarTildes->setChecked(QSettings().value(kIgnorarTildesKey, false).toBool());
     ui->horizontalLayout_2->addWidget(chkIgnorarTildes);
     connect(chkIgnorarTildes, &QCheckBox::toggled, this, &MainWindow::ignorarTildesChanged);
+    // Remembered when the user ticks it, not when a saved search sets it.
+    connect(chkIgnorarTildes, &QCheckBox::clicked, this,
+        [](bool on) { QSettings().setValue(kIgnorarTildesKey, on); });
 
     std::array<QPushButton *, checklists::kCount> buttons {};
     for (size_t i = 0; i < buttons.size(); ++i)
@@ -84,9 +87,8 @@ bool MainWindow::ignoringAccents() const
     return chkIgnorarTildes && chkIgnorarTildes->isChecked();
 }
 
-void MainWindow::ignorarTildesChanged(bool on)
+void MainWindow::ignorarTildesChanged()
 {
-    QSettings().setValue(kIgnorarTildesKey, on);
     for (size_t id = 0; id < criteria::kCriteria.size(); ++id) {
         const criteria::Criterion &c = criteria::kCriteria[id];
         if (c.rule == criteria::Rule::FoldedText)
