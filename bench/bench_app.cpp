@@ -5,13 +5,16 @@
 #include "benchsupport.h"
 
 #include "app/mainwindow.h"
+#include "app/readingstatus.h"
 #include "data/database.h"
 #include "filtering/checklists.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/facets.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
@@ -130,6 +133,44 @@ void BM_Keystroke_EndToEnd(benchmark::State &state)
     QCoreApplication::processEvents();
 }
 
+// The same keystroke with "Ignorar tildes" on. The captions folded without accents are made on
+// the first keystroke after the option is ticked, once.
+void BM_Keystroke_CaptionIgnoringAccents(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    auto *option = w.findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"));
+    option->setChecked(true);
+    typeAlternately(state, w.form()->textInputBuscar, QStringLiteral("per"), QStringLiteral("pe"));
+    option->setChecked(false);
+}
+
+// The case counter and the checklist buttons brought up to date after a change of the filter
+// (part of every keystroke above; here alone).
+void BM_Counter_Refresh(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    w.form()->textInputBuscar->setText(QStringLiteral("pe"));
+    ReadingStatus *status = w.findChild<ReadingStatus *>();
+    for (auto _ : state)
+        status->refresh();
+    w.form()->textInputBuscar->clear();
+}
+
+// The counts beside every entry of a checklist, as its dialog opens, under a caption criterion:
+// the countries (few entries) and the secondary topics (the longest list).
+void BM_Facets_Count(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    w.form()->textInputBuscar->setText(QStringLiteral("pe"));
+    const auto id = static_cast<checklists::Id>(state.range(0));
+    const QStandardItemModel &entries
+        = id == checklists::Paises ? *w.modelPaises : *w.modelTemasSec;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            facets::entryCounts(*w.proxy(), checklists::kChecklists[id], entries));
+    w.form()->textInputBuscar->clear();
+}
+
 void BM_Keystroke_Caption_SQLite(benchmark::State &state)
 {
     bool first = true;
@@ -232,6 +273,9 @@ BENCHMARK(BM_Startup_ShownWindow)->Unit(kMs)->Iterations(2);
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Caption_SQLite)->Unit(kMs);
+BENCHMARK(BM_Keystroke_CaptionIgnoringAccents)->Unit(kMs);
+BENCHMARK(BM_Counter_Refresh)->Unit(kMs);
+BENCHMARK(BM_Facets_Count)->Arg(checklists::Paises)->Arg(checklists::TemasSecundarios)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Year)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Year_SQLite)->Unit(kMs);
 BENCHMARK(BM_Checklist_Confirm)->Unit(kMs);

@@ -1,5 +1,6 @@
 // The case table: loading, the date rule, the model's data and headers, load failures, and
 // the list rules shared by every subsystem.
+#include "data/casetable.h"
 #include "data/database.h"
 #include "data/listrules.h"
 #include "data/tablemodel.h"
@@ -43,6 +44,8 @@ private slots:
     void validUtf8();
     void containsUtf8_data();
     void containsUtf8();
+    void foldingWithoutMarks();
+    void searchWithoutMarks();
 };
 
 void TestData::dateRule_data()
@@ -412,6 +415,81 @@ void TestData::containsUtf8()
     QFETCH(QString, needle);
     QFETCH(QString, haystack);
     QCOMPARE(text::containsUtf8(haystack.toUtf8(), needle.toUtf8()), haystack.contains(needle));
+}
+
+// The reference: Qt's own normalisation tables, not ICU's that the application uses.
+static QString withoutMarksByQt(const QString &s)
+{
+    QString kept;
+    const QVector<uint> points
+        = text::foldCase(s).normalized(QString::NormalizationForm_D).toUcs4();
+    for (const uint c : points) {
+        if (QChar::category(c) != QChar::Mark_NonSpacing)
+            kept += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+    }
+    return kept.normalized(QString::NormalizationForm_C);
+}
+
+void TestData::foldingWithoutMarks()
+{
+    QCOMPARE(text::foldWithoutMarks(QStringLiteral("Acción PERÚ Ñandutí Güemes")),
+        QStringLiteral("accion peru nanduti guemes"));
+    // Letters that are not a base letter and a mark keep their shape; ß folds to two letters.
+    QCOMPARE(text::foldWithoutMarks(QStringLiteral("ÆØÐÞ ß ª")), QStringLiteral("æøðþ ss ª"));
+    // Marks already apart, and marks on letters beyond Latin-1, go as well.
+    QCOMPARE(text::foldWithoutMarks(QString::fromUtf8("Perú Ǵ ŠKODA Ἀθῆναι")),
+        QString::fromUtf8("peru g skoda αθηναι"));
+    // Every character of Latin-1 and the Latin extensions, alone and in a text of its block (so
+    // that the table of the fast path and the slow path both meet it), agrees with the reference;
+    // the UTF-8 form is the same text.
+    QString block;
+    for (char16_t u = 0x20; u < 0x250; ++u) {
+        if (u == 0x7F)
+            continue;
+        const QString one(QChar { u });
+        QCOMPARE(text::foldWithoutMarks(one), withoutMarksByQt(one));
+        block += one;
+        if (block.size() == 64 || u == 0x24F) {
+            QCOMPARE(text::foldWithoutMarks(block), withoutMarksByQt(block));
+            QByteArray utf8("x");
+            text::appendFoldedWithoutMarksUtf8(utf8, block);
+            QCOMPARE(utf8, "x" + text::foldWithoutMarks(block).toUtf8());
+            block.clear();
+        }
+    }
+    for (const QString &s : { QStringLiteral("Perú"), QStringLiteral("Straße µ"),
+             QStringLiteral("ǅ ﬁ 😀"), QString() }) {
+        QByteArray utf8;
+        text::appendFoldedWithoutMarksUtf8(utf8, s);
+        QCOMPARE(utf8, text::foldWithoutMarks(s).toUtf8());
+    }
+}
+
+void TestData::searchWithoutMarks()
+{
+    std::vector<CaseRow> rows(4);
+    rows[0].cells[Caratula] = QStringLiteral("Caso Ramírez Vs. Perú");
+    rows[1].cells[Caratula] = QStringLiteral("Caso Ramirez Vs. Peru");
+    rows[2].cells[Caratula] = QStringLiteral("Acción de Ñandutí");
+    rows[3].cells[Caratula] = QStringLiteral("Caso Vs. Per");
+    const CaseTable table(std::move(rows));
+    const auto search = [&](const char *typed) {
+        return table.rowsContainingWithoutMarks(
+            Caratula, text::foldWithoutMarks(QString::fromUtf8(typed)).toUtf8());
+    };
+    QCOMPARE(search("peru"), (std::vector<bool> { true, true, false, false }));
+    QCOMPARE(search("PERÚ"), (std::vector<bool> { true, true, false, false }));
+    QCOMPARE(search("accion de nanduti"), (std::vector<bool> { false, false, true, false }));
+    // No match runs from one case into the next.
+    QCOMPARE(search("peruacc"), (std::vector<bool>(4, false)));
+    // Nothing left once the marks are gone (a lone accent typed): every case, as for any text
+    // that all cases contain.
+    QCOMPARE(search("\u0301"), (std::vector<bool>(4, true)));
+    QCOMPARE(table.rowsContainingWithoutMarks(Caratula, QByteArray()), std::vector<bool>(4, true));
+    // The accents still count for the other search.
+    QCOMPARE(table.rowsContaining(Caratula, text::foldCase(QStringLiteral("peru")).toUtf8()),
+        (std::vector<bool> { false, true, false, false }));
+    QCOMPARE(table.rowsContainingWithoutMarks(Hechos, "caso"), std::vector<bool>(4, false));
 }
 
 QTEST_GUILESS_MAIN(TestData)

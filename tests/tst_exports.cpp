@@ -11,6 +11,7 @@
 #include "support/readback.h"
 #include "ui_mainwindow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -423,6 +424,8 @@ void TestExports::savedSearchReopens()
     w.form()->menDignidadCombo->setCurrentIndex(w.form()->menDignidadCombo->findText("Sí"));
     confirmChecklist(w, "paisesButton", { "Guatemala" });
     confirmChecklist(w, "formulasButton", {}); // all ticked: hides C-2, which has no formula
+    auto *accents = w.findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"));
+    QTest::mouseClick(accents, Qt::LeftButton);
     const QStringList ids = visibleIds(w);
     QCOMPARE(ids, QStringList { "C-4" });
     const QStringList before = panel(w);
@@ -442,21 +445,27 @@ void TestExports::savedSearchReopens()
     QCOMPARE(unticked.value("PaisesLista").toArray(), QJsonArray { "Guatemala" });
     QCOMPARE(unticked.value("Formulas").toArray(), QJsonArray());
     QVERIFY(unticked.value("Etiquetas").isNull());
+    QCOMPARE(saved.value("ignorarTildes").toBool(), true);
 
     // Other edits, then the search opened again: the same panel, checklists, predicates and
     // cases, nothing of the edits left.
     QTest::keyClicks(w.form()->artsViolados, QStringLiteral("5"));
     QTest::mouseClick(w.form()->chkSentencias, Qt::LeftButton);
+    QTest::mouseClick(accents, Qt::LeftButton);
     confirmChecklist(w, "etiquetasButton", { "Salud" });
     QCOMPARE(visibleIds(w), QStringList());
     chooseFile([&] { action(w, "abrirBusquedaAction")->trigger(); }, path);
     QCOMPARE(panel(w), before);
+    QVERIFY(accents->isChecked());
     QCOMPARE(visibleIds(w), ids);
     QVERIFY(w.statusBar()->currentMessage().contains("Búsqueda abierta"));
 
-    // A colleague's session over the same database gets the same cases.
+    // A colleague's session over the same database gets the same cases, whatever the option
+    // that colleague keeps.
+    QSettings().setValue(QStringLiteral("busqueda/ignorarTildes"), false);
     fixture::App other = fixture::startApp();
     QCOMPARE(other.window->openSearchFrom(path), QString());
+    QVERIFY(other.window->findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"))->isChecked());
     QCOMPARE(panel(*other.window), before);
     QCOMPARE(visibleIds(*other.window), ids);
 }
@@ -500,6 +509,10 @@ void TestExports::unusableSearchFileChangesNothing_data()
     QByteArray huge = searchJson(good);
     huge.insert(huge.size() - 2, QByteArray(savedsearch::kMaximumFileSize, ' '));
     QTest::newRow("too large") << huge << "demasiado grande";
+    QJsonObject accents = QJsonDocument::fromJson(searchJson(good)).object();
+    accents.insert(QStringLiteral("ignorarTildes"), QStringLiteral("sí"));
+    QTest::newRow("text for the accent option")
+        << QJsonDocument(accents).toJson() << "no es true ni false";
 }
 
 void TestExports::unusableSearchFileChangesNothing()

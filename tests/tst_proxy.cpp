@@ -33,6 +33,7 @@ private slots:
     void predicatesCombineByAnd();
     void removingAbsentNameDoesNotRefilter();
     void removeAllAndRejectEverything();
+    void rowsAcceptedWithoutOneName();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -124,6 +125,32 @@ void TestProxy::removeAllAndRejectEverything()
     QCOMPARE(proxy->rowCount(), 0);
     proxy->removeAllFilters();
     QCOMPARE(visibleIds(), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
+}
+
+void TestProxy::rowsAcceptedWithoutOneName()
+{
+    const auto ids = [](const CaseRows &rows) {
+        QStringList out;
+        for (const CaseRow *row : rows)
+            out << row->text(schema::col::ID);
+        return out;
+    };
+    QCOMPARE(
+        ids(proxy->rowsAcceptedWithout("YearMin")), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
+    proxy->addFilterFunction("YearMin", yearAtLeast(), 1990);
+    proxy->addFilterFunction("NoOC", idStartsWith(), QStringLiteral("C"));
+    proxy->addFilterFunction(
+        "YearMax", [](const CaseRow &row, const FilterArg &) { return row.year <= 1995; }, 0);
+    QCOMPARE(visibleIds(), (QStringList { "C-3", "C-2" }));
+    // Each name left out in turn; a name not installed leaves the visible cases, in source order.
+    QCOMPARE(ids(proxy->rowsAcceptedWithout("YearMin")), (QStringList { "C-3", "C-2" }));
+    QCOMPARE(ids(proxy->rowsAcceptedWithout("NoOC")), (QStringList { "C-3", "C-2" }));
+    QCOMPARE(ids(proxy->rowsAcceptedWithout("YearMax")), (QStringList { "C-3", "C-1", "C-2" }));
+    QCOMPARE(ids(proxy->rowsAcceptedWithout("Caratula")), (QStringList { "C-3", "C-2" }));
+    proxy->addFilterFunction("YearMin", yearAtLeast(), 1980);
+    QCOMPARE(ids(proxy->rowsAcceptedWithout("NoOC")), (QStringList { "C-3", "OC-1", "C-2" }));
+    // The view is not touched.
+    QCOMPARE(visibleIds(), (QStringList { "C-3", "C-2" }));
 }
 
 QTEST_GUILESS_MAIN(TestProxy)

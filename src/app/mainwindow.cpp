@@ -59,6 +59,7 @@ void MainWindow::startUp()
     addToMenuBar();
     addDatabaseActions();
     addExportActions();
+    addReadingAids();
     addSignals();
     populateTable();
     createFilterProxyModel();
@@ -148,6 +149,7 @@ void MainWindow::createFilterProxyModel()
         if (!column.shown)
             ui->tablaMuestra->hideColumn(column.index);
     }
+    followProxy();
 }
 
 void MainWindow::createComboBoxes()

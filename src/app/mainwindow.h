@@ -16,7 +16,10 @@ class TableModel;
 class ChecklistForm;
 class CustomSortFilterProxyModel;
 class QAction;
+class QCheckBox;
 class QClipboard;
+class QModelIndex;
+class ReadingStatus;
 class QDialog;
 class QMenu;
 class QStandardItemModel;
@@ -207,6 +210,26 @@ public slots:
     void showAboutWindow();
     void showMetodologiaWindow();
     void showCitaHowWindow();
+
+    // ---- reading aids (mainwindow_reading.cpp)
+public:
+    // The case counter and the checklist buttons' figures (ReadingStatus), the case record
+    // opened from the table, and the "Ignorar tildes" option of the search panel.
+    void addReadingAids();
+
+public slots:
+    // Opens the record of the case at index of the table (a view row of the proxy).
+    void showFichaCaso(const QModelIndex &index);
+    // Searches the free-text fields again under the "Ignorar tildes" option as it is now.
+    void ignorarTildesChanged();
+
+private:
+    // Whether the free-text criteria ignore accents now.
+    bool ignoringAccents() const;
+    // Points the reading aids at the proxy that createFilterProxyModel has just made.
+    void followProxy();
+    QCheckBox *chkIgnorarTildes = nullptr;
+    ReadingStatus *readingStatus = nullptr;
 
     // ---- exports and saved searches (mainwindow_exports.cpp)
 public:

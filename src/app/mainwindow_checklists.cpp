@@ -5,6 +5,7 @@
 #include "filtering/checklists.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/checklistdialog.h"
+#include "filtering/facets.h"
 
 #include <QSet>
 #include <QStandardItemModel>
@@ -45,9 +46,12 @@ void MainWindow::buildChecklist(int id)
 void MainWindow::openChecklist(ChecklistForm form)
 {
     const ChecklistMembers &m = kMembers[static_cast<size_t>(form.id)];
+    // Counted once, as the dialog opens: nothing else can change while it is open.
+    std::vector<int> counts = facets::entryCounts(
+        *filter_proxy_model, checklists::kChecklists[form.id], *(this->*m.model));
     checklists::openDialog(
         form, this, *(this->*m.model), this->*m.workingCopy, [this, &m] { (this->*m.accepted)(); },
-        [this, &m] { (this->*m.rejected)(); });
+        [this, &m] { (this->*m.rejected)(); }, std::move(counts));
 }
 
 void MainWindow::acceptChecklist(int id)

@@ -24,7 +24,8 @@ template <class Control, class Reset> void forEachControl(const QObject *window,
 
 void MainWindow::setCriterion(int id, const QString &value)
 {
-    criteria::apply(*filter_proxy_model, criteria::kCriteria[static_cast<size_t>(id)], value);
+    criteria::apply(*filter_proxy_model, criteria::kCriteria[static_cast<size_t>(id)], value,
+        ignoringAccents() ? criteria::Accents::Ignored : criteria::Accents::Significant);
 }
 
 void MainWindow::addFunctionNroSent(const QString &text)

@@ -87,15 +87,22 @@ bool CaseTable::searchable(int column)
     return std::find(kSearchable.begin(), kSearchable.end(), column) != kSearchable.end();
 }
 
-std::vector<bool> CaseTable::rowsContaining(int column, const QByteArray &needle) const
+namespace {
+
+size_t searchableSlot(int column)
 {
-    const size_t slot = static_cast<size_t>(
-        std::find(kSearchable.begin(), kSearchable.end(), column) - kSearchable.begin());
-    std::vector<bool> found(rows_.size(), false);
-    if (slot >= kSearchable.size() || rows_.empty())
+    return static_cast<size_t>(
+        std::find(CaseTable::kSearchable.begin(), CaseTable::kSearchable.end(), column)
+        - CaseTable::kSearchable.begin());
+}
+
+// The rows of f (rows in all) whose text contains needle, in one scan of the whole column: after
+// a match, the search goes on at the next row.
+std::vector<bool> scanRows(const CaseTable::Folded &f, size_t rows, const QByteArray &needle)
+{
+    std::vector<bool> found(rows, false);
+    if (rows == 0)
         return found;
-    // One scan of the whole column: after a match, the search goes on at the next row.
-    const Folded &f = folded_[slot];
     const char *text = f.text.constData();
     const qsizetype size = f.text.size();
     size_t row = 0;
@@ -104,10 +111,41 @@ std::vector<bool> CaseTable::rowsContaining(int column, const QByteArray &needle
         while (f.starts[row + 1] <= static_cast<quint32>(at))
             ++row;
         found[row] = true;
-        if (++row == rows_.size())
+        if (++row == rows)
             break;
     }
     return found;
+}
+
+} // namespace
+
+std::vector<bool> CaseTable::rowsContaining(int column, const QByteArray &needle) const
+{
+    const size_t slot = searchableSlot(column);
+    if (slot >= kSearchable.size())
+        return std::vector<bool>(rows_.size(), false);
+    return scanRows(folded_[slot], rows_.size(), needle);
+}
+
+std::vector<bool> CaseTable::rowsContainingWithoutMarks(int column, const QByteArray &needle) const
+{
+    const size_t slot = searchableSlot(column);
+    if (slot >= kSearchable.size())
+        return std::vector<bool>(rows_.size(), false);
+    if (needle.isEmpty())
+        return std::vector<bool>(rows_.size(), true);
+    std::unique_ptr<Folded> &f = withoutMarks_[slot];
+    if (!f) {
+        f = std::make_unique<Folded>();
+        f->starts.reserve(rows_.size() + 1);
+        for (const CaseRow &row : rows_) {
+            f->starts.push_back(static_cast<quint32>(f->text.size()));
+            text::appendFoldedWithoutMarksUtf8(f->text, row.text(column));
+            f->text += kRowEnd;
+        }
+        f->finish();
+    }
+    return scanRows(*f, rows_.size(), needle);
 }
 
 const ItemIndex &CaseTable::index(int column, listrules::Rule rule) const

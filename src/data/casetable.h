@@ -50,6 +50,10 @@ public:
     // One flag per row: whether the case-folded text of a searchable column contains needle
     // (case-folded UTF-8, not empty).
     std::vector<bool> rowsContaining(int column, const QByteArray &needle) const;
+    // The same over the column's text folded without combining marks (text::foldWithoutMarks),
+    // for needle folded the same way; an empty needle is in every row. That text is made for a
+    // column the first time it is searched, so that nobody pays for it who does not ask.
+    std::vector<bool> rowsContainingWithoutMarks(int column, const QByteArray &needle) const;
 
     // The item index of column under rule, built on first use.
     const ItemIndex &index(int column, listrules::Rule rule) const;
@@ -58,4 +62,5 @@ private:
     std::vector<CaseRow> rows_;
     FoldedColumns folded_;
     mutable std::map<std::pair<int, listrules::Rule>, std::unique_ptr<ItemIndex>> indexes_;
+    mutable std::array<std::unique_ptr<Folded>, kSearchable.size()> withoutMarks_;
 };

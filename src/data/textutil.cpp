@@ -1,8 +1,11 @@
 #include "data/textutil.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -104,6 +107,92 @@ void appendFoldedUtf8(QByteArray &out, const char *p, qsizetype n)
         *o++ = char(0xC0 | (f >> 6));
         *o++ = char(0x80 | (f & 0x3F));
         i += 2;
+    }
+    out.resize(int(o - out.constData()));
+}
+
+namespace {
+
+// The slow path of foldWithoutMarks, for any text: ICU's folding and normalisation.
+QString foldWithoutMarksIcu(const QString &s)
+{
+    icu::UnicodeString folded(reinterpret_cast<const UChar *>(s.utf16()), s.size());
+    folded.foldCase();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *nfd = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return QString(reinterpret_cast<const QChar *>(folded.getBuffer()), folded.length());
+    const icu::UnicodeString decomposed = nfd->normalize(folded, status);
+    icu::UnicodeString kept;
+    for (int32_t i = 0; i < decomposed.length();) {
+        const UChar32 c = decomposed.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK)
+            kept.append(c);
+        i += U16_LENGTH(c);
+    }
+    const icu::UnicodeString out = nfc->normalize(kept, status);
+    const icu::UnicodeString &result = U_FAILURE(status) ? kept : out;
+    return QString(reinterpret_cast<const QChar *>(result.getBuffer()), result.length());
+}
+
+// What foldWithoutMarks makes of each character below U+0100 when that is one UTF-16 unit (0
+// otherwise: "ß" folds to "ss"), taken from the slow path itself so that the two cannot differ.
+const std::array<char16_t, 256> &latin1WithoutMarks()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t {};
+        for (int u = 0; u < 256; ++u) {
+            const QString one = foldWithoutMarksIcu(QString(QChar(u)));
+            t[static_cast<size_t>(u)] = one.size() == 1 ? one.at(0).unicode() : 0;
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString foldWithoutMarks(const QString &s)
+{
+    // Spanish text is Latin-1: one table look-up per character; anything else through ICU.
+    const std::array<char16_t, 256> &table = latin1WithoutMarks();
+    QString out(s.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (int i = 0; i < s.size(); ++i) {
+        const ushort u = s.at(i).unicode();
+        const char16_t mapped = u < 0x100 ? table[u] : 0;
+        if (mapped == 0 && u != 0)
+            return foldWithoutMarksIcu(s);
+        o[i] = QChar(mapped);
+    }
+    return out;
+}
+
+void appendFoldedWithoutMarksUtf8(QByteArray &out, const QString &s)
+{
+    const std::array<char16_t, 256> &table = latin1WithoutMarks();
+    const int start = out.size();
+    out.resize(start + s.size() * 3);
+    char *o = out.data() + start;
+    for (QChar ch : s) {
+        const ushort u = ch.unicode();
+        const char16_t f = u < 0x100 ? table[u] : 0;
+        if (f == 0 && u != 0) {
+            out.resize(start);
+            out += foldWithoutMarksIcu(s).toUtf8();
+            return;
+        }
+        if (f < 0x80) {
+            *o++ = char(f);
+        } else if (f < 0x800) {
+            *o++ = char(0xC0 | (f >> 6));
+            *o++ = char(0x80 | (f & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (f >> 12));
+            *o++ = char(0x80 | ((f >> 6) & 0x3F));
+            *o++ = char(0x80 | (f & 0x3F));
+        }
     }
     out.resize(int(o - out.constData()));
 }

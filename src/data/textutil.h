@@ -18,6 +18,13 @@ void appendFoldedUtf8(QByteArray &out, const QString &s);
 // end of out: the same bytes as folding the decoded text, without decoding Spanish text.
 void appendFoldedUtf8(QByteArray &out, const char *p, qsizetype n);
 
+// Full case folding, then every combining mark removed (canonical decomposition, the nonspacing
+// marks dropped, recomposition): "Acción" and "ACCION" both give "accion", "Ñandutí" gives
+// "nanduti". The search panel compares text this way when told to ignore accents.
+QString foldWithoutMarks(const QString &s);
+// The same, written as UTF-8 at the end of out.
+void appendFoldedWithoutMarksUtf8(QByteArray &out, const QString &s);
+
 // Ordering by Unicode code point. Plain QString comparison orders UTF-16 units, which
 // differs for characters above U+FFFF; this one does not.
 int compareCodePoints(QStringView a, QStringView b);

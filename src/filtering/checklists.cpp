@@ -6,6 +6,7 @@
 #include "data/textutil.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/checklistdialog.h"
+#include "filtering/facetdelegate.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -34,6 +35,11 @@ QStringList pieces(const QString &cell, PieceRule rule)
 QStringList distinctPieces(const CaseTable &table, const Checklist &list)
 {
     return table.index(list.column, listRule(list.rule)).items();
+}
+
+const ItemIndex &itemIndex(const CaseTable &table, const Checklist &list)
+{
+    return table.index(list.column, listRule(list.rule));
 }
 
 QStandardItemModel *makeModel(const QStringList &entries, QObject *parent)
@@ -74,7 +80,7 @@ Predicate predicate(
 
 void openDialog(ChecklistForm &form, QWidget *parent, const QStandardItemModel &model,
     QStandardItemModel *&workingCopy, const std::function<void()> &onOk,
-    const std::function<void()> &onCancel)
+    const std::function<void()> &onCancel, std::vector<int> counts)
 {
     QDialog dialog(parent);
     delete workingCopy;
@@ -82,6 +88,8 @@ void openDialog(ChecklistForm &form, QWidget *parent, const QStandardItemModel &
     workingCopy = copy;
     form.setupUi(&dialog);
     form.listView->setModel(copy);
+    if (!counts.empty()) // drawn only: the entries themselves stay as they are
+        form.listView->setItemDelegate(new FacetDelegate(std::move(counts), form.listView));
     QObject::connect(
         form.buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, &dialog, onOk);
     QObject::connect(

@@ -12,6 +12,7 @@
 
 class CaseTable;
 class ChecklistForm;
+class ItemIndex;
 class QObject;
 class QStandardItemModel;
 class QWidget;
@@ -80,6 +81,9 @@ QStringList pieces(const QString &cell, PieceRule rule);
 // The distinct values of the checklist's column over every case of table, sorted by code point.
 QStringList distinctPieces(const CaseTable &table, const Checklist &list);
 
+// The item index of the checklist's column under its piece rule: its items are the entries.
+const ItemIndex &itemIndex(const CaseTable &table, const Checklist &list);
+
 // A checklist model holding one checked entry per text, in the given order. Entries are
 // checkable but not editable: a renamed entry would filter on a value that no case has.
 QStandardItemModel *makeModel(const QStringList &entries, QObject *parent);
@@ -92,11 +96,12 @@ Predicate predicate(
 
 // Runs the checklist's modal dialog, built with form, over a fresh working copy of model
 // (which replaces and deletes *workingCopy). The OK and Cancel buttons run onOk and onCancel;
-// the two upper buttons check or uncheck every entry of the working copy. Returns when the
-// dialog has closed.
+// the two upper buttons check or uncheck every entry of the working copy. counts, when given,
+// holds a number of cases per entry of model, row by row, drawn beside each entry's text (see
+// facets::entryCounts). Returns when the dialog has closed.
 void openDialog(ChecklistForm &form, QWidget *parent, const QStandardItemModel &model,
     QStandardItemModel *&workingCopy, const std::function<void()> &onOk,
-    const std::function<void()> &onCancel);
+    const std::function<void()> &onCancel, std::vector<int> counts = {});
 
 // OK: remembers the working copy's check states in model and installs the checklist's
 // predicate over its checked entries, also when all or none are checked.

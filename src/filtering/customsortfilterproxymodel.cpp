@@ -89,3 +89,23 @@ bool CustomSortFilterProxyModel::filterAcceptsRow(int row_num, const QModelIndex
     }
     return true;
 }
+
+CaseRows CustomSortFilterProxyModel::rowsAcceptedWithout(const QString &name) const
+{
+    if (!cases)
+        return CaseRows();
+    const int skipped = indexOf(name);
+    const std::vector<CaseRow> &all = cases->rows();
+    CaseRows::Rows accepted;
+    accepted.reserve(all.size());
+    for (const CaseRow &row : all) {
+        bool pass = true;
+        for (size_t i = 0; pass && i < filterFunctions.size(); ++i) {
+            if (static_cast<int>(i) != skipped)
+                pass = filterFunctions[i].second(row, filterStrings[i].second);
+        }
+        if (pass)
+            accepted.push_back(&row);
+    }
+    return CaseRows(cases->table(), std::move(accepted));
+}

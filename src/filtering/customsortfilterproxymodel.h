@@ -39,6 +39,10 @@ public:
     // The case table behind the proxy; nullptr for any other source model.
     const TableModel *caseModel() const { return cases; }
     const FilterArg *filterArgument(const QString &name) const;
+    // The cases that every installed predicate but name's accepts, in source order: what would
+    // be visible if name were removed (the visible cases when name is not installed). One pass
+    // over the rows; the view is not touched.
+    CaseRows rowsAcceptedWithout(const QString &name) const;
 
 signals:
     // Around every re-filter, whatever the toolkit signals in between: the view's selection is

@@ -26,7 +26,7 @@ const QString &interpretacion()
 } // namespace
 
 std::optional<Filter> filterFor(
-    const Criterion &criterion, const QString &value, const CaseTable &table)
+    const Criterion &criterion, const QString &value, const CaseTable &table, Accents accents)
 {
     if (value.isEmpty())
         return std::nullopt;
@@ -35,8 +35,9 @@ std::optional<Filter> filterFor(
     case Rule::FoldedText: {
         // Only the typed text is folded per keystroke; the cells were folded at loading, end to
         // end, and are searched in one scan: the predicate then reads one flag per case.
-        const auto found = std::make_shared<const std::vector<bool>>(
-            table.rowsContaining(column, text::foldCase(value).toUtf8()));
+        const auto found = std::make_shared<const std::vector<bool>>(accents == Accents::Ignored
+                ? table.rowsContainingWithoutMarks(column, text::foldWithoutMarks(value).toUtf8())
+                : table.rowsContaining(column, text::foldCase(value).toUtf8()));
         return Filter { [found](const CaseRow &row, const FilterArg &) {
                            const auto n = static_cast<size_t>(row.number);
                            return n < found->size() && (*found)[n];
@@ -102,12 +103,14 @@ std::optional<Filter> filterFor(
     return std::nullopt;
 }
 
-void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const QString &value)
+void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const QString &value,
+    Accents accents)
 {
     const QString name = QString::fromLatin1(criterion.name);
     if (!proxy.caseModel())
         throw std::logic_error("the search criteria filter the case table only");
-    if (std::optional<Filter> filter = filterFor(criterion, value, proxy.caseModel()->table()))
+    if (std::optional<Filter> filter
+        = filterFor(criterion, value, proxy.caseModel()->table(), accents))
         proxy.addFilterFunction(name, std::move(filter->predicate), std::move(filter->argument));
     else
         proxy.removeFilterFunction(name);

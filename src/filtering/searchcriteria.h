@@ -78,15 +78,21 @@ struct Filter {
     FilterArg argument;
 };
 
+// How the free-text criteria (Rule::FoldedText) treat accents and other combining marks: as
+// part of the letter (the default: "peru" does not find "Perú"), or not at all (text compared
+// after text::foldWithoutMarks, so that it does). Every other rule ignores this.
+enum class Accents { Significant, Ignored };
+
 // The filter that a control's value installs, or nothing when the value leaves the criterion
 // off. The value of a line edit is its text; of a combo box, the chosen item's text, empty for
 // item 0 (see chosenItem); of a check box, empty while ticked and any fixed text while
 // unticked (stored as the argument, not read by the test).
-std::optional<Filter> filterFor(
-    const Criterion &criterion, const QString &value, const CaseTable &table);
+std::optional<Filter> filterFor(const Criterion &criterion, const QString &value,
+    const CaseTable &table, Accents accents = Accents::Significant);
 
 // Installs the criterion's filter for value in proxy, or removes its predicate.
-void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const QString &value);
+void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const QString &value,
+    Accents accents = Accents::Significant);
 
 // The value of a combo box showing items[index]: item 0 is the neutral entry.
 QString chosenItem(const QStringList &items, int index);

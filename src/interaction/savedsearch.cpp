@@ -30,6 +30,9 @@ const QLatin1String kFormatName("voranzev-busqueda");
 const QLatin1String kVersionKey("version");
 const QLatin1String kControlsKey("controles");
 const QLatin1String kUntickedKey("desmarcadas");
+const QLatin1String kIgnoreAccentsKey("ignorarTildes");
+// The search panel's option that compares the free-text fields without accents.
+const QLatin1String kIgnoreAccentsControl("chkIgnorarTildes");
 
 QString controlName(const criteria::Criterion &c)
 {
@@ -132,6 +135,7 @@ QByteArray toJson(const Search &search)
     root.insert(kVersionKey, kFormatVersion);
     root.insert(kControlsKey, controls);
     root.insert(kUntickedKey, unticked);
+    root.insert(kIgnoreAccentsKey, search.ignoreAccents);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -166,6 +170,14 @@ Search fromJson(const QByteArray &json)
         } else {
             value = fieldText(it.value(), it.key());
         }
+    }
+
+    // Absent from the files written before the option existed, whose searches kept accents.
+    if (root.contains(kIgnoreAccentsKey)) {
+        if (!root.value(kIgnoreAccentsKey).isBool())
+            throw SearchFileError(
+                QStringLiteral("el valor de \"%1\" no es true ni false").arg(kIgnoreAccentsKey));
+        search.ignoreAccents = root.value(kIgnoreAccentsKey).toBool();
     }
 
     const QJsonObject unticked = objectMember(root, kUntickedKey);
@@ -227,6 +239,8 @@ Search capture(
             break;
         }
     }
+    if (const auto *option = window.findChild<QCheckBox *>(kIgnoreAccentsControl))
+        search.ignoreAccents = option->isChecked();
     for (size_t i = 0; i < checklists::kChecklists.size(); ++i) {
         // A checklist restricts the cases from its first confirmation to the next reset.
         if (!proxy.filterExists(checklistName(checklists::kChecklists[i])))
@@ -245,6 +259,7 @@ Search capture(
 Plan plan(const Search &search, const QWidget &window, const ChecklistModels &models)
 {
     Plan p;
+    p.ignoreAccents = search.ignoreAccents;
     for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
         const criteria::Criterion &c = criteria::kCriteria[i];
         const ControlValue &value = search.controls[i];
@@ -294,6 +309,8 @@ Plan plan(const Search &search, const QWidget &window, const ChecklistModels &mo
 void apply(
     const Plan &plan, QWidget &window, const std::function<void(int, const QStringList &)> &confirm)
 {
+    if (auto *option = window.findChild<QCheckBox *>(kIgnoreAccentsControl))
+        option->setChecked(plan.ignoreAccents);
     for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
         const criteria::Criterion &c = criteria::kCriteria[i];
         const auto &value = plan.controls[i];

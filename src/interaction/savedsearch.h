@@ -23,11 +23,13 @@ class QWidget;
 //
 //   { "formato": "voranzev-busqueda", "version": 1,
 //     "controles": { "textInputBuscar": "Perú", "chkOCS": false, "tipoSentCombo": "Fondo", ... },
-//     "desmarcadas": { "PaisesLista": ["Chile"], "Formulas": null, ... } }
+//     "desmarcadas": { "PaisesLista": ["Chile"], "Formulas": null, ... },
+//     "ignorarTildes": false }
 //
 // Controls are named by object name, combo boxes saved by the text of their chosen item;
 // checklists by the name of their predicate: null for a checklist that restricts nothing (not
 // confirmed since the last reset), otherwise the entries it leaves unticked (perhaps none).
+// "ignorarTildes" is the option of the same name; a file without it searched with accents.
 namespace savedsearch {
 
 // The format this version writes, and the newest it reads.
@@ -56,6 +58,8 @@ struct Search {
     std::array<ControlValue, criteria::kCount> controls;
     // In the order of checklists::kChecklists: the unticked entries of each confirmed checklist.
     std::array<std::optional<QStringList>, checklists::kCount> unticked;
+    // Whether the free-text fields were compared without accents ("Ignorar tildes").
+    bool ignoreAccents = false;
 
     Search();
 };
@@ -84,6 +88,7 @@ struct Plan {
     std::array<std::optional<QStringList>, checklists::kCount> unticked;
     // The unticked entries that the open database does not have, as "title: entry".
     QStringList missing;
+    bool ignoreAccents = false;
 };
 
 // Resolves search against window and models; throws SearchFileError when a combo box has no item

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "filtering/checklists.h"
+
+#include <vector>
+
+class CustomSortFilterProxyModel;
+class QStandardItemModel;
+
+// What a checklist tells about the cases besides its entries: how many cases each entry would
+// leave, and how much of the list the user's confirmed selection keeps.
+namespace facets {
+
+// For each entry of entries (a checklist model of list, or a copy of one), row by row: how many
+// cases would be visible with that entry alone ticked and every other criterion and checklist
+// as proxy holds them now; the list's own selection is left out. 0 for an entry that no case
+// has. One pass over the cases that the other predicates accept, tallying each case's distinct
+// items.
+std::vector<int> entryCounts(const CustomSortFilterProxyModel &proxy,
+    const checklists::Checklist &list, const QStandardItemModel &entries);
+
+// How much of a list its confirmed selection (the argument of its predicate in the proxy) keeps.
+struct Selection {
+    int ticked = 0; // entries of the list that the selection keeps
+    int total = 0; // entries of the list
+    // Whether the selection restricts the cases: it leaves out an entry, or, with every entry
+    // ticked, it still hides the cases that have no value at all (only the literal formulas list
+    // can have such cases). The other criteria do not enter into it: a selection whose unticked
+    // entries match no case visible now still restricts, and shows again when those criteria
+    // are loosened.
+    bool restricts = false;
+};
+// The selection of list in proxy; a list without a predicate (never confirmed, or reset) keeps
+// every entry and restricts nothing.
+Selection selection(const CustomSortFilterProxyModel &proxy, const checklists::Checklist &list);
+
+} // namespace facets
