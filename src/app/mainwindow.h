@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -252,6 +253,12 @@ public slots:
     void abrirBusqueda();
 
 private:
+    // Asks for a file to save (title, filters, suggested name, remembered folder) and writes it
+    // with write, which returns the status bar's message; a failure is reported as failure
+    // ("%1": the file, "%2": why).
+    void saveThroughChooser(const QString &title, const QStringList &filters, const QString &name,
+        const QString &folder, const QString &failure,
+        const std::function<QString(const QString &)> &write);
     // What a confirmed checklist dialog does, with the given entries unticked (checklists::Id).
     void confirmChecklistWith(int id, const QStringList &unticked);
     // The seven checklist models, in the order of checklists::kChecklists.

@@ -109,32 +109,36 @@ QString MainWindow::openSearchFrom(const QString &path)
 
 void MainWindow::exportarCasos()
 {
-    const filechooser::Chosen chosen = filechooser::chooseFileToSave(
-        this, tr("Exportar casos"), tabularFilters(), QStringLiteral("casos"), kExportFolder);
-    if (chosen.path.isEmpty())
-        return;
-    try {
-        const int count = exportCasesTo(chosen.path);
-        statusBar()->showMessage(
-            tr("%1 casos exportados a \"%2\"").arg(QString::number(count), native(chosen.path)));
-    } catch (const std::exception &e) {
-        diagnostics::reportFailure(QStringLiteral("no se pudieron exportar los casos a \"%1\": %2")
-                                       .arg(native(chosen.path), QString::fromUtf8(e.what())));
-    }
+    saveThroughChooser(tr("Exportar casos"), tabularFilters(), QStringLiteral("casos"),
+        kExportFolder, QStringLiteral("no se pudieron exportar los casos a \"%1\": %2"),
+        [this](const QString &path) {
+            const int count = exportCasesTo(path);
+            return tr("%1 casos exportados a \"%2\"").arg(QString::number(count), native(path));
+        });
 }
 
 void MainWindow::guardarBusqueda()
 {
-    const filechooser::Chosen chosen = filechooser::chooseFileToSave(
-        this, tr("Guardar búsqueda"), searchFilters(), QStringLiteral("busqueda"), kSearchFolder);
+    saveThroughChooser(tr("Guardar búsqueda"), searchFilters(), QStringLiteral("busqueda"),
+        kSearchFolder, QStringLiteral("no se pudo guardar la búsqueda en \"%1\": %2"),
+        [this](const QString &path) {
+            saveSearchTo(path);
+            return tr("Búsqueda guardada en \"%1\"").arg(native(path));
+        });
+}
+
+void MainWindow::saveThroughChooser(const QString &title, const QStringList &filters,
+    const QString &name, const QString &folder, const QString &failure,
+    const std::function<QString(const QString &)> &write)
+{
+    const filechooser::Chosen chosen
+        = filechooser::chooseFileToSave(this, title, filters, name, folder);
     if (chosen.path.isEmpty())
         return;
     try {
-        saveSearchTo(chosen.path);
-        statusBar()->showMessage(tr("Búsqueda guardada en \"%1\"").arg(native(chosen.path)));
+        statusBar()->showMessage(write(chosen.path));
     } catch (const std::exception &e) {
-        diagnostics::reportFailure(QStringLiteral("no se pudo guardar la búsqueda en \"%1\": %2")
-                                       .arg(native(chosen.path), QString::fromUtf8(e.what())));
+        diagnostics::reportFailure(failure.arg(native(chosen.path), QString::fromUtf8(e.what())));
     }
 }
 

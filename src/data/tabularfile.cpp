@@ -1,5 +1,7 @@
 #include "data/tabularfile.h"
 
+#include "data/tsv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,20 +167,7 @@ private:
 
 QString csvText(const QVector<QStringList> &records)
 {
-    QString out;
-    for (const QStringList &record : records) {
-        if (record.size() == 1 && record.front().isEmpty()) {
-            out += QLatin1String("\"\"");
-        } else {
-            for (int i = 0; i < record.size(); ++i) {
-                if (i > 0)
-                    out += QLatin1Char(',');
-                out += csvField(record.at(i));
-            }
-        }
-        out += QLatin1String("\r\n");
-    }
-    return out;
+    return joinRows(records, QLatin1Char(','), csvField);
 }
 
 QByteArray csvFile(const Sheet &sheet)

@@ -13,7 +13,8 @@ static QString tsvField(const QString &cell)
     return cell;
 }
 
-QString writeTsv(const QVector<QStringList> &rows)
+QString joinRows(
+    const QVector<QStringList> &rows, QChar separator, QString (*field)(const QString &))
 {
     QString out;
     for (const QStringList &row : rows) {
@@ -22,13 +23,18 @@ QString writeTsv(const QVector<QStringList> &rows)
         } else {
             for (int i = 0; i < row.size(); ++i) {
                 if (i > 0)
-                    out += QLatin1Char('\t');
-                out += tsvField(row.at(i));
+                    out += separator;
+                out += field(row.at(i));
             }
         }
         out += QLatin1String("\r\n");
     }
     return out;
+}
+
+QString writeTsv(const QVector<QStringList> &rows)
+{
+    return joinRows(rows, QLatin1Char('\t'), tsvField);
 }
 
 QString normalizeCopyData(const QString &text)
