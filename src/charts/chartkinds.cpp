@@ -2,14 +2,16 @@
 
 #include "charts/chartdraw.h"
 #include "plot/plotcanvas.h"
+#include "data/casetable.h"
+#include "data/itemindex.h"
 #include "data/listrules.h"
 #include "data/schema.h"
 #include "data/textutil.h"
 
 #include <QCoreApplication>
-#include <QSet>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -54,16 +56,25 @@ bool known(int kind)
     return kind >= 0 && kind < kChartKindCount;
 }
 
-// The checked formulas present among the visible rows, in code-point order.
+// The checked formulas present among the visible rows, in code-point order: the items that
+// createListofSeparatedFields cuts with ". " (the period-list rule), read from the item index.
 QStringList formulasToDraw(const CaseRows &rows, QStringList checked)
 {
-    const QStringList present
-        = createListofSeparatedFields(rows, schema::col::FormulasAbreviadas, u". ");
-    const QSet<QString> presentSet(present.begin(), present.end());
-    text::sortUniqueByCodePoint(checked);
     QStringList formulas;
+    const CaseTable *table = rows.table();
+    if (!table) // no rows at all
+        return formulas;
+    const ItemIndex &index
+        = table->index(schema::col::FormulasAbreviadas, listrules::Rule::PeriodList);
+    std::vector<bool> present(static_cast<size_t>(index.itemCount()), false);
+    for (const CaseRow *row : rows) {
+        for (const quint32 id : index.ids(row->number))
+            present[id] = true;
+    }
+    text::sortUniqueByCodePoint(checked);
     for (const QString &formula : checked) {
-        if (presentSet.contains(formula))
+        const int id = index.idOf(formula);
+        if (id >= 0 && present[static_cast<size_t>(id)])
             formulas << formula;
     }
     return formulas;
