@@ -35,10 +35,10 @@ std::vector<fixture::Row> corpus()
 }
 
 // A search keeping the judgments of two countries: Chile unticked, advisory opinions hidden.
-savedsearch::Search search()
+SearchState search()
 {
-    savedsearch::Search s;
-    s.controls[criteria::NoOC] = false;
+    SearchState s;
+    s.set(criteria::NoOC, QStringLiteral("C"));
     s.unticked[checklists::Paises] = QStringList { "Chile" };
     return s;
 }
@@ -204,7 +204,7 @@ void TestBatch::writesChartsAndTables()
 
 void TestBatch::entriesTheDatabaseLacksAreNamed()
 {
-    savedsearch::Search s = search();
+    SearchState s = search();
     s.unticked[checklists::Paises] = QStringList { "Chile", "Atlantis" };
     ws->writeFile(QStringLiteral("busqueda.json"), savedsearch::toJson(s));
     const QStringList expected = idsWithSearch();
@@ -263,11 +263,11 @@ void TestBatch::failuresSayWhyAndWriteNothing()
     QFETCH(int, status);
     QFETCH(QString, reason);
     QByteArray newer = savedsearch::toJson(search());
-    newer.replace("\"version\": 1", "\"version\": 7");
+    newer.replace("\"version\": 2", "\"version\": 7");
     ws->writeFile(QStringLiteral("nueva.json"), newer);
-    savedsearch::Search none;
-    none.controls[criteria::NoOC] = false;
-    none.controls[criteria::NoSentencias] = false; // both kinds hidden: no case left
+    SearchState none;
+    none.set(criteria::NoOC, QStringLiteral("C"));
+    none.set(criteria::NoSentencias, QStringLiteral("OC")); // both kinds hidden: no case left
     ws->writeFile(QStringLiteral("vacia.json"), savedsearch::toJson(none));
     const QStringList before = fixture::listing(ws->dir());
 

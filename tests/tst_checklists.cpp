@@ -130,7 +130,6 @@ void TestChecklists::init()
 void TestChecklists::cleanup()
 {
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 
@@ -217,7 +216,7 @@ void TestChecklists::pieceMatching()
 void TestChecklists::checklistModelOperations()
 {
     std::unique_ptr<QStandardItemModel> model(
-        checklists::makeModel({ "Úlcera", "Abc", "vida", "Vida" }, nullptr));
+        checklists::makeModel({ "Úlcera", "Abc", "vida", "Vida" }, {}, nullptr));
     QAbstractItemModelTester tester(
         model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->item(1)->setCheckState(Qt::Unchecked);
@@ -257,18 +256,22 @@ void TestChecklists::entriesBuiltFromAllCases()
     MainWindow &w = *app.window;
     // Built from every case, also those that a criterion hides.
     w.form()->chkOCS->click();
-    w.createListaPaises();
-    QCOMPARE(states(*w.modelPaises), (QStringList { "+Argentina", "+Chile", "+Perú" }));
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::Paises)),
+        (QStringList { "+Argentina", "+Chile", "+Perú" }));
     // Code-point order; an empty period-list cell gives the empty entry.
-    QCOMPARE(states(*w.modelTemasSec),
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::TemasSecundarios)),
         (QStringList { "+", "+Integridad personal", "+Vida", "+Zeta", "+vida", "+Úlcera" }));
     // An empty or separator-only semicolon-list cell gives nothing.
-    QCOMPARE(states(*w.modelFormulas), (QStringList { "+Fórmula A", "+Fórmula B", "+Fórmula C" }));
-    QCOMPARE(states(*w.modelDigRol), (QStringList { "+No aplica" }));
-    QCOMPARE(states(*w.modelDigenFuncSuj), (QStringList { "+" }));
-    for (QStandardItemModel *model : { w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
-             w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev, w.modelDigRol })
-        QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::Formulas)),
+        (QStringList { "+Fórmula A", "+Fórmula B", "+Fórmula C" }));
+    QCOMPARE(
+        states(*fixture::checklistModel(w, checklists::DigRol)), (QStringList { "+No aplica" }));
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::DigSujeto)), (QStringList { "+" }));
+    for (int list = 0; list < checklists::kCount; ++list) {
+        const auto model = fixture::checklistModel(w, static_cast<checklists::Id>(list));
+        QAbstractItemModelTester(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
 }
 
 void TestChecklists::dialogForms_data()
@@ -340,7 +343,8 @@ void TestChecklists::okKeepsCasesWithCheckedValue()
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-4" }));
     QCOMPARE(std::get<QStringList>(*proxy.filterArgument("PaisesLista")),
         (QStringList { "Argentina", "Perú" }));
-    QCOMPARE(states(*app.window->modelPaises), (QStringList { "+Argentina", "-Chile", "+Perú" }));
+    QCOMPARE(states(*fixture::checklistModel(*app.window, checklists::Paises)),
+        (QStringList { "+Argentina", "-Chile", "+Perú" }));
     // The next opening starts from the confirmed states.
     withDialog("paisesButton", [](OpenDialog &d) {
         QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
@@ -377,7 +381,8 @@ void TestChecklists::cancelChangesNothing()
         QVERIFY(!d.dialog.isVisible());
     });
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-4" }));
-    QCOMPARE(states(*w.modelPaises), (QStringList { "+Argentina", "-Chile", "+Perú" }));
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::Paises)),
+        (QStringList { "+Argentina", "-Chile", "+Perú" }));
     withDialog("paisesButton", [](OpenDialog &d) {
         QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
         d.cancel();
@@ -427,7 +432,8 @@ void TestChecklists::entriesCannotBeRenamed()
         QVERIFY(!d.view.findChild<QLineEdit *>());
         d.ok();
     });
-    QCOMPARE(states(*app.window->modelPaises), (QStringList { "+Argentina", "+Chile", "+Perú" }));
+    QCOMPARE(states(*fixture::checklistModel(*app.window, checklists::Paises)),
+        (QStringList { "+Argentina", "+Chile", "+Perú" }));
 }
 
 void TestChecklists::resetRestoresEverything()
@@ -463,9 +469,10 @@ void TestChecklists::resetRestoresEverything()
     }
     QVERIFY(w.proxy()->filterNames().isEmpty());
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-3", "OC-1", "C-4" }));
-    for (QStandardItemModel *model : { w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
-             w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev, w.modelDigRol })
+    for (int list = 0; list < checklists::kCount; ++list) {
+        const auto model = fixture::checklistModel(w, static_cast<checklists::Id>(list));
         QCOMPARE(checkedEntries(*model).size(), model->rowCount());
+    }
     withDialog("paisesButton", [](OpenDialog &d) {
         QCOMPARE(states(d.entries), (QStringList { "+Argentina", "+Chile", "+Perú" }));
         d.cancel();
@@ -477,7 +484,7 @@ void TestChecklists::resetRestoresEverything()
 void TestChecklists::countryChartAgreesWithChecklist()
 {
     const auto chart = std::get<LabelCounts>(
-        app.window->getDataForGraphics(static_cast<int>(ChartOperation::Countries)));
+        fixture::getDataForGraphics(*app.window, static_cast<int>(ChartOperation::Countries)));
     QCOMPARE(chart.labels, (QStringList { "Chile", "Perú", "Argentina" }));
     QCOMPARE(chart.counts, (std::vector<int> { 2, 2, 1 }));
     for (int i = 0; i < chart.labels.size(); ++i) {

@@ -248,9 +248,9 @@ void TestHostile::databaseAccepted()
     QCOMPARE(app.window->caseModel()->rowCount(), int(rows.size()));
 
     if (kind == "bigcell")
-        QCOMPARE(app.window->caseModel()->getItem(1, ParrafosDestacados).size(), 10 * 1024 * 1024);
+        QCOMPARE(app.window->caseModel()->row(1).text(ParrafosDestacados).size(), 10 * 1024 * 1024);
     if (kind == "utf8")
-        QVERIFY(app.window->caseModel()->getItem(0, Caratula).endsWith(QStringLiteral("Perú")));
+        QVERIFY(app.window->caseModel()->row(0).text(Caratula).endsWith(QStringLiteral("Perú")));
     app = {};
     QCOMPARE(fixture::listing(ws.dir()), folder);
     sqlite3_close(writer);

@@ -5,7 +5,7 @@
 #include "data/tablemodel.h"
 #include "filtering/checklists.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "filtering/facetdelegate.h"
+#include "ui/facetdelegate.h"
 #include "filtering/visiblerows.h"
 #include "interaction/tablecopy.h"
 #include "support/appfixture.h"
@@ -81,7 +81,6 @@ void TestReading::init()
 void TestReading::cleanup()
 {
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 

@@ -174,7 +174,6 @@ void TestTables::init()
 void TestTables::cleanup()
 {
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 

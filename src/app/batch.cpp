@@ -1,13 +1,13 @@
 #include "app/batch.h"
 
-#include "app/mainwindow.h"
+#include "app/opendatabase.h"
 #include "charts/chartkinds.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
 #include "data/tabularfile.h"
-#include "filtering/checklistmodels.h"
-#include "filtering/customsortfilterproxymodel.h"
-#include "filtering/visiblerows.h"
+#include "filtering/casesession.h"
+#include "interaction/caseexport.h"
+#include "interaction/savedsearch.h"
 #include "plot/figuresaver.h"
 #include "plot/plotcanvas.h"
 #include "tables/summarytable.h"
@@ -73,12 +73,9 @@ struct Request {
     double scale = 1;
 };
 
-class UsageError : public std::runtime_error {
+class UsageError : public Error {
 public:
-    explicit UsageError(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    using Error::Error;
 };
 
 int number(const QCommandLineParser &parser, const QCommandLineOption &option, int fallback)
@@ -166,8 +163,7 @@ template <class Step> auto within(const QString &what, Step step)
     try {
         return step();
     } catch (const std::exception &e) {
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())).toStdString());
+        throw Error(QStringLiteral("%1: %2").arg(what, messageOf(e)));
     }
 }
 
@@ -178,37 +174,37 @@ QString quoted(const QString &path)
 
 int runRequest(const Request &r, const QString &databasePath)
 {
-    const Database db(databasePath);
-    MainWindow window(db); // never shown: its controls and handlers filter as on screen
-    window.startUp();
+    OpenDatabase open(std::make_unique<Database>(databasePath));
+    for (const QString &warning : open.load())
+        diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+    CaseSession &session = *open.session();
     if (!r.search.isEmpty()) {
-        const QString notice
-            = within(QStringLiteral("no se pudo abrir la búsqueda %1").arg(quoted(r.search)),
-                [&] { return window.openSearchFrom(r.search); });
+        const QString notice = within(
+            QStringLiteral("no se pudo abrir la búsqueda %1").arg(quoted(r.search)),
+            [&] { return savedsearch::openIn(session, savedsearch::readSearchFile(r.search)); });
         if (!notice.isEmpty())
             diagnostics::reportFailure(notice); // the ignored entries change nothing
     }
+    const CaseRows rows = session.visibleRows();
     if (!r.casesFile.isEmpty()) {
         within(QStringLiteral("no se pudieron exportar los casos a %1").arg(quoted(r.casesFile)),
-            [&] { return window.exportCasesTo(r.casesFile); });
+            [&] { exportCases(rows, r.casesFile, *tabularFormatOf(r.casesFile)); });
     }
-    const CaseRows rows = visibleRows(*window.proxy());
     if (r.chart) {
-        const QStringList formulas = getListofDifferentElements(*window.modelFormulasAbrev);
+        const QStringList formulas = session.tickedEntries(checklists::FormulasAbrev);
         const std::unique_ptr<PlotCanvas> canvas
             = drawChart(*r.chart, chartData(*r.chart, rows, formulas));
         if (!canvas)
-            throw std::runtime_error(
+            throw Error(
                 QStringLiteral("el gráfico %1 no tiene nada que dibujar con los casos visibles")
-                    .arg(*r.chart)
-                    .toStdString());
+                    .arg(*r.chart));
         return saveCanvas(*canvas, r) ? 0 : 1;
     }
     if (r.table) {
-        if (*r.table >= window.comboArrayGenTablas.size())
+        if (*r.table >= open.tableNames().size())
             throw UsageError(QStringLiteral("no hay tabla número %1 (van del 0 al %2)")
                                  .arg(*r.table)
-                                 .arg(window.comboArrayGenTablas.size() - 1));
+                                 .arg(open.tableNames().size() - 1));
         const SummaryTable table
             = within(QStringLiteral("no se puede generar la tabla %1").arg(*r.table),
                 [&] { return buildSummaryTable(*r.table, rows); });
@@ -261,10 +257,10 @@ int run(const QCommandLineParser &parser, const QString &databasePath)
     try {
         return runRequest(readRequest(parser), databasePath);
     } catch (const UsageError &e) {
-        diagnostics::reportFailure(QString::fromUtf8(e.what()));
+        diagnostics::reportFailure(e.message());
         return 2;
     } catch (const std::exception &e) {
-        diagnostics::reportFailure(QString::fromUtf8(e.what()));
+        diagnostics::reportFailure(messageOf(e));
         return 1;
     }
 }

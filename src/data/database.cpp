@@ -20,11 +20,6 @@
 #include <unordered_map>
 #include <cstdio>
 
-LoadError::LoadError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 namespace {
 
 // Whether the file's header marks the write-ahead-log format (bytes 18 and 19 of the header).

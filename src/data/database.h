@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/error.h"
 #include "data/caserow.h"
 #include "data/casetable.h"
 
@@ -15,9 +16,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A failure to open or read the case database; what() is a one-line Spanish diagnostic.
-class LoadError : public std::runtime_error {
+class LoadError : public Error {
 public:
-    explicit LoadError(const QString &message);
+    using Error::Error;
 };
 
 // The process-wide, read-only connection to the case database. It never creates the file,

@@ -14,11 +14,6 @@
 #include <map>
 #include <string>
 
-FileWriteError::FileWriteError(const QString &reason)
-    : std::runtime_error(reason.toStdString())
-{
-}
-
 namespace {
 
 QString native(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/error.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,9 +17,9 @@
 // file as it was.
 
 // A write that failed; what() is the reason in Spanish, without the file's name.
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public Error {
 public:
-    explicit FileWriteError(const QString &reason);
+    using Error::Error;
 };
 
 enum class TabularFormat { Csv, Xlsx };

@@ -1,6 +1,6 @@
 #include "interaction/caserecord.h"
 
-#include "data/resourcepath.h"
+#include "ui/appicon.h"
 #include "interaction/tablecopy.h"
 #include "ui_caserecorddialog.h"
 

@@ -32,10 +32,11 @@ const FormatInfo &infoOf(FigureFormat format)
     return kFormats[0];
 }
 
-void reportFailure(const QString &path, const QString &reason)
+void reportFailure(const QObject &canvas, const QString &path, const QString &reason)
 {
-    diagnostics::reportFailure(QStringLiteral("no se pudo guardar la figura en \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(path), reason));
+    diagnostics::reportFailure(&canvas,
+        QStringLiteral("no se pudo guardar la figura en \"%1\": %2")
+            .arg(QDir::toNativeSeparators(path), reason));
 }
 
 bool writeSvg(QCustomPlot &canvas, const QString &path, int width, int height)
@@ -90,7 +91,7 @@ bool saveFigure(QCustomPlot &canvas, const QString &path, FigureFormat format, d
 {
     const QFileInfo file(path);
     if (!file.absoluteDir().exists()) {
-        reportFailure(path, QStringLiteral("la carpeta no existe"));
+        reportFailure(canvas, path, QStringLiteral("la carpeta no existe"));
         return false;
     }
     // The size shown, passed explicitly: a canvas not shown yet has not taken it into its viewport.
@@ -105,7 +106,7 @@ bool saveFigure(QCustomPlot &canvas, const QString &path, FigureFormat format, d
     else
         written = writeSvg(canvas, path, width, height);
     if (!written)
-        reportFailure(path, QStringLiteral("no se puede escribir el archivo"));
+        reportFailure(canvas, path, QStringLiteral("no se puede escribir el archivo"));
     return written;
 }
 
@@ -113,7 +114,7 @@ bool saveFigureAs(QCustomPlot &canvas, const QString &chosenPath, const QString 
 {
     const SaveTarget target = saveTarget(chosenPath, selectedFilter);
     if (!target.format) {
-        reportFailure(target.path,
+        reportFailure(canvas, target.path,
             QStringLiteral("formato desconocido \".%1\" (se guarda en png, jpg, jpeg, "
                            "bmp, pdf o svg)")
                 .arg(QFileInfo(target.path).suffix()));

@@ -1,7 +1,7 @@
 #include "plot/generatorwindow.h"
 
-#include "data/resourcepath.h"
-#include "data/windowfit.h"
+#include "ui/appicon.h"
+#include "ui/windowfit.h"
 #include "plot/navigationtoolbar.h"
 #include "plot/noticelabel.h"
 #include "plot/plotcanvas.h"

@@ -236,7 +236,7 @@ void NavigationToolbar::editMargins()
         plotAreaMargins_ = std::make_unique<PlotAreaMargins>(canvas_);
     if (!plotAreaMargins_->hasPlotArea()) {
         diagnostics::reportFailure(
-            QStringLiteral("el lienzo no tiene un área de gráfico con márgenes"));
+            this, QStringLiteral("el lienzo no tiene un área de gráfico con márgenes"));
         plotAreaMargins_.reset();
         return;
     }
@@ -275,7 +275,7 @@ void NavigationToolbar::copyImage()
     // The figure as shown, at the canvas's size, for pasting into a document.
     const QPixmap image = canvas_->toPixmap(canvas_->width(), canvas_->height());
     if (image.isNull()) {
-        diagnostics::reportFailure(QStringLiteral("no se pudo copiar la figura como imagen"));
+        diagnostics::reportFailure(this, QStringLiteral("no se pudo copiar la figura como imagen"));
         return;
     }
     QApplication::clipboard()->setImage(image.toImage());
