@@ -29,6 +29,13 @@ ChecklistsController::ChecklistsController(QWidget &window)
 
 ChecklistsController::~ChecklistsController() = default;
 
+void ChecklistsController::follow(CaseSession *session)
+{
+    session_ = session;
+    for (auto &copy : workingCopies_)
+        copy.reset();
+}
+
 void ChecklistsController::open(checklists::Id list)
 {
     if (!session_)

@@ -21,8 +21,8 @@ public:
     explicit ChecklistsController(QWidget &window);
     ~ChecklistsController() override;
 
-    // The session whose checklists these are, from now on.
-    void follow(CaseSession *session) { session_ = session; }
+    // The session whose checklists these are, from now on; working copies of another end.
+    void follow(CaseSession *session);
 
     // Opens the list's dialog over a fresh working copy, with the number of cases beside each
     // entry; returns when it has closed.

@@ -10,7 +10,7 @@ const QLatin1String kIgnoreAccentsKey("ignorarTildes");
 
 bool isCheckBox(const criteria::Criterion &c)
 {
-    return c.rule == criteria::Rule::OnlyPrefix;
+    return criteria::controlKind(c) == criteria::ControlKind::CheckBox;
 }
 
 QJsonObject objectMember(const QJsonObject &object, QLatin1String key)
@@ -23,10 +23,12 @@ QJsonObject objectMember(const QJsonObject &object, QLatin1String key)
     return value.toObject();
 }
 
-template <class Table> int idByName(const Table &table, const QString &name)
+// The position in table of the entry whose name (member name) is text, or -1.
+template <class Table, class Entry>
+int idByName(const Table &table, const char *Entry::*name, const QString &text)
 {
     for (size_t i = 0; i < table.size(); ++i) {
-        if (name == QLatin1String(table[i].name))
+        if (text == QLatin1String(table[i].*name))
             return static_cast<int>(i);
     }
     return -1;
@@ -82,7 +84,7 @@ SearchState SearchState::fromJson(const QJsonObject &object)
     SearchState state;
     const QJsonObject values = objectMember(object, kCriteriaKey);
     for (auto it = values.begin(); it != values.end(); ++it) {
-        const int id = idByName(criteria::kCriteria, it.key());
+        const int id = idByName(criteria::kCriteria, &criteria::Criterion::name, it.key());
         if (id < 0)
             throw SearchStateError(QStringLiteral("criterio desconocido \"%1\"").arg(it.key()));
         const criteria::Criterion &c = criteria::kCriteria[static_cast<size_t>(id)];
@@ -107,11 +109,8 @@ SearchState SearchState::fromJson(const QJsonObject &object)
 
     const QJsonObject lists = objectMember(object, kUntickedKey);
     for (auto it = lists.begin(); it != lists.end(); ++it) {
-        int id = -1;
-        for (size_t i = 0; i < checklists::kChecklists.size(); ++i) {
-            if (it.key() == QLatin1String(checklists::kChecklists[i].predicateName))
-                id = static_cast<int>(i);
-        }
+        const int id
+            = idByName(checklists::kChecklists, &checklists::Checklist::predicateName, it.key());
         if (id < 0)
             throw SearchStateError(QStringLiteral("lista desconocida \"%1\"").arg(it.key()));
         if (it.value().isNull())
