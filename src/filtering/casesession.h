@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/caserow.h"
-#include "filtering/searchstate.h"
+#include "filtering/searchwords.h"
 
 #include <QObject>
 #include <QStringList>
@@ -39,6 +39,8 @@ public:
 
     // The entries of a checklist: every distinct value of its column, in code-point order.
     const QStringList &entries(checklists::Id list) const;
+    // The entries of every checklist.
+    const ChecklistEntries &allEntries() const { return entries_; }
     // The entries that the checklist keeps ticked now, in the order of entries().
     QStringList tickedEntries(checklists::Id list) const;
 
@@ -80,6 +82,6 @@ private:
 
     std::unique_ptr<TableModel> model_;
     std::unique_ptr<CustomSortFilterProxyModel> proxy_;
-    std::array<QStringList, checklists::kCount> entries_;
+    ChecklistEntries entries_;
     SearchState state_;
 };
