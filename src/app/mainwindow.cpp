@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/analysispanel.h"
 #include "app/casecelldelegate.h"
 #include "app/checklistscontroller.h"
 #include "app/databasefile.h"
@@ -7,6 +8,7 @@
 #include "app/opendatabase.h"
 #include "app/readingstatus.h"
 #include "app/searchpanel.h"
+#include "app/searchundo.h"
 #include "charts/chartkinds.h"
 #include "charts/chartwindow.h"
 #include "data/database.h"
@@ -165,6 +167,12 @@ void MainWindow::addToMenuBar()
     openDatabase->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     connect(openDatabase, &QAction::triggered, this, &MainWindow::showOpenDatabaseWindow);
     exports_ = new ExportsController(*this, *fileMenu_, *statusBar());
+    editMenu_ = new QMenu(tr("Editar"), this);
+    editMenu_->setObjectName(QStringLiteral("menuEditar"));
+    ui->menuBar->insertMenu(about_Action, editMenu_);
+    viewMenu_ = new QMenu(tr("Ver"), this);
+    viewMenu_->setObjectName(QStringLiteral("menuVer"));
+    ui->menuBar->insertMenu(about_Action, viewMenu_);
 }
 
 void MainWindow::addSignals()
@@ -196,6 +204,8 @@ void MainWindow::addSignals()
     emptyNotice_
         = new EmptyResultNotice(*ui->tablaMuestra, tr("Ningún caso coincide con la búsqueda"));
     ui->tipoSentCombo->setFilterName(tr("Tipo de sentencia"));
+    undo_ = new SearchUndo(*this, *editMenu_);
+    analysis_ = new AnalysisPanel(*this, *viewMenu_);
 }
 
 void MainWindow::populateTable()
@@ -254,6 +264,8 @@ void MainWindow::showSession()
     checklists_->follow(&cases);
     exports_->follow(&cases);
     comboArrayGenTablas = open_->tableNames();
+    undo_->follow(&cases);
+    analysis_->follow(&cases, comboArrayGenTablas);
 }
 
 // ---- the open database

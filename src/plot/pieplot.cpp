@@ -123,6 +123,29 @@ std::vector<QRectF> PiePlot::labelRects() const
     return rects;
 }
 
+int PiePlot::sliceAt(const QPointF &pixel) const
+{
+    if (!keyAxis() || !valueAxis())
+        return -1;
+    for (size_t i = 0; i < slices_.size(); ++i) {
+        if (labelRect(i).contains(pixel))
+            return static_cast<int>(i);
+    }
+    double x = 0, y = 0;
+    pixelsToCoords(pixel, x, y);
+    if (std::hypot(x, y) > 1)
+        return -1;
+    double angle = std::atan2(y, x) / kDegrees;
+    if (angle < 0)
+        angle += 360;
+    for (size_t i = 0; i < slices_.size(); ++i) {
+        const PieSlice &slice = slices_[i];
+        if (angle >= slice.startAngle && angle < slice.startAngle + slice.spanAngle)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void PiePlot::fitToAxisRect()
 {
     QCPAxis *x = keyAxis(), *y = valueAxis();

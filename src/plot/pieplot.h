@@ -62,6 +62,8 @@ public:
 
     // Pixel rectangles of the slice labels for the current layout.
     std::vector<QRectF> labelRects() const;
+    // The slice under a pixel of the canvas (inside the pie or on its label), or -1.
+    int sliceAt(const QPointF &pixel) const;
     // Keeps the circle round, and fits the view when the plot area changed size.
     void fitToAxisRect();
 
