@@ -16,6 +16,7 @@
 #include "tables/summarytable.h"
 #include "tables/summarytablemodel.h"
 #include "ui/filechooser.h"
+#include "ui/windowfit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +32,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -172,7 +174,6 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
     // Shown in the order of the table's data until the user sorts by a column.
     tableView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tableView_->setSortingEnabled(true);
-    tableView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tableView_->horizontalHeader()->setStretchLastSection(true);
     installCopyShortcut(*tableView_, [this] {
         const QString text = writeTsv(
@@ -194,6 +195,7 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
     split->addWidget(chartPart);
     split->addWidget(tablePart);
     split->setChildrenCollapsible(false);
+    split->setSizes({ 3000, 2000 }); // the chart a little taller than the table, in proportion
     auto *body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(4, 4, 4, 4);
@@ -211,9 +213,24 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
     show->setText(tr("Panel de análisis"));
     show->setShortcut(QKeySequence(Qt::Key_F9));
     viewMenu.addAction(show);
-    connect(show, &QAction::triggered, this,
-        [](bool on) { QSettings().setValue(settingskeys::kAnalysisShown, on); });
+    connect(show, &QAction::triggered, this, [this](bool on) {
+        QSettings().setValue(settingskeys::kAnalysisShown, on);
+        if (!on && roomMade_) {
+            makeRoom(-dock_->width());
+            roomMade_ = false;
+        }
+    });
     connect(dock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && !roomMade_ && window_.isVisible()) {
+            roomMade_ = true;
+            // What the cases lose to the panel is known once the window is laid out again.
+            const int before = window_.centralWidget()->width();
+            QTimer::singleShot(0, this, [this, before] {
+                // Shown with the window, the cases never had the room: the dock's width.
+                const int lost = before - window_.centralWidget()->width();
+                makeRoom(lost > 0 ? lost : dock_->width());
+            });
+        }
         if (visible && dirty_ && !running())
             start();
     });
@@ -381,14 +398,37 @@ void AnalysisPanel::showResult(const AnalysisResult &result)
 
     tableKind_ = result.tableKind;
     tableModel_->setExportRows(result.exportRows);
+    // The elements readable, the counts as wide as they need.
+    QHeaderView *columns = tableView_->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(0, QHeaderView::Interactive);
+    tableView_->resizeColumnToContents(0);
+    columns->resizeSection(
+        0, std::min(columns->sectionSize(0), tableView_->viewport()->width() * 3 / 5));
     // The order the user chose stays across updates.
-    const QHeaderView *header = tableView_->horizontalHeader();
-    if (header->sortIndicatorSection() >= 0)
-        tableModel_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    if (columns->sortIndicatorSection() >= 0)
+        tableModel_->sort(columns->sortIndicatorSection(), columns->sortIndicatorOrder());
     tableNotice_->setText(result.tableError.isEmpty()
             ? QString()
             : tr("Sin tabla para estos casos: %1").arg(result.tableError));
     tableNotice_->setVisible(!result.tableError.isEmpty());
+}
+
+void AnalysisPanel::makeRoom(int width)
+{
+    if (width == 0 || window_.isMaximized() || window_.isFullScreen())
+        return;
+    QSize size = window_.size();
+    size.rwidth() += width;
+    window_.resize(sizeWithin(size, window_.minimumSizeHint(), roomOnScreen(window_)));
+    // A window that grew past the screen's right edge moves left.
+    const QScreen *screen = window_.screen();
+    if (width < 0 || !screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int beyond = window_.frameGeometry().right() - room.right();
+    if (beyond > 0)
+        window_.move(std::max(room.left(), window_.x() - beyond), window_.y());
 }
 
 std::optional<narrowing::Category> AnalysisPanel::chartCategoryAt(const QPointF &pos) const

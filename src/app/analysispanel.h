@@ -82,6 +82,10 @@ private:
     void finished();
     void showResult(const AnalysisResult &result);
     void saveImage();
+    // Room for the panel beside the cases: the window grows by what the cases lost to the
+    // panel where the screen has room when it is shown, and gives the dock's width back when
+    // it is hidden (width < 0).
+    void makeRoom(int width);
     std::optional<narrowing::Category> chartCategoryAt(const QPointF &pos) const;
     bool narrow(const std::optional<narrowing::Category> &category, const QString &shown);
     bool narrows(const std::optional<narrowing::Category> &category) const;
@@ -106,5 +110,6 @@ private:
     int tableKind_ = -1; // of the table shown
     quint64 generation_ = 0; // of the latest change
     bool dirty_ = true;
+    bool roomMade_ = false;
     bool working_ = false; // an update runs, and its result is not shown yet
 };
