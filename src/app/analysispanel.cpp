@@ -136,64 +136,11 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
     dock_->setObjectName(QStringLiteral("analisisDock"));
     dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
 
-    chartChoice_->setObjectName(QStringLiteral("analisisGraficoCombo"));
-    chartChoice_->setAccessibleName(tr("Tipo de gráfico del panel de análisis"));
-    chartChoice_->addItems(chartKindNames());
-    chartChoice_->setCurrentIndex(
-        rememberedKind(settingskeys::kAnalysisChart, chartChoice_->count()));
-    chartChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    chartChoice_->setMinimumContentsLength(20);
-    auto *saveImage = new QPushButton(tr("Guardar imagen…"));
-    saveImage->setObjectName(QStringLiteral("analisisGuardarImagenButton"));
-    saveImage->setAccessibleName(tr("Guardar el gráfico del panel como imagen"));
-    auto *copyImage = new QPushButton(tr("Copiar imagen"));
-    copyImage->setObjectName(QStringLiteral("analisisCopiarImagenButton"));
-    copyImage->setAccessibleName(tr("Copiar el gráfico del panel como imagen"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(saveImage);
-    buttons->addWidget(copyImage);
-    buttons->addStretch();
-
-    auto *chartPart = new QWidget;
-    auto *chartLayout = new QVBoxLayout(chartPart);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->addWidget(chartChoice_);
-    chartLayout->addLayout(buttons);
-    chartLayout->addLayout(canvasSlot_, 1);
-
-    tableChoice_->setObjectName(QStringLiteral("analisisTablaCombo"));
-    tableChoice_->setAccessibleName(tr("Tabla del panel de análisis"));
-    tableChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    tableChoice_->setMinimumContentsLength(20);
-    tableView_->setObjectName(QStringLiteral("analisisTablaView"));
-    tableView_->setAccessibleName(tr("Datos de la tabla del panel de análisis"));
-    tableView_->setModel(tableModel_);
-    tableView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableView_->setMouseTracking(true);
-    // Shown in the order of the table's data until the user sorts by a column.
-    tableView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    tableView_->setSortingEnabled(true);
-    tableView_->horizontalHeader()->setStretchLastSection(true);
-    installCopyShortcut(*tableView_, [this] {
-        const QString text = writeTsv(
-            copyTableRows(*tableModel_, tableView_->selectionModel()->selectedIndexes()));
-        if (!text.isEmpty())
-            QApplication::clipboard()->setText(text);
-    });
-    tableNotice_->setObjectName(QStringLiteral("analisisTablaAviso"));
-    tableNotice_->setWordWrap(true);
-    tableNotice_->hide();
-    auto *tablePart = new QWidget;
-    auto *tableLayout = new QVBoxLayout(tablePart);
-    tableLayout->setContentsMargins(0, 0, 0, 0);
-    tableLayout->addWidget(tableChoice_);
-    tableLayout->addWidget(tableView_, 1);
-    tableLayout->addWidget(tableNotice_);
-
+    // The tab order is the order of making: the chart's choice, its buttons, the table's
+    // choice, its view.
     auto *split = new QSplitter(Qt::Vertical);
-    split->addWidget(chartPart);
-    split->addWidget(tablePart);
+    split->addWidget(makeChartPart());
+    split->addWidget(makeTablePart());
     split->setChildrenCollapsible(false);
     split->setSizes({ 3000, 2000 }); // the chart a little taller than the table, in proportion
     auto *body = new QWidget;
@@ -203,10 +150,6 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
     dock_->setWidget(body);
     window.addDockWidget(Qt::RightDockWidgetArea, dock_);
     dock_->setVisible(QSettings().value(settingskeys::kAnalysisShown, false).toBool());
-    QWidget::setTabOrder(chartChoice_, saveImage);
-    QWidget::setTabOrder(saveImage, copyImage);
-    QWidget::setTabOrder(copyImage, tableChoice_);
-    QWidget::setTabOrder(tableChoice_, tableView_);
 
     QAction *show = dock_->toggleViewAction();
     show->setObjectName(QStringLiteral("panelAnalisis_Action"));
@@ -244,17 +187,6 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
             QSettings().setValue(settingskeys::kAnalysisTable, kind);
         schedule(0);
     });
-    connect(saveImage, &QPushButton::clicked, this, &AnalysisPanel::saveImage);
-    connect(copyImage, &QPushButton::clicked, this, &AnalysisPanel::copyImage);
-    connect(tableView_, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (index.column() == 0 && QApplication::keyboardModifiers() == Qt::NoModifier)
-            clickTableRow(index.row());
-    });
-    connect(tableView_, &QAbstractItemView::entered, this, [this](const QModelIndex &index) {
-        const bool hand = index.column() == 0
-            && narrows(tableCategory(tableKind_, tableModel_->data(index).toString()));
-        tableView_->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    });
 
     pause_->setSingleShot(true);
     pause_->setInterval(kPauseMs);
@@ -272,6 +204,80 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
     window.statusBar()->addPermanentWidget(progress_);
     connect(slow_, &QTimer::timeout, progress_, &QWidget::show);
     connect(job_, &QFutureWatcherBase::finished, this, &AnalysisPanel::finished);
+}
+
+QWidget *AnalysisPanel::makeChartPart()
+{
+    chartChoice_->setObjectName(QStringLiteral("analisisGraficoCombo"));
+    chartChoice_->setAccessibleName(tr("Tipo de gráfico del panel de análisis"));
+    chartChoice_->addItems(chartKindNames());
+    chartChoice_->setCurrentIndex(
+        rememberedKind(settingskeys::kAnalysisChart, chartChoice_->count()));
+    chartChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    chartChoice_->setMinimumContentsLength(20);
+    auto *saveImage = new QPushButton(tr("Guardar imagen…"));
+    saveImage->setObjectName(QStringLiteral("analisisGuardarImagenButton"));
+    saveImage->setAccessibleName(tr("Guardar el gráfico del panel como imagen"));
+    auto *copyImage = new QPushButton(tr("Copiar imagen"));
+    copyImage->setObjectName(QStringLiteral("analisisCopiarImagenButton"));
+    copyImage->setAccessibleName(tr("Copiar el gráfico del panel como imagen"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(saveImage);
+    buttons->addWidget(copyImage);
+    buttons->addStretch();
+
+    connect(saveImage, &QPushButton::clicked, this, &AnalysisPanel::saveImage);
+    connect(copyImage, &QPushButton::clicked, this, &AnalysisPanel::copyImage);
+    auto *part = new QWidget;
+    auto *chartLayout = new QVBoxLayout(part);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(chartChoice_);
+    chartLayout->addLayout(buttons);
+    chartLayout->addLayout(canvasSlot_, 1);
+    return part;
+}
+
+QWidget *AnalysisPanel::makeTablePart()
+{
+    tableChoice_->setObjectName(QStringLiteral("analisisTablaCombo"));
+    tableChoice_->setAccessibleName(tr("Tabla del panel de análisis"));
+    tableChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tableChoice_->setMinimumContentsLength(20);
+    tableView_->setObjectName(QStringLiteral("analisisTablaView"));
+    tableView_->setAccessibleName(tr("Datos de la tabla del panel de análisis"));
+    tableView_->setModel(tableModel_);
+    tableView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView_->setMouseTracking(true);
+    // Shown in the order of the table's data until the user sorts by a column.
+    tableView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tableView_->setSortingEnabled(true);
+    tableView_->horizontalHeader()->setStretchLastSection(true);
+    installCopyShortcut(*tableView_, [this] {
+        const QString text = writeTsv(
+            copyTableRows(*tableModel_, tableView_->selectionModel()->selectedIndexes()));
+        if (!text.isEmpty())
+            QApplication::clipboard()->setText(text);
+    });
+    tableNotice_->setObjectName(QStringLiteral("analisisTablaAviso"));
+    tableNotice_->setWordWrap(true);
+    tableNotice_->hide();
+    connect(tableView_, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == 0 && QApplication::keyboardModifiers() == Qt::NoModifier)
+            clickTableRow(index.row());
+    });
+    connect(tableView_, &QAbstractItemView::entered, this, [this](const QModelIndex &index) {
+        const bool hand = index.column() == 0
+            && narrows(tableCategory(tableKind_, tableModel_->data(index).toString()));
+        tableView_->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
+    auto *part = new QWidget;
+    auto *tableLayout = new QVBoxLayout(part);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(tableChoice_);
+    tableLayout->addWidget(tableView_, 1);
+    tableLayout->addWidget(tableNotice_);
+    return part;
 }
 
 AnalysisPanel::~AnalysisPanel()

@@ -74,6 +74,10 @@ signals:
     void updated();
 
 private:
+    // The chart's half of the panel (its choice, its image buttons, the place of its canvas) and
+    // the table's (its choice, the view of its cells, the notice of a table not made).
+    QWidget *makeChartPart();
+    QWidget *makeTablePart();
     bool running() const;
     // Marks the panel out of date and, while it is shown, updates it after pauseMs without a
     // further change (and at the latest kLongestWaitMs after the first one).
