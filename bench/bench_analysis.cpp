@@ -161,9 +161,10 @@ void BM_Panel_AfterTyping(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Panel_Chart)->DenseRange(0, 13)->Unit(kMs);
-BENCHMARK(BM_Panel_Table)->DenseRange(0, 12)->Unit(kMs);
-BENCHMARK(BM_Panel_AfterTyping)->Unit(kMs);
+// The CPU time of the panel's benchmarks is the whole process's, the worker thread's included.
+BENCHMARK(BM_Panel_Chart)->DenseRange(0, 13)->Unit(kMs)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Panel_Table)->DenseRange(0, 12)->Unit(kMs)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Panel_AfterTyping)->Unit(kMs)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ChartData)->DenseRange(0, 9)->Unit(kMs);
 BENCHMARK(BM_ChartData_SQLite)->Arg(0)->Arg(4)->Unit(kMs);
 BENCHMARK(BM_ChartDrawn)->DenseRange(0, 13)->Unit(kMs);
