@@ -24,7 +24,10 @@ void MainWindow::addDatabaseActions()
     openDatabase_Action->setObjectName(QStringLiteral("openDatabase_Action"));
     openDatabase_Action->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     fileMenu()->addAction(openDatabase_Action);
-    connect(openDatabase_Action, &QAction::triggered, this, &MainWindow::showOpenDatabaseWindow);
+    connect(openDatabase_Action, &QAction::triggered, this, [this] {
+        diagnostics::runAction(QStringLiteral("no se pudo abrir la base de datos"),
+            [this] { showOpenDatabaseWindow(); });
+    });
 }
 
 void MainWindow::showOpenDatabaseWindow()

@@ -66,7 +66,8 @@ void MainWindow::addExportActions()
         auto *action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         fileMenu()->addAction(action);
-        connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this,
+            [this, slot] { diagnostics::runAction(QString(), [this, slot] { (this->*slot)(); }); });
         return action;
     };
     add(tr("Exportar casos…"), "exportarCasosAction", &MainWindow::exportarCasos)
@@ -110,7 +111,7 @@ QString MainWindow::openSearchFrom(const QString &path)
 void MainWindow::exportarCasos()
 {
     saveThroughChooser(tr("Exportar casos"), tabularFilters(), QStringLiteral("casos"),
-        kExportFolder, QStringLiteral("no se pudieron exportar los casos a \"%1\": %2"),
+        kExportFolder, QStringLiteral("no se pudieron exportar los casos a \"%1\""),
         [this](const QString &path) {
             const int count = exportCasesTo(path);
             return tr("%1 casos exportados a \"%2\"").arg(QString::number(count), native(path));
@@ -120,7 +121,7 @@ void MainWindow::exportarCasos()
 void MainWindow::guardarBusqueda()
 {
     saveThroughChooser(tr("Guardar búsqueda"), searchFilters(), QStringLiteral("busqueda"),
-        kSearchFolder, QStringLiteral("no se pudo guardar la búsqueda en \"%1\": %2"),
+        kSearchFolder, QStringLiteral("no se pudo guardar la búsqueda en \"%1\""),
         [this](const QString &path) {
             saveSearchTo(path);
             return tr("Búsqueda guardada en \"%1\"").arg(native(path));
@@ -135,11 +136,8 @@ void MainWindow::saveThroughChooser(const QString &title, const QStringList &fil
         = filechooser::chooseFileToSave(this, title, filters, name, folder);
     if (chosen.path.isEmpty())
         return;
-    try {
-        statusBar()->showMessage(write(chosen.path));
-    } catch (const std::exception &e) {
-        diagnostics::reportFailure(failure.arg(native(chosen.path), QString::fromUtf8(e.what())));
-    }
+    diagnostics::runAction(
+        failure.arg(native(chosen.path)), [&] { statusBar()->showMessage(write(chosen.path)); });
 }
 
 void MainWindow::abrirBusqueda()
@@ -149,13 +147,10 @@ void MainWindow::abrirBusqueda()
     if (path.isEmpty())
         return;
     QString notice;
-    try {
-        notice = openSearchFrom(path);
-    } catch (const std::exception &e) {
-        diagnostics::reportFailure(QStringLiteral("no se pudo abrir la búsqueda \"%1\": %2")
-                                       .arg(native(path), QString::fromUtf8(e.what())));
+    if (!diagnostics::runAction(
+            QStringLiteral("no se pudo abrir la búsqueda \"%1\"").arg(native(path)),
+            [&] { notice = openSearchFrom(path); }))
         return;
-    }
     if (!notice.isEmpty())
         diagnostics::reportFailure(notice);
     else

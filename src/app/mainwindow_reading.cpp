@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/readingstatus.h"
+#include "data/diagnostics.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchcriteria.h"
 #include "interaction/caserecord.h"
@@ -100,5 +101,6 @@ void MainWindow::ignorarTildesChanged()
 void MainWindow::showFichaCaso(const QModelIndex &index)
 {
     if (index.isValid())
-        runCaseRecord(this, *filter_proxy_model, index.row(), *clipboard);
+        diagnostics::runAction(QStringLiteral("no se pudo mostrar la ficha del caso"),
+            [&] { runCaseRecord(this, *filter_proxy_model, index.row(), *clipboard); });
 }
