@@ -266,7 +266,8 @@ void TestBatch::failuresSayWhyAndWriteNothing_data()
     row("database is a folder", { "--export-cases", "c.csv", "." }, 1, "es una carpeta");
     // Figures that no screen or paper holds.
     row("scale zero", { "--chart", "3", "--out", "f.png", "--scale", "0" }, 2, "mayor que 0");
-    row("scale not a number", { "--chart", "3", "--out", "f.png", "--scale", "nan" }, 2, "--scale");
+    row("scale not a number", { "--chart", "3", "--out", "f.png", "--scale", "nan" }, 2,
+        "mayor que 0");
     row("scale without a pixel", { "--chart", "3", "--out", "f.png", "--scale", "0.0001" }, 2,
         "menos de un píxel");
     row("8000 x 8000 at scale 4",
