@@ -66,6 +66,9 @@ fixture::Run runLimited(
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ws.settingsDir());
+    QDir().mkpath(ws.path(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("TMPDIR"), ws.path(QStringLiteral("tmp"))); // watched by the tests
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), ws.settingsDir()); // not in the temporary folder
     p.setProcessEnvironment(env);
     const QString script = QStringLiteral("%1 exec prlimit --fsize=%2 -- \"$@\"")
                                .arg(killed ? QString() : QStringLiteral("trap '' XFSZ;"))
@@ -132,6 +135,7 @@ private slots:
     void fullDiskKeepsTheEarlierFile_data();
     void fullDiskKeepsTheEarlierFile();
     void menusRefuseTheOpenDatabase();
+    void savedSearchOnAFullDisk();
     void namedPipesNeverBlock_data();
     void namedPipesNeverBlock();
     void openingANamedPipeLeavesTheWindowAsItWas();
@@ -281,7 +285,10 @@ void TestReliability::fullDiskKeepsTheEarlierFile()
     QCOMPARE(file.readAll(), earlier);
     if (disk == "killed") {
         QCOMPARE(run.exitCode, -1);
-        return; // a temporary file may stay beside the target: nothing could remove it
+        // Nothing in the temporary folder; a temporary file may stay beside the target, where
+        // nothing could remove it.
+        QCOMPARE(fixture::listing(ws->path("tmp")), QStringList());
+        return;
     }
     QVERIFY2(run.exitCode == 1, qPrintable(run.err));
     QCOMPARE(errLines(run).size(), 1);
@@ -315,6 +322,39 @@ void TestReliability::menusRefuseTheOpenDatabase()
     QVERIFY(!saveFigure(canvas, ws->path("figura.png"), FigureFormat::Png));
     QVERIFY(err.text().contains("base de datos abierta"));
     QCOMPARE(digest(ws->path("basededatos.db")), before);
+}
+
+// "Guardar búsqueda…" on a disk that takes no more than 16 bytes: the earlier file stays.
+void TestReliability::savedSearchOnAFullDisk()
+{
+    fixture::App app = fixture::startApp();
+    const QString path = ws->path(QStringLiteral("busqueda.json"));
+    const QByteArray earlier = "{}";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QString reason;
+    try {
+        app.window->saveSearchTo(path);
+    } catch (const FileWriteError &e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QVERIFY2(reason.contains(QStringLiteral("lleno")), qPrintable(reason));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    QCOMPARE(fixture::listing(ws->dir()).filter(QStringLiteral("busqueda")),
+        QStringList { "busqueda.json" });
 }
 
 void TestReliability::namedPipesNeverBlock_data()
