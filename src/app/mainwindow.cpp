@@ -329,6 +329,16 @@ template <class Action> void MainWindow::act(const QString &what, Action &&actio
 
 // ---- exports and saved searches
 
+int MainWindow::exportCasesTo(const QString &path)
+{
+    return exports_->exportCasesTo(path);
+}
+
+void MainWindow::saveSearchTo(const QString &path)
+{
+    exports_->saveSearchTo(path);
+}
+
 QString MainWindow::openSearchFrom(const QString &path)
 {
     return exports_->openSearchFrom(path);

@@ -101,6 +101,11 @@ public:
     // open database stays. Returns whether the database changed.
     bool openDatabase(const QString &path);
 
+    // The visible cases written to path (xlsx or csv, by its extension); returns how many.
+    // Throws FileWriteError.
+    int exportCasesTo(const QString &path);
+    // The search written to path; throws FileWriteError.
+    void saveSearchTo(const QString &path);
     // Makes the search saved in path the search of the window; the returned notice names the
     // unticked entries that the database lacks (empty when there are none). Throws
     // savedsearch::SearchFileError, changing nothing.
