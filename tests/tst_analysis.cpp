@@ -127,7 +127,8 @@ QPoint pixelOf(AnalysisPanel &panel, double x, double y)
 
 void move(QWidget *widget, const QPoint &at)
 {
-    QMouseEvent event(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
