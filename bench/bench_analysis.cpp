@@ -4,13 +4,13 @@
 
 #include "app/mainwindow.h"
 #include "filtering/casesession.h"
-#include "charts/chartdata.h"
+#include "analysis/chartdata.h"
 #include "charts/chartkinds.h"
 #include "plot/plotcanvas.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/visiblerows.h"
-#include "tables/summarytable.h"
+#include "analysis/summarytable.h"
 #include "tables/tabledrawing.h"
 
 #include <QApplication>
