@@ -1,10 +1,11 @@
 # One static library per layer of src/, linked one way only:
-#   data <- filtering <- ui <- plot <- charts, tables; ui <- interaction; all <- app
+#   data <- filtering <- ui <- plot <- charts, tables; data <- analysis <- charts, tables;
+#   ui <- interaction; all <- app
 # A layer may include the headers of itself and of the layers below it, and only its own forms;
 # a check that runs before each layer is compiled fails the build on any other include, and, for
 # a layer declared NO_WIDGETS, on any header of the toolkit's widgets.
 
-set(VORANZEV_LAYERS data filtering ui plot charts tables interaction app)
+set(VORANZEV_LAYERS data filtering analysis ui plot charts tables interaction app)
 
 # voranzev_layer(NAME [NO_WIDGETS] [DEPENDS layer...] [LIBS target...] [EXCLUDE file...])
 function(voranzev_layer name)

@@ -1,7 +1,7 @@
 // Label wrapping takes any text and width: no line is longer than the width, no line but the
 // first starts with white space, none ends with it, and no character other than white space is
 // lost or added.
-#include "charts/labelwrap.h"
+#include "analysis/labelwrap.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,7 +1,7 @@
 // The table definitions file is read from whatever bytes it holds: every definition is either
 // read or refused with a DefinitionError, never a crash, a hang or another exception.
 #include "data/resourcepath.h"
-#include "tables/tabledefinitions.h"
+#include "analysis/tabledefinitions.h"
 
 #include <QDir>
 #include <QFile>

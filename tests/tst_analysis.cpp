@@ -13,7 +13,7 @@
 #include "plot/pieplot.h"
 #include "plot/plotcanvas.h"
 #include "support/appfixture.h"
-#include "tables/summarytable.h"
+#include "analysis/summarytable.h"
 #include "tables/summarytablemodel.h"
 #include "ui_mainwindow.h"
 

@@ -7,7 +7,7 @@
 #include "interaction/savedsearch.h"
 #include "support/appfixture.h"
 #include "support/readback.h"
-#include "tables/summarytable.h"
+#include "analysis/summarytable.h"
 
 #include <QFile>
 #include <QImageReader>

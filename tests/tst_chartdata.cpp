@@ -1,8 +1,8 @@
 // Chart aggregation and the plotting helpers, without widgets: counted series from the visible
 // cases, label wrapping, whole-number ticks, legend placement, pie slices, label margins.
-#include "charts/chartdata.h"
+#include "analysis/chartdata.h"
 #include "charts/chartkinds.h"
-#include "charts/labelwrap.h"
+#include "analysis/labelwrap.h"
 #include "charts/ticks.h"
 #include "data/database.h"
 #include "data/tablemodel.h"

@@ -1,7 +1,7 @@
 // The seven checklists: entries built from the cases, the dialogs driven through their real
 // buttons, OK, Cancel, the two lists combined and the reset of the whole search panel.
 #include "app/mainwindow.h"
-#include "charts/chartdata.h"
+#include "analysis/chartdata.h"
 #include "data/casetable.h"
 #include "data/database.h"
 #include "filtering/checklistmodels.h"

@@ -7,8 +7,8 @@
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/visiblerows.h"
-#include "tables/summarytable.h"
-#include "tables/tabledefinitions.h"
+#include "analysis/summarytable.h"
+#include "analysis/tabledefinitions.h"
 #include "support/appfixture.h"
 #include "ui_mainwindow.h"
 

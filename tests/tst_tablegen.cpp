@@ -7,7 +7,7 @@
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/visiblerows.h"
 #include "support/fixture.h"
-#include "tables/summarytable.h"
+#include "analysis/summarytable.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

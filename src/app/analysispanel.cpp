@@ -13,7 +13,7 @@
 #include "plot/figurehit.h"
 #include "plot/figuresaver.h"
 #include "plot/plotcanvas.h"
-#include "tables/summarytable.h"
+#include "analysis/summarytable.h"
 #include "tables/summarytablemodel.h"
 #include "ui/filechooser.h"
 #include "ui/windowfit.h"

@@ -11,9 +11,9 @@
 #include "interaction/savedsearch.h"
 #include "plot/figuresaver.h"
 #include "plot/plotcanvas.h"
-#include "tables/summarytable.h"
+#include "analysis/summarytable.h"
 #include "tables/tabledrawing.h"
-#include "tables/tableexport.h"
+#include "analysis/tableexport.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

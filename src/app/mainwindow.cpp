@@ -25,7 +25,7 @@
 #include "data/tsv.h"
 #include "plot/generatorwindow.h"
 #include "plot/plotcanvas.h"
-#include "tables/tabledefinitions.h"
+#include "analysis/tabledefinitions.h"
 #include "tables/tabledialog.h"
 #include "ui/appicon.h"
 #include "ui/filtercombobox.h"

@@ -2,7 +2,7 @@
 
 #include "data/database.h"
 #include "filtering/casesession.h"
-#include "tables/tabledefinitions.h"
+#include "analysis/tabledefinitions.h"
 
 OpenDatabase::OpenDatabase(std::unique_ptr<Database> database)
     : database_(std::move(database))

@@ -1,6 +1,6 @@
 #include "charts/chartdraw.h"
 
-#include "charts/labelwrap.h"
+#include "analysis/labelwrap.h"
 #include "plot/pieplot.h"
 #include "plot/plotcanvas.h"
 #include "plot/rotatedticklabels.h"

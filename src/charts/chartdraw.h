@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/chartdata.h"
+#include "analysis/chartdata.h"
 #include "charts/chartkinds.h"
 
 #include <QColor>

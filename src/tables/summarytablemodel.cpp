@@ -1,7 +1,7 @@
 #include "tables/summarytablemodel.h"
 
 #include "data/textutil.h"
-#include "tables/tablekinds.h"
+#include "analysis/tablekinds.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "plot/navigationtoolbar.h"
 #include "plot/plotcanvas.h"
 #include "tables/tabledrawing.h"
-#include "tables/tableexport.h"
+#include "analysis/tableexport.h"
 #include "ui_generador_tablas.h"
 
 #include <QAction>

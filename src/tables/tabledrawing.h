@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/summarytable.h"
+#include "analysis/summarytable.h"
 
 #include <QColor>
 #include <QFont>

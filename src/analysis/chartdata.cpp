@@ -1,4 +1,4 @@
-#include "charts/chartdata.h"
+#include "analysis/chartdata.h"
 
 #include "data/casetable.h"
 #include "data/itemindex.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/error.h"
-#include "tables/tablekinds.h"
+#include "analysis/tablekinds.h"
 
 #include <QHash>
 #include <QString>

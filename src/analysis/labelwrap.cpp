@@ -1,4 +1,4 @@
-#include "charts/labelwrap.h"
+#include "analysis/labelwrap.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tables/tabledata.h"
-#include "tables/tabledefinitions.h"
+#include "analysis/tabledata.h"
+#include "analysis/tabledefinitions.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "tables/tablekinds.h"
+#include "analysis/tablekinds.h"
 
 using namespace schema::col;
 

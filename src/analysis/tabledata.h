@@ -2,7 +2,7 @@
 
 #include "data/error.h"
 #include "data/caserow.h"
-#include "tables/tablekinds.h"
+#include "analysis/tablekinds.h"
 
 #include <QString>
 #include <QStringList>

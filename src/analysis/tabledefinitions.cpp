@@ -1,4 +1,4 @@
-#include "tables/tabledefinitions.h"
+#include "analysis/tabledefinitions.h"
 
 #include "data/resourcepath.h"
 

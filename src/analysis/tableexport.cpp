@@ -1,4 +1,4 @@
-#include "tables/tableexport.h"
+#include "analysis/tableexport.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "tables/summarytable.h"
+#include "analysis/summarytable.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "tables/tabledata.h"
+#include "analysis/tabledata.h"
 
 #include "data/casetable.h"
 #include "data/itemindex.h"
