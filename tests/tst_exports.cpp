@@ -438,7 +438,7 @@ void TestExports::savedSearchReopens()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
-    QCOMPARE(saved.value("version").toInt(), savedsearch::kFormatVersion);
+    QCOMPARE(saved.value("version").toInt(), savedsearch::kFormatVersionWithoutText);
     // Keyed by the criteria's and checklists' own names; only what restricts is written.
     const QJsonObject criteria = saved.value("criterios").toObject();
     QCOMPARE(criteria.size(), 3);

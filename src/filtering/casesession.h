@@ -71,6 +71,7 @@ public:
     // the text query filters. Throws TextSearchError when the index is not of these cases.
     void setTextIndex(std::unique_ptr<TextIndex> index);
     bool hasTextIndex() const { return index_ != nullptr; }
+    const TextIndex *textIndex() const { return index_.get(); }
 
     // The unticked entries of state that this database does not have, as "title: \"entry\"".
     QStringList missingEntries(const SearchState &state) const;
