@@ -248,8 +248,8 @@ void TestExports::fileMenuEntries()
             entries << a->text();
     }
     QCOMPARE(entries,
-        (QStringList {
-            "Abrir base de datos…", "Exportar casos…", "Guardar búsqueda…", "Abrir búsqueda…" }));
+        (QStringList { "Abrir base de datos…", "Exportar casos…", "Guardar búsqueda…",
+            "Abrir búsqueda…", "Concordancia…" }));
     QCOMPARE(action(*app.window, "exportarCasosAction")->shortcut(), QKeySequence("Ctrl+E"));
 }
 
@@ -489,7 +489,8 @@ void TestExports::unusableSearchFileChangesNothing_data()
     QTest::newRow("another format")
         << QByteArray(R"({"formato": "otro", "version": 1})") << "no es una búsqueda guardada";
     QByteArray newer = searchJson(good);
-    newer.replace("\"version\": 1", "\"version\": 3");
+    newer.replace(
+        "\"version\": 1", "\"version\": " + QByteArray::number(savedsearch::kFormatVersion + 1));
     QTest::newRow("newer version") << newer << "versión más nueva";
     QTest::newRow("unknown criterion")
         << QByteArray(R"({"formato": "voranzev-busqueda", "version": 2, "criterios": {"X": ""}})")
