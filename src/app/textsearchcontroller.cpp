@@ -83,11 +83,6 @@ TextSearchController::TextSearchController(
 
 TextSearchController::~TextSearchController() = default;
 
-bool TextSearchController::indexing() const
-{
-    return indexing_ && indexing_->running();
-}
-
 void TextSearchController::follow(CaseSession *session)
 {
     for (QPointer<BackgroundTask> *task : { &indexing_, &working_ }) {

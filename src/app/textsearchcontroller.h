@@ -31,8 +31,6 @@ public:
 
     QLineEdit &field() const { return *field_; }
     QAction &concordanceAction() const { return *concordance_; }
-    // Whether the text of the session is being indexed.
-    bool indexing() const;
 
     // Works out the concordance of the query in the visible cases (on a thread of its own), then
     // shows it.

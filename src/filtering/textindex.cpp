@@ -63,10 +63,10 @@ std::unique_ptr<TextIndex> TextIndex::build(
     std::unique_ptr<TextIndex> index(new TextIndex(db, table.size()));
 
     // Contentless: the texts stay in the case table, the index keeps only where each word is.
-    QString columns, slots;
+    QString columns, values;
     for (size_t i = 0; i < textsearch::kColumns.size(); ++i) {
         columns += QStringLiteral("c%1, ").arg(textsearch::kColumns[i]);
-        slots += QStringLiteral(", ?");
+        values += QStringLiteral(", ?");
     }
     run(db,
         QStringLiteral("CREATE VIRTUAL TABLE texto USING fts5(%1tokenize = 'unicode61 "
@@ -76,7 +76,7 @@ std::unique_ptr<TextIndex> TextIndex::build(
             .constData());
     columns.chop(2);
     const Statement insert(
-        db, QStringLiteral("INSERT INTO texto (rowid, %1) VALUES (?%2)").arg(columns, slots));
+        db, QStringLiteral("INSERT INTO texto (rowid, %1) VALUES (?%2)").arg(columns, values));
     run(db, "BEGIN");
     const int total = table.size();
     for (const CaseRow &row : table.rows()) {

@@ -118,7 +118,6 @@ struct TextMatcher::Scan {
 };
 
 TextMatcher::TextMatcher(const std::vector<textquery::Term> &terms)
-    : source_(terms)
 {
     for (const textquery::Term &term : terms) {
         Pattern pattern;

@@ -64,7 +64,6 @@ public:
     ~TextMatcher();
 
     bool empty() const { return terms_.empty(); }
-    const std::vector<textquery::Term> &terms() const { return source_; }
 
     // Every occurrence of every term in text, by start then term; occurrences of different terms
     // may overlap ("derechos" and "derechos humanos").
@@ -83,7 +82,6 @@ private:
     struct Scan;
 
     WordReader reader_;
-    std::vector<textquery::Term> source_;
     std::vector<Pattern> terms_;
     size_t longest_ = 0; // the most words of a term
 };

@@ -64,11 +64,6 @@ void BackgroundTask::cancel()
     progress_.cancelled_ = true;
 }
 
-bool BackgroundTask::running() const
-{
-    return thread_ && !thread_->isFinished();
-}
-
 void BackgroundTask::showProgress()
 {
     if (!bar_)

@@ -48,7 +48,6 @@ public:
     // Stops the work without running what follows it; the task deletes itself once its thread
     // has ended.
     void cancel();
-    bool running() const;
 
 signals:
     // After what follows the work has run, or after the failure was reported.
