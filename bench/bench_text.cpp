@@ -120,8 +120,10 @@ void BM_TextKeystroke_EndToEnd(benchmark::State &state)
 std::vector<concordance::Line> corteLines()
 {
     const CaseSession &session = indexedWindow().session();
-    return concordance::lines(
-        session.table().all(), textquery::parse(QStringLiteral("corte")).shownTerms());
+    const std::vector<textquery::Term> terms
+        = textquery::parse(QStringLiteral("corte")).shownTerms();
+    const std::vector<quint32> columns = session.textIndex()->columnsWith(terms);
+    return concordance::lines(session.table().all(), terms, {}, &columns);
 }
 
 void BM_Concordance_CommonWord(benchmark::State &state)

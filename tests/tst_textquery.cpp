@@ -255,6 +255,17 @@ void TestTextQuery::concordanceLinesAndTheirContext()
     QCOMPARE(where,
         (QStringList {
             "C-1 Párrafos destacados", "C-2 Observaciones", "OC-1 Etiquetas", "C-4 Hechos" }));
+    // The same lines when the index names the columns to read.
+    const std::vector<quint32> columns
+        = session->textIndex()->columnsWith(session->textQuery().shownTerms());
+    const auto bit = [](int column) {
+        return quint32(1) << (std::find(
+                                  textsearch::kColumns.begin(), textsearch::kColumns.end(), column)
+                   - textsearch::kColumns.begin());
+    };
+    QCOMPARE(columns[0], bit(ParrafosDestacados));
+    QCOMPARE(columns[2], quint32(0)); // C-3: neither
+    QVERIFY(concordance::lines(rows, session->textQuery().shownTerms(), {}, &columns) == lines);
     const concordance::Context c = concordance::context(session->table().row(0), lines[0]);
     QCOMPARE(c.before, QStringLiteral("La"));
     QCOMPARE(c.hit, QStringLiteral("dignidad"));

@@ -239,8 +239,10 @@ int runRequest(const Request &r, const QString &databasePath)
                 if (terms.empty())
                     throw Error(QStringLiteral("no hay una consulta de texto con palabras que "
                                                "buscar (--texto, o \"texto\" en --search)"));
+                const std::vector<quint32> columns = session.textIndex()->columnsWith(terms);
                 writeSheet(r.concordanceFile, *tabularFormatOf(r.concordanceFile),
-                    concordanceSheet(session.table(), concordance::lines(rows, terms)));
+                    concordanceSheet(
+                        session.table(), concordance::lines(rows, terms, {}, &columns)));
             });
     }
     if (!r.casesFile.isEmpty()) {

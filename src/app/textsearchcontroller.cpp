@@ -174,14 +174,18 @@ void TextSearchController::openConcordance()
         return;
     const std::shared_ptr<const CaseTable> table = session_->sharedTable();
     const CaseRows rows = session_->visibleRows();
+    // Only the texts where the index says the terms are will be read.
+    auto columns
+        = std::make_shared<const std::vector<quint32>>(session_->textIndex()->columnsWith(terms));
     const QString query = session_->state().text;
     auto lines = std::make_shared<std::vector<concordance::Line>>();
     working_ = BackgroundTask::start(
         *window_.statusBar(), tr("Preparando la concordancia"),
         tr("no se pudo preparar la concordancia"),
-        [table, rows, terms, lines](BackgroundTask::Progress &progress) {
+        [table, rows, terms, columns, lines](BackgroundTask::Progress &progress) {
             *lines = concordance::lines(
-                rows, terms, [&](int done, int total) { return progress.report(done, total); });
+                rows, terms, [&](int done, int total) { return progress.report(done, total); },
+                columns.get());
         },
         [this, table, lines, query, terms, cases = int(rows.size())] {
             showConcordance(table, std::move(*lines), query, cases, terms);

@@ -50,7 +50,7 @@ QString oneLine(QString text)
 } // namespace
 
 std::vector<Line> lines(const CaseRows &rows, const std::vector<textquery::Term> &terms,
-    const textsearch::Progress &progress)
+    const textsearch::Progress &progress, const std::vector<quint32> *columns)
 {
     std::vector<Line> out;
     const TextMatcher matcher(terms);
@@ -63,7 +63,12 @@ std::vector<Line> lines(const CaseRows &rows, const std::vector<textquery::Term>
     for (const CaseRow *row : rows) {
         if (done++ % kProgressStep == 0 && progress && !progress(done - 1, total))
             return {};
-        for (const int column : textsearch::kColumns) {
+        const auto n = static_cast<size_t>(row->number);
+        const quint32 where = !columns ? ~quint32(0) : n < columns->size() ? (*columns)[n] : 0;
+        for (size_t c = 0; where != 0 && c < textsearch::kColumns.size(); ++c) {
+            if (!(where >> c & 1))
+                continue;
+            const int column = textsearch::kColumns[c];
             int size = 0;
             const char *utf8 = row->utf8Text(column, &size);
             if (!utf8 || !text::validUtf8(utf8, size)) {

@@ -39,10 +39,11 @@ struct Context {
 
 // Every occurrence of terms in the text columns (textsearch::kColumns) of rows: in the order of
 // rows, then of the columns, then of the text; an occurrence of two terms at once (a word and a
-// phrase that starts with it) gives a line for each. Nothing when progress asks to stop.
-// Throws TextSearchError.
+// phrase that starts with it) gives a line for each. Given columns (TextIndex::columnsWith of
+// the same terms), only the texts of the columns it names are read. Nothing when progress asks
+// to stop. Throws TextSearchError.
 std::vector<Line> lines(const CaseRows &rows, const std::vector<textquery::Term> &terms,
-    const textsearch::Progress &progress = {});
+    const textsearch::Progress &progress = {}, const std::vector<quint32> *columns = nullptr);
 
 // The context of line in text, the text of its cell.
 Context context(const QString &text, const Line &line);

@@ -35,6 +35,24 @@ private:
     sqlite3_stmt *s_ = nullptr;
 };
 
+// The columns in which a row's match occurs, as bits: an auxiliary function of the index, which
+// reads where the words are without any text.
+void occurrenceColumns(
+    const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *result, int, sqlite3_value **)
+{
+    int count = 0;
+    sqlite3_int64 columns = 0;
+    if (api->xInstCount(fts, &count) == SQLITE_OK) {
+        for (int i = 0; i < count; ++i) {
+            int phrase = 0, column = 0, offset = 0;
+            if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && column >= 0
+                && column < 32)
+                columns |= sqlite3_int64(1) << column;
+        }
+    }
+    sqlite3_result_int64(result, columns);
+}
+
 // Rows are sent to the index in one transaction, and progress told every this many rows.
 constexpr int kProgressStep = 512;
 
@@ -75,6 +93,11 @@ std::unique_ptr<TextIndex> TextIndex::build(
             .toUtf8()
             .constData());
     columns.chop(2);
+    fts5_api *fts5 = fullTextApi(db);
+    if (!fts5
+        || fts5->xCreateFunction(fts5, "columnas", nullptr, &occurrenceColumns, nullptr)
+            != SQLITE_OK)
+        fail(db, QStringLiteral("no se pudo indexar el texto"));
     const Statement insert(
         db, QStringLiteral("INSERT INTO texto (rowid, %1) VALUES (?%2)").arg(columns, values));
     run(db, "BEGIN");
@@ -144,6 +167,27 @@ std::shared_ptr<const std::vector<bool>> TextIndex::rowsWith(const textquery::Te
         fail(db_, QStringLiteral("no se pudo buscar en el texto"));
     looked_.emplace_back(expression, rows);
     return rows;
+}
+
+std::vector<quint32> TextIndex::columnsWith(const std::vector<textquery::Term> &terms) const
+{
+    std::vector<quint32> columns(static_cast<size_t>(rows_), 0);
+    const Statement s(
+        db_, QStringLiteral("SELECT rowid, columnas(texto) FROM texto WHERE texto MATCH ?1"));
+    for (const textquery::Term &term : terms) {
+        const QByteArray utf8 = textquery::indexExpression(term).toUtf8();
+        sqlite3_reset(s.get());
+        sqlite3_bind_text(s.get(), 1, utf8.constData(), utf8.size(), SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const sqlite3_int64 row = sqlite3_column_int64(s.get(), 0);
+            if (row >= 0 && row < rows_)
+                columns[static_cast<size_t>(row)] |= quint32(sqlite3_column_int64(s.get(), 1));
+        }
+        if (rc != SQLITE_DONE)
+            fail(db_, QStringLiteral("no se pudo buscar en el texto"));
+    }
+    return columns;
 }
 
 std::vector<bool> TextIndex::evaluate(const textquery::Node &node)

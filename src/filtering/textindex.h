@@ -59,6 +59,12 @@ public:
     // looks up only the word it changed. Throws TextSearchError.
     std::vector<bool> matching(const textquery::Query &query);
 
+    // For each row of the table, the columns where any of terms occurs (bit i for
+    // textsearch::kColumns[i]), read from the index alone. It may run on another thread while
+    // this one looks up queries: SQLite serializes the use of the connection. Throws
+    // TextSearchError.
+    std::vector<quint32> columnsWith(const std::vector<textquery::Term> &terms) const;
+
 private:
     TextIndex(sqlite3 *db, int rows);
     std::shared_ptr<const std::vector<bool>> rowsWith(const textquery::Term &term);

@@ -12,6 +12,18 @@ const char *const kTokenizerArguments[] = { "remove_diacritics", "2" };
 
 } // namespace
 
+fts5_api *fullTextApi(sqlite3 *db)
+{
+    fts5_api *fts5 = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_pointer(statement, 1, &fts5, "fts5_api_ptr", nullptr);
+        sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    return fts5;
+}
+
 // SQLite's unicode61 tokenizer, reached through a private in-memory connection: the same code
 // that reads the words of the index.
 struct WordReader::Tokenizer {
@@ -38,13 +50,7 @@ WordReader::WordReader()
     if (sqlite3_open_v2(":memory:", &t.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK)
         fail("no se pudo abrir una base de datos en memoria");
-    fts5_api *fts5 = nullptr;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(t.db, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
-        fail("SQLite no tiene el módulo FTS5");
-    sqlite3_bind_pointer(statement, 1, &fts5, "fts5_api_ptr", nullptr);
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
+    fts5_api *fts5 = fullTextApi(t.db);
     void *userData = nullptr;
     if (!fts5 || fts5->xFindTokenizer(fts5, "unicode61", &userData, &t.api) != SQLITE_OK
         || t.api.xCreate(userData, const_cast<const char **>(kTokenizerArguments),

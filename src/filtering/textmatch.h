@@ -21,6 +21,12 @@ public:
     using Error::Error;
 };
 
+struct fts5_api;
+struct sqlite3;
+
+// The full-text module's interface on a connection; nothing when SQLite lacks the module.
+fts5_api *fullTextApi(sqlite3 *db);
+
 // Reads words as the index does: case and diacritics folded away ("Perú" and "PERU" give
 // "peru"), any character that is not a letter or a digit separating them. Not to be shared
 // between threads: each thread makes its own.

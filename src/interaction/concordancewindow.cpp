@@ -4,6 +4,7 @@
 #include "data/diagnostics.h"
 #include "data/settingskeys.h"
 #include "data/textutil.h"
+#include "filtering/textquery.h"
 #include "interaction/caseexport.h"
 #include "ui/appicon.h"
 #include "ui/filechooser.h"
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -40,16 +40,26 @@ protected:
     }
 };
 
-// The words of text, from the last to the first when backwards.
-QString words(const QString &text, bool backwards)
+// The words of text nearest to the hit (the last ones first when backwards), folded without
+// case or accents: punctuation does not decide a line's place, and a few words decide it.
+QString nearWords(const QString &text, bool backwards)
 {
-    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}\\p{Co}]+"));
-    QStringList found;
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        found << it.next().captured();
+    constexpr int kWords = 4;
+    QStringList words;
+    QString word;
+    for (int i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size()
+            && (text.at(i).isSurrogate() || textquery::isWordCharacter(text.at(i).unicode()));
+        if (inWord) {
+            word += text.at(i);
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
     if (backwards)
-        std::reverse(found.begin(), found.end());
-    return found.join(QLatin1Char(' '));
+        std::reverse(words.begin(), words.end());
+    return text::foldWithoutMarks(words.mid(0, kWords).join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -128,7 +138,7 @@ QVariant ConcordanceModel::headerData(int section, Qt::Orientation orientation, 
     return concordanceHeader().at(section);
 }
 
-QString ConcordanceModel::sortKey(size_t line, int column) const
+QString ConcordanceModel::sortKey(const QString &cell, size_t line, int column) const
 {
     const concordance::Line &l = lines_[line];
     switch (column) {
@@ -139,11 +149,10 @@ QString ConcordanceModel::sortKey(size_t line, int column) const
     default:
         break;
     }
-    const concordance::Context c = concordance::context(table_->row(l.row), l);
-    // The words only: the punctuation around a hit does not decide its place.
-    return text::foldWithoutMarks(column == Before ? words(c.before, true)
-            : column == Hit                        ? c.hit
-                                                   : words(c.after, false));
+    const concordance::Context c = concordance::context(cell, l);
+    return column == Before ? nearWords(c.before, true)
+        : column == Hit     ? text::foldWithoutMarks(c.hit)
+                            : nearWords(c.after, false);
 }
 
 void ConcordanceModel::sort(int column, Qt::SortOrder order)
@@ -151,8 +160,17 @@ void ConcordanceModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= kColumnCount)
         return;
     std::vector<QString> keys(lines_.size());
-    for (size_t i = 0; i < lines_.size(); ++i)
-        keys[i] = sortKey(i, column);
+    QString cell; // lines of one cell come one after the other: it is read once
+    int cellRow = -1, cellColumn = -1;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const concordance::Line &l = lines_[i];
+        if (column >= Before && (l.row != cellRow || l.column != cellColumn)) {
+            cell = table_->row(l.row).text(l.column);
+            cellRow = l.row;
+            cellColumn = l.column;
+        }
+        keys[i] = sortKey(cell, i, column);
+    }
     std::vector<size_t> at(lines_.size());
     std::iota(at.begin(), at.end(), 0);
     std::sort(at.begin(), at.end(), [&](size_t a, size_t b) {

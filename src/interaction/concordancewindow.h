@@ -38,7 +38,8 @@ public:
 
 private:
     const concordance::Context &contextOf(int row) const;
-    QString sortKey(size_t line, int column) const;
+    // The key of line under column; cell: the text of its cell.
+    QString sortKey(const QString &cell, size_t line, int column) const;
 
     std::shared_ptr<const CaseTable> table_;
     std::vector<concordance::Line> lines_;
