@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -171,6 +172,7 @@ private slots:
     void pairedBarYearsSpaced();
     void pieLabelsInsideCanvas_data();
     void pieLabelsInsideCanvas();
+    void absurdYearSpanEndsInTheAction();
 };
 
 void TestCharts::dialogForm()
@@ -729,6 +731,33 @@ void TestCharts::pieLabelsInsideCanvas()
     // Still a pie worth looking at.
     const double radius = canvas->xAxis->coordToPixel(1) - canvas->xAxis->coordToPixel(0);
     QVERIFY(radius >= std::min(size.width(), size.height()) / 10.0);
+}
+
+// A chart over a span of years that no corpus has fails inside its action: one line, the status
+// bar, and the window goes on. This program runs on the toolkit's plain application object, so
+// an exception that left the "Generar" handler would reach the test and fail it.
+void TestCharts::absurdYearSpanEndsInTheAction()
+{
+    fixture::Workspace ws;
+    fixture::App app
+        = startWith(ws, { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 20180630) });
+    MainWindow &w = *app.window;
+    bool drawn = false;
+    withChartDialog(w, [&](QDialog &dialog) {
+        auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("listaGrafCombo"));
+        auto *generate = dialog.findChild<QPushButton *>(QStringLiteral("generarGrafButton"));
+        combo->setCurrentIndex(3); // cases per year, as bars
+        fixture::StderrCapture err;
+        QTest::mouseClick(generate, Qt::LeftButton);
+        const QStringList lines = fixture::ownLines(err.text());
+        QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("\"Year\"")),
+            qPrintable(lines.join('\n')));
+        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("\"Year\"")));
+        combo->setCurrentIndex(5); // a pie of countries lists no years
+        QTest::mouseClick(generate, Qt::LeftButton);
+        drawn = dialog.findChild<PlotCanvas *>() != nullptr;
+    });
+    QVERIFY(drawn);
 }
 
 QTEST_MAIN(TestCharts)

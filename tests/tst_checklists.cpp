@@ -21,7 +21,10 @@
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTranslator>
+#include <QItemSelectionModel>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -92,6 +95,7 @@ private slots:
     void resetRestoresEverything();
     void countryChartAgreesWithChecklist();
     void selectionKeepsToVisibleCells();
+    void cellsOfDifferentColumnsStaySelected();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -552,6 +556,37 @@ void TestChecklists::selectionKeepsToVisibleCells()
     QCOMPARE(selectedIds(), kept);
     w.form()->textInputBuscar->clear();
     QCOMPARE(selectedIds(), kept);
+}
+
+// Cells of different columns in adjacent rows are two selections, not one block: a re-filter
+// keeps exactly those cells.
+void TestChecklists::cellsOfDifferentColumnsStaySelected()
+{
+    cleanup();
+    std::vector<fixture::Row> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back(fixture::makeRow(QStringLiteral("C-%1").arg(i + 1), 1990 + i));
+    ws = std::make_unique<fixture::Workspace>();
+    ws->writeCases(rows);
+    app = fixture::startApp();
+    MainWindow &w = *app.window;
+    QItemSelectionModel &selection = *w.form()->tablaMuestra->selectionModel();
+    const auto selected = [&] {
+        QList<QPair<int, int>> cells;
+        for (const QModelIndex &index : selection.selectedIndexes())
+            cells << qMakePair(index.row(), index.column());
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    };
+    selection.select(w.proxy()->index(0, 0), QItemSelectionModel::Select);
+    selection.select(w.proxy()->index(1, 2), QItemSelectionModel::Select);
+    const QList<QPair<int, int>> expected { { 0, 0 }, { 1, 2 } };
+    QCOMPARE(selected(), expected);
+    QTest::keyClicks(w.form()->textInputBuscar, QStringLiteral("C-")); // every case stays
+    QCOMPARE(w.proxy()->rowCount(), 6);
+    QCOMPARE(selected(), expected);
+    w.form()->textInputBuscar->clear();
+    QCOMPARE(selected(), expected);
 }
 
 QTEST_MAIN(TestChecklists)

@@ -3,6 +3,7 @@
 // opened again, also when the file is damaged or names entries the database lacks.
 #include "app/mainwindow.h"
 #include "data/database.h"
+#include "data/filesafety.h"
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/visiblerows.h"
@@ -84,7 +85,10 @@ QString bomless(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = file.readAll();
-    return bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString();
+    // Decoded with its length: the toolkit's QByteArray overload stops at a NUL.
+    return bytes.startsWith("\xEF\xBB\xBF")
+        ? QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3)
+        : QString();
 }
 
 // Drives the file chooser that open() shows as a user does: picks the filter at position
@@ -199,6 +203,7 @@ private slots:
     void exportedCasesReadBack_data();
     void exportedCasesReadBack();
     void exportToAnUnknownFormatWritesNothing();
+    void cellTextIsKeptExactly();
     void tableDataEqualsClipboard();
     void tablePercentagesAreNumbers();
     void savedSearchReopens();
@@ -597,6 +602,52 @@ void TestExports::eitherFormatVersionSetsTheControls()
     QStringList names = w.proxy()->filterNames();
     names.sort();
     QCOMPARE(names, (QStringList { "Caratula", "MenDignidad", "NoOC", "PaisesLista" }));
+}
+
+// A text that starts with U+FEFF keeps it, in the table and in both formats, whether the loader
+// shares it, decodes it as a long text or keeps it as UTF-8 for display; a NUL stays in CSV and
+// makes a workbook refuse the export, naming its cell.
+void TestExports::cellTextIsKeptExactly()
+{
+    const QString mark(QChar(0xFEFF));
+    auto row = fixture::makeRow("C-1", 1990);
+    row[Caratula] = mark + QStringLiteral("Caso Loayza");
+    row[TemaSecundario] = mark + QString(200, QLatin1Char('v'));
+    row[Hechos] = mark + QStringLiteral("Hechos del caso");
+    auto withNul = fixture::makeRow("C-2", 1991);
+    withNul[Observaciones] = QByteArray("antes\0después", 14);
+    app = {};
+    ws.reset(); // gives the working directory back before the next one takes it
+    ws = std::make_unique<fixture::Workspace>();
+    ws->writeCases({ row, withNul });
+    app = fixture::startApp();
+    const QAbstractItemModel &model = *app.window->proxy();
+    for (int column : { Caratula, TemaSecundario, Hechos })
+        QCOMPARE(model.index(0, column).data().toString(), row[column].toString());
+
+    app.window->exportCasesTo(ws->path("casos.csv"));
+    const auto csv = fixture::parseDelimited(bomless(ws->path("casos.csv")), QLatin1Char(','));
+    QVERIFY(csv);
+    for (int column : { Caratula, TemaSecundario, Hechos })
+        QCOMPARE(csv->at(1).at(column), row[column].toString());
+    QCOMPARE(csv->at(2).at(Observaciones), QStringLiteral("antes") + QChar(0) + "después");
+
+    try {
+        app.window->exportCasesTo(ws->path("casos.xlsx"));
+        QFAIL("a NUL was written into a workbook");
+    } catch (const FileWriteError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(
+                     QStringLiteral("fila 3, columna %1").arg(Observaciones + 1)),
+            e.what());
+    }
+    QVERIFY(!QFile::exists(ws->path("casos.xlsx")));
+    app.window->form()->textInputBuscar->setText(QStringLiteral("Loayza"));
+    QCOMPARE(app.window->proxy()->rowCount(), 1);
+    app.window->exportCasesTo(ws->path("casos.xlsx"));
+    const auto sheet = fixture::readXlsx(ws->path("casos.xlsx"));
+    QVERIFY(sheet);
+    for (int column : { Caratula, TemaSecundario, Hechos })
+        QCOMPARE(sheet->rows.at(1).at(column).value, row[column].toString());
 }
 
 QTEST_MAIN(TestExports)

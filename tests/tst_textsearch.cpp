@@ -438,6 +438,9 @@ void TestTextSearch::batchOptions_data()
     QTest::newRow("unreadable query")
         << QStringList { "--texto", "\"vida", "--export-cases", "casos.csv" } << 2 << "casos.csv"
         << QStringList { "(no existe)" } << "Consulta no válida: faltan las comillas";
+    QTest::newRow("query given twice")
+        << QStringList { "--texto", "vida", "--texto", "lima", "--export-cases", "casos.csv" } << 2
+        << "casos.csv" << QStringList { "(no existe)" } << "más de una vez";
     QTest::newRow("concordance without a query")
         << QStringList { "--concordancia", "concordancia.csv" } << 1 << "concordancia.csv"
         << QStringList { "(no existe)" } << "no hay una consulta de texto";

@@ -1,5 +1,6 @@
 #include "app/batch.h"
 
+#include "app/commandline.h"
 #include "app/opendatabase.h"
 #include "charts/chartkinds.h"
 #include "data/database.h"
@@ -91,6 +92,11 @@ public:
     using Error::Error;
 };
 
+// The largest figure drawn: 100 million pixels (a raster image of 10 000 x 10 000), and a PDF page
+// within the 14 400 points that the format allows on each side.
+constexpr double kMaximumPixels = 100e6;
+constexpr int kMaximumPdfSide = 14400;
+
 int number(const QCommandLineParser &parser, const QCommandLineOption &option, int fallback)
 {
     if (!parser.isSet(option))
@@ -110,9 +116,38 @@ std::optional<FigureFormat> figureFormatOf(const QString &path)
     return saveTarget(path, QString()).format;
 }
 
+// Refuses a figure too large to draw in reasonable time and memory, or too small to have a pixel.
+void checkFigureSize(const Request &r)
+{
+    const bool raster = *r.figure != FigureFormat::Pdf && *r.figure != FigureFormat::Svg;
+    const double scale = raster ? r.scale : 1.0;
+    const double pixels = double(r.size.width()) * r.size.height() * scale * scale;
+    if (pixels > kMaximumPixels) {
+        throw UsageError(QStringLiteral("la figura tendría %1 millones de píxeles (--width × "
+                                        "--height × --scale²); el máximo es %2 millones")
+                             .arg(pixels / 1e6, 0, 'f', 1)
+                             .arg(kMaximumPixels / 1e6, 0, 'f', 0));
+    }
+    if (qRound(r.size.width() * scale) < 1 || qRound(r.size.height() * scale) < 1)
+        throw UsageError(QStringLiteral("la figura tendría menos de un píxel de ancho o de alto "
+                                        "(--width y --height por --scale)"));
+    if (*r.figure == FigureFormat::Pdf
+        && (r.size.width() > kMaximumPdfSide || r.size.height() > kMaximumPdfSide)) {
+        throw UsageError(QStringLiteral("una página PDF mide a lo sumo %1 puntos por lado; "
+                                        "--width y --height lo superan")
+                             .arg(kMaximumPdfSide));
+    }
+}
+
 Request readRequest(const QCommandLineParser &parser)
 {
     const Options &o = options();
+    for (const QCommandLineOption *option : { &o.search, &o.text, &o.concordance, &o.exportCases,
+             &o.chart, &o.table, &o.out, &o.width, &o.height, &o.scale }) {
+        if (parser.values(*option).size() > 1)
+            throw UsageError(QStringLiteral("--%1 se indicó más de una vez; se admite una sola")
+                                 .arg(option->names().first()));
+    }
     Request r;
     r.search = parser.value(o.search);
     r.text = parser.value(o.text);
@@ -168,6 +203,8 @@ Request readRequest(const QCommandLineParser &parser)
                                             "no \"%1\"")
                                  .arg(parser.value(o.scale)));
     }
+    if (r.figure)
+        checkFigureSize(r);
     return r;
 }
 
@@ -298,14 +335,19 @@ bool requested(const QCommandLineParser &parser)
 
 bool requested(int argc, char *argv[])
 {
-    static const char *const names[] = { "--search", "--export-cases", "--chart", "--table",
-        "--out", "--texto", "--concordancia" };
+    // The spellings that the parsers accept: "--name" and, as the toolkit's own options are
+    // written, "-name"; either followed by "=value" or not.
+    static const char *const names[]
+        = { "search", "export-cases", "chart", "table", "out", "texto", "concordancia" };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             return false; // the rest are file names
+        if (argv[i][0] != '-')
+            continue;
+        const char *word = argv[i] + (argv[i][1] == '-' ? 2 : 1);
         for (const char *name : names) {
             const size_t n = std::strlen(name);
-            if (std::strncmp(argv[i], name, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+            if (std::strncmp(word, name, n) == 0 && (word[n] == '\0' || word[n] == '='))
                 return true;
         }
     }
@@ -334,6 +376,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Exporta casos, gráficos y tablas de la base de datos sin abrir ventanas."));
+    // As the application's own command line: "-chart 3" is "--chart 3".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     addOptions(parser);
     parser.addPositionalArgument(QStringLiteral("BASE"),
@@ -341,7 +385,7 @@ int main(int argc, char *argv[])
                        "trabajo)."),
         QStringLiteral("[BASE]"));
     if (!parser.parse(QCoreApplication::arguments())) {
-        diagnostics::reportFailure(parser.errorText());
+        diagnostics::reportFailure(commandLineError(parser));
         return 2;
     }
     if (parser.isSet(QStringLiteral("help")))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/schema.h"
+#include "data/textutil.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,7 +42,7 @@ struct CaseRow {
     {
         int size = 0;
         const char *bytes = utf8Text(column, &size);
-        return bytes ? QString::fromUtf8(bytes, size) : cells[static_cast<size_t>(column)];
+        return bytes ? text::fromUtf8(bytes, size) : cells[static_cast<size_t>(column)];
     }
 };
 

@@ -1,6 +1,10 @@
 #include "data/diagnostics.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace diagnostics {
 
@@ -51,6 +55,15 @@ void reportFailure(const QObject *context, const QString &message)
 void reportFailure(const QString &message)
 {
     writeLine(message);
+}
+
+void quietToolkitMessages()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtCriticalMsg && type != QtFatalMsg)
+            return;
+        writeLine(QStringLiteral("error del sistema gráfico: ") + message);
+    });
 }
 
 } // namespace diagnostics

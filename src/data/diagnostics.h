@@ -60,4 +60,9 @@ bool runAction(const QObject *context, const QString &what, Action &&action) noe
     return false;
 }
 
+// From now on the toolkit's debug, information and warning messages (its own, and those of the
+// libraries it reads images with) are not written: every failure is one line of the
+// application's own, which says what the user needs. A critical message still is, as one line.
+void quietToolkitMessages();
+
 } // namespace diagnostics

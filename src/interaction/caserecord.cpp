@@ -1,5 +1,6 @@
 #include "interaction/caserecord.h"
 
+#include "data/diagnostics.h"
 #include "filtering/textmatch.h"
 #include "interaction/tablecopy.h"
 #include "ui/appicon.h"
@@ -69,9 +70,11 @@ CaseRecordDialog::CaseRecordDialog(
     connect(ui->anteriorButton, &QPushButton::clicked, this, [this] { showRow(row_ - 1); });
     connect(ui->siguienteButton, &QPushButton::clicked, this, [this] { showRow(row_ + 1); });
     connect(ui->copiarCitaButton, &QPushButton::clicked, this, [this] {
-        const QString citation = citationText(model_, row_);
-        if (!citation.isEmpty())
-            clipboard_.setText(citation);
+        diagnostics::runAction(this, QStringLiteral("no se pudo copiar la cita"), [this] {
+            const QString citation = citationText(model_, row_);
+            if (!citation.isEmpty())
+                clipboard_.setText(citation);
+        });
     });
 
     // Within the screen's free area, whatever its size: the fields scroll.

@@ -1,6 +1,6 @@
 #include "interaction/savedsearch.h"
 
-#include "data/tabularfile.h"
+#include "data/filesafety.h"
 #include "filtering/casesession.h"
 
 #include <QFile>
@@ -115,6 +115,8 @@ SearchState fromJson(const QByteArray &json)
 
 SearchState readSearchFile(const QString &path)
 {
+    if (const QString problem = filesafety::inputProblem(path); !problem.isEmpty())
+        throw SearchFileError(problem); // a named pipe would block the opening for ever
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SearchFileError(QStringLiteral("no se puede leer: %1").arg(file.errorString()));

@@ -68,8 +68,14 @@ NavigationToolbar::NavigationToolbar(QCustomPlot *canvas, QWidget *parent)
     connect(forward_, &QAction::triggered, this, [this] { showView(history_.forward()); });
     connect(margins_, &QAction::triggered, this, &NavigationToolbar::editMargins);
     connect(edit_, &QAction::triggered, this, &NavigationToolbar::editFigure);
-    connect(save_, &QAction::triggered, this, &NavigationToolbar::saveFigureWithDialog);
-    connect(copyImage_, &QAction::triggered, this, &NavigationToolbar::copyImage);
+    connect(save_, &QAction::triggered, this, [this] {
+        diagnostics::runAction(this, QStringLiteral("no se pudo guardar la figura"),
+            [this] { saveFigureWithDialog(); });
+    });
+    connect(copyImage_, &QAction::triggered, this, [this] {
+        diagnostics::runAction(this, QStringLiteral("no se pudo copiar la figura como imagen"),
+            [this] { copyImage(); });
+    });
 
     // The canvas tells of presses, moves and releases before it acts on them itself.
     connect(canvas_, &QCustomPlot::mousePress, this, &NavigationToolbar::mousePressed);

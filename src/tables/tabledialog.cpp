@@ -73,7 +73,10 @@ bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboar
     QAction *saveData = toolbar->addFigureAction(
         translated("Guardar datos…"), translated("Guardar los datos de la tabla en XLSX o CSV"));
     saveData->setObjectName(QStringLiteral("guardarDatosAction"));
-    QObject::connect(saveData, &QAction::triggered, toolbar,
-        [toolbar, exported] { saveTableData(toolbar, exported); });
+    QObject::connect(saveData, &QAction::triggered, toolbar, [toolbar, exported] {
+        diagnostics::runAction(toolbar,
+            QStringLiteral("no se pudieron guardar los datos de la tabla"),
+            [&] { saveTableData(toolbar, exported); });
+    });
     return true;
 }
