@@ -24,6 +24,7 @@ class QModelIndex;
 class ReadingStatus;
 class SearchPanel;
 class TableModel;
+class TextSearchController;
 class Ui_generador_graficos;
 class Ui_generador_tablas;
 namespace diagnostics {
@@ -193,6 +194,7 @@ private:
     ExportsController *exports_ = nullptr;
     ReadingStatus *readingStatus_ = nullptr;
     EmptyResultNotice *emptyNotice_ = nullptr;
+    TextSearchController *textSearch_ = nullptr;
     QMenu *fileMenu_ = nullptr;
     QAction *about_Action = nullptr;
     QAction *metodologia_Action = nullptr;
