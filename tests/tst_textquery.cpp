@@ -89,6 +89,8 @@ void TestTextQuery::queryKeepsTheCasesItDescribes_data()
     QTest::newRow("ñ is n") << "nino" << QStringList { "C-1" };
     QTest::newRow("a word, not a part of one") << "nin" << QStringList {};
     QTest::newRow("punctuation inside a word: words in a row") << "5.2" << QStringList { "C-1" };
+    QTest::newRow("a NUL inside a word: words in a row")
+        << QStringLiteral("5") + QChar(u'\0') + QStringLiteral("2") << QStringList { "C-1" };
     QTest::newRow("one of those words") << "5" << QStringList { "C-1" };
     QTest::newRow("every column but ID, Fecha and Year")
         << "dignidad" << QStringList { "C-1", "OC-1", "C-4" };

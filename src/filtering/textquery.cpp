@@ -272,6 +272,8 @@ QString indexExpression(const Term &term)
 {
     QString quoted = term.text;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    // The index reads its query only up to a NUL; like a space, it separates words.
+    quoted.replace(QChar(u'\0'), QLatin1Char(' '));
     return QLatin1Char('"') + quoted + QLatin1Char('"')
         + (term.prefix ? QLatin1String(" *") : QLatin1String(""));
 }
