@@ -1,13 +1,18 @@
 // Peak resident memory of the application once its window is shown, next to the size of the
-// database it loaded. Prints one JSON object.
+// database it loaded; then, once the text of the cases is indexed, the size of that text, of its
+// index and the peak resident memory again. Prints one JSON object.
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
 #include "data/database.h"
+#include "data/casetable.h"
+#include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/textindex.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -28,14 +33,32 @@ int main(int argc, char **argv)
     MainWindow w(std::make_unique<Database>(QStringLiteral("basededatos.db")));
     w.startUp();
     w.show();
-    QTimer::singleShot(200, &app, [&] {
+    const auto peak = [] {
         rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("{\"peak_rss_bytes\": %lld, \"database_bytes\": %lld, \"rows\": %d}\n",
-            static_cast<long long>(usage.ru_maxrss) * 1024,
-            static_cast<long long>(QFileInfo(QStringLiteral("basededatos.db")).size()),
-            w.proxy()->rowCount());
+        return static_cast<long long>(usage.ru_maxrss) * 1024;
+    };
+    long long started = 0;
+    QTimer::singleShot(200, &app, [&] { started = peak(); });
+    // The text is indexed on a thread of its own meanwhile; the field waits for it.
+    auto *field = w.findChild<QLineEdit *>(QStringLiteral("busquedaTextoLineEdit"));
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (!started || !field->isEnabled() || !w.session().textIndex())
+            return;
+        poll.stop();
+        long long text = 0;
+        for (const CaseRow &row : w.session().table().rows())
+            for (const int column : textsearch::kColumns)
+                text += row.text(column).toUtf8().size();
+        std::printf("{\"peak_rss_bytes\": %lld, \"database_bytes\": %lld, \"rows\": %d, "
+                    "\"indexed_text_bytes\": %lld, \"text_index_bytes\": %lld, "
+                    "\"peak_rss_indexed_bytes\": %lld}\n",
+            started, static_cast<long long>(QFileInfo(QStringLiteral("basededatos.db")).size()),
+            w.proxy()->rowCount(), text,
+            static_cast<long long>(w.session().textIndex()->memoryUsed()), peak());
         app.quit();
     });
+    poll.start(50);
     return app.exec();
 }

@@ -73,11 +73,13 @@ struct Size {
     std::string label;
     std::map<std::string, double> medianMs; // benchmark name -> median real time
     double peakRss = 0, databaseBytes = 0;
+    // The text of the cases, its index and the peak with it (absent from older runs).
+    double textBytes = 0, indexBytes = 0, peakRssIndexed = 0;
 };
 
 Size readSize(const std::string &label, const fs::path &dir)
 {
-    Size size { label, {}, 0, 0 };
+    Size size { label, {}, 0, 0, 0, 0, 0 };
     for (const auto &entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".json")
             continue;
@@ -88,6 +90,9 @@ Size readSize(const std::string &label, const fs::path &dir)
         if (entry.path().filename() == "memory.json") {
             size.peakRss = doc.value("peak_rss_bytes", 0.0);
             size.databaseBytes = doc.value("database_bytes", 0.0);
+            size.textBytes = doc.value("indexed_text_bytes", 0.0);
+            size.indexBytes = doc.value("text_index_bytes", 0.0);
+            size.peakRssIndexed = doc.value("peak_rss_indexed_bytes", 0.0);
             continue;
         }
         for (const json &b : doc.value("benchmarks", json::array())) {
@@ -172,14 +177,17 @@ int main(int argc, char **argv)
         }
         out << '\n';
     }
-    out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio |\n"
-        << "|---:|---:|---:|---:|\n";
+    out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio "
+           "| indexed text (MB) | text index (MB) | peak resident with the text index (MB) |\n"
+        << "|---:|---:|---:|---:|---:|---:|---:|\n";
+    const auto mb = [](double bytes) { return bytes > 0 ? ms(bytes / 1048576.0) : std::string(); };
     for (const Size &s : sizes) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "| %s | %.1f | %.1f | %.2f |\n", s.label.c_str(),
+        std::snprintf(buf, sizeof buf, "| %s | %.1f | %.1f | %.2f |", s.label.c_str(),
             s.databaseBytes / 1048576.0, s.peakRss / 1048576.0,
             s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
-        out << buf;
+        out << buf << ' ' << mb(s.textBytes) << " | " << mb(s.indexBytes) << " | "
+            << mb(s.peakRssIndexed) << " |\n";
     }
     std::ofstream file(argv[1]);
     file << out.str();

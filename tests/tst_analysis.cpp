@@ -453,12 +453,17 @@ void TestAnalysis::undoAndRedoRestoreEverything()
     step();
     QTest::keyClicks(ui.yearLineEdit, QStringLiteral("2001"));
     step();
+    auto *text = w->findChild<QLineEdit *>(QStringLiteral("busquedaTextoLineEdit"));
+    QTRY_VERIFY(text->isEnabled()); // the text index is built
+    QTest::keyClicks(text, QStringLiteral("estado")); // the query over the whole text: one step
+    step();
+    QVERIFY(figureCaption(*panel->canvas()).endsWith(QStringLiteral("Texto: «estado»")));
     ui.clearSelections->click(); // a reset
     step();
-    QCOMPARE(steps.size(), size_t(5));
-    QCOMPARE(undo.history().undoSteps(), 4);
+    QCOMPARE(steps.size(), size_t(6));
+    QCOMPARE(undo.history().undoSteps(), 5);
 
-    for (int i = 3; i >= 0; --i) {
+    for (int i = 4; i >= 0; --i) {
         QVERIFY(undo.undoAction()->isEnabled());
         undo.undoAction()->trigger();
         QVERIFY(settled(*panel));
@@ -476,6 +481,10 @@ void TestAnalysis::undoAndRedoRestoreEverything()
     QApplication::setActiveWindow(w);
     ui.textInputBuscar->setFocus();
     QTest::keyClick(ui.textInputBuscar, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(settled(*panel));
+    QVERIFY(shown(*w) == steps[4]);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(settled(*panel));
     QVERIFY(shown(*w) == steps[3]);
 

@@ -92,6 +92,21 @@ void TestSearchHistory::everyOtherChangeIsAStep()
     QVERIFY(!SearchHistory::typedField(SearchState(), with(criteria::NoOC, QStringLiteral("x"))));
     QCOMPARE(*SearchHistory::typedField(SearchState(), with(TemaPrimario, QStringLiteral("x"))),
         TemaPrimario);
+    // The query over the whole text is a field of its own: its keystrokes make one step, and a
+    // keystroke in another field starts the next.
+    SearchHistory t;
+    for (const char *typed : { "d", "di", "dig" }) {
+        SearchState state = t.current();
+        state.text = QString::fromUtf8(typed);
+        t.record(state);
+    }
+    QCOMPARE(t.undoSteps(), 1);
+    QCOMPARE(t.current().text, QStringLiteral("dig"));
+    t.record(with(Caratula, QStringLiteral("P"), t.current()));
+    QCOMPARE(t.undoSteps(), 2);
+    SearchState both = with(Caratula, QStringLiteral("x"));
+    both.text = QStringLiteral("y");
+    QVERIFY(!SearchHistory::typedField(SearchState(), both));
 }
 
 void TestSearchHistory::undoAndRedoGiveTheExactStates()
@@ -168,8 +183,11 @@ void TestSearchHistory::saysTheSearchInWords_data()
             QStringLiteral("Chile") },
         with(TemaPrimario, QStringLiteral("vida"), years));
     all.ignoreAccents = true;
+    all.text = QStringLiteral("dignidad -militar");
     QTest::newRow("several, in the panel's order")
-        << all << QStringLiteral("Año: 2000–2010 · Tema primario: «vida» · País: Perú");
+        << all
+        << QStringLiteral(
+               "Año: 2000–2010 · Tema primario: «vida» · País: Perú · Texto: «dignidad -militar»");
 }
 
 void TestSearchHistory::saysTheSearchInWords()

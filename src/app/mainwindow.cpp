@@ -9,6 +9,7 @@
 #include "app/readingstatus.h"
 #include "app/searchpanel.h"
 #include "app/searchundo.h"
+#include "app/textsearchcontroller.h"
 #include "charts/chartkinds.h"
 #include "charts/chartwindow.h"
 #include "data/database.h"
@@ -179,6 +180,7 @@ void MainWindow::addSignals()
 {
     using W = MainWindow;
     search_ = new SearchPanel(*this, *ui->horizontalLayout_2);
+    textSearch_ = new TextSearchController(*this, *fileMenu_, *clipboard);
     checklists_ = new ChecklistsController(*this);
     for (size_t i = 0; i < checklists::kChecklists.size(); ++i) {
         auto *button = findChild<QPushButton *>(QLatin1String(checklists::kChecklists[i].button));
@@ -261,6 +263,7 @@ void MainWindow::showSession()
     readingStatus_->watch(&cases.proxy());
     emptyNotice_->watch(&cases.proxy());
     search_->follow(&cases);
+    textSearch_->follow(&cases);
     checklists_->follow(&cases);
     exports_->follow(&cases);
     comboArrayGenTablas = open_->tableNames();
@@ -429,7 +432,10 @@ void MainWindow::citaSlot(const QPoint &pos)
 void MainWindow::showFichaCaso(const QModelIndex &index)
 {
     if (index.isValid())
-        act(QString(), [&] { runCaseRecord(this, session().proxy(), index.row(), *clipboard); });
+        act(QString(), [&] {
+            runCaseRecord(this, session().proxy(), index.row(), *clipboard,
+                session().textQuery().shownTerms());
+        });
 }
 
 void MainWindow::showAboutWindow()

@@ -26,6 +26,7 @@ class ReadingStatus;
 class SearchPanel;
 class SearchUndo;
 class TableModel;
+class TextSearchController;
 class Ui_generador_graficos;
 class Ui_generador_tablas;
 namespace diagnostics {
@@ -201,6 +202,7 @@ private:
     ExportsController *exports_ = nullptr;
     ReadingStatus *readingStatus_ = nullptr;
     EmptyResultNotice *emptyNotice_ = nullptr;
+    TextSearchController *textSearch_ = nullptr;
     QMenu *fileMenu_ = nullptr;
     QMenu *editMenu_ = nullptr;
     QMenu *viewMenu_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "data/diagnostics.h"
 #include "filtering/casesession.h"
+#include "interaction/textsearchfield.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,11 +25,13 @@ SearchUndo::SearchUndo(QWidget &window, QMenu &editMenu)
     redo_->setEnabled(false);
     connect(undo_, &QAction::triggered, this, &SearchUndo::undo);
     connect(redo_, &QAction::triggered, this, &SearchUndo::redo);
-    for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
-        if (criteria::controlKind(criteria::kCriteria[i]) != criteria::ControlKind::LineEdit)
-            continue;
-        if (auto *field
-            = window.findChild<QLineEdit *>(QLatin1String(criteria::kCriteria[i].control)))
+    QStringList fields { QLatin1String(textfield::kObjectName) };
+    for (const criteria::Criterion &criterion : criteria::kCriteria) {
+        if (criteria::controlKind(criterion) == criteria::ControlKind::LineEdit)
+            fields << QLatin1String(criterion.control);
+    }
+    for (const QString &name : fields) {
+        if (auto *field = window.findChild<QLineEdit *>(name))
             field->installEventFilter(this);
     }
     // Typing in another field, or coming back to one, starts a step of its own.

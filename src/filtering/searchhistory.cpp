@@ -5,19 +5,21 @@ SearchHistory::SearchHistory(SearchState start)
 {
 }
 
-std::optional<criteria::Id> SearchHistory::typedField(
+std::optional<SearchHistory::Field> SearchHistory::typedField(
     const SearchState &before, const SearchState &after)
 {
     if (before.unticked != after.unticked || before.ignoreAccents != after.ignoreAccents)
         return std::nullopt;
-    std::optional<criteria::Id> field;
+    std::optional<Field> field;
+    if (before.text != after.text)
+        field = kTextField;
     for (size_t i = 0; i < before.criteria.size(); ++i) {
         if (before.criteria[i] == after.criteria[i])
             continue;
         if (field
             || criteria::controlKind(criteria::kCriteria[i]) != criteria::ControlKind::LineEdit)
             return std::nullopt;
-        field = static_cast<criteria::Id>(i);
+        field = static_cast<Field>(i);
     }
     return field;
 }
@@ -26,7 +28,7 @@ void SearchHistory::record(const SearchState &state)
 {
     if (state == current())
         return;
-    const std::optional<criteria::Id> field = typedField(current(), state);
+    const std::optional<Field> field = typedField(current(), state);
     states_.resize(position_ + 1); // what could be redone is gone
     if (field && typing_ == field && position_ > 0) {
         states_[position_] = state; // the same run of typing

@@ -35,14 +35,18 @@ public:
     // How many steps can be undone now.
     int undoSteps() const { return static_cast<int>(position_); }
 
+    // A field typed in: a criterion's index (criteria::Id), or kTextField for the query over the
+    // whole text.
+    using Field = int;
+    static constexpr Field kTextField = criteria::kCount;
+
     // The one field of line-edit text in which before and after differ, when nothing else
     // differs: a keystroke.
-    static std::optional<criteria::Id> typedField(
-        const SearchState &before, const SearchState &after);
+    static std::optional<Field> typedField(const SearchState &before, const SearchState &after);
 
 private:
     std::vector<SearchState> states_;
     size_t position_ = 0;
     // The field of the run of typing that the present step holds, if it is one.
-    std::optional<criteria::Id> typing_;
+    std::optional<Field> typing_;
 };

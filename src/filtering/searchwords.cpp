@@ -125,6 +125,8 @@ QStringList parts(const SearchState &state, const ChecklistEntries &entries)
         }
         said << listPart(static_cast<checklists::Id>(i), ticked, entries[i].size());
     }
+    if (!state.text.isEmpty())
+        said << QStringLiteral("%1: %2").arg(tr("Texto"), typed(state.text));
     return said;
 }
 

@@ -1,5 +1,6 @@
 #include "interaction/caseexport.h"
 
+#include "data/casetable.h"
 #include "data/schema.h"
 
 namespace {
@@ -44,4 +45,26 @@ void exportCases(const CaseRows &rows, const QString &path, TabularFormat format
 {
     // Row by row: a million cases are never held twice, as a whole file in memory.
     writeRows(path, format, caseSource(rows));
+}
+
+QStringList concordanceHeader()
+{
+    return { QStringLiteral("ID"), QStringLiteral("Columna"), QStringLiteral("Antes"),
+        QStringLiteral("Coincidencia"), QStringLiteral("Después") };
+}
+
+Sheet concordanceSheet(const CaseTable &table, const std::vector<concordance::Line> &lines)
+{
+    Sheet sheet;
+    sheet.name = QStringLiteral("Concordancia");
+    sheet.header = concordanceHeader();
+    sheet.rows.reserve(static_cast<int>(lines.size()));
+    for (const concordance::Line &line : lines) {
+        const CaseRow &row = table.row(line.row);
+        const concordance::Context c = concordance::context(row, line);
+        sheet.rows << QVector<SheetCell> { SheetCell(row.text(schema::col::ID)),
+            SheetCell(concordance::columnTitle(line.column)), SheetCell(c.before), SheetCell(c.hit),
+            SheetCell(c.after) };
+    }
+    return sheet;
 }
