@@ -12,9 +12,13 @@
 class PlotCanvas;
 
 // A text table drawn into a box of the plot area: centred texts, thin black cell edges, one
-// font size for every cell (at most 10 points, smaller in whole points until the texts fit).
-// Row 0 is the header row. With a label column (year matrices) the first column is as wide as
-// its longest text and the other columns share the rest; otherwise all columns are equal.
+// font size for every cell, the largest in whole points (up to 12) at which every text fits
+// its cell and a line takes at most four fifths of a row. Row 0 is the header row. With a label
+// column (year matrices) the first column is as wide as its longest text and the other columns
+// share the rest; otherwise the columns are equal where the texts fit them, and each as wide as
+// its texts need plus an equal share of the rest where they do not. Where the box is too narrow
+// for 9 points, the table widens about its centre, as far as the canvas allows, to the width
+// its texts need at the largest size that then fits.
 class TableItem : public QCPAbstractItem {
     Q_OBJECT
 public:
@@ -23,6 +27,7 @@ public:
         QColor foreground = Qt::black;
         QColor background = Qt::white;
         bool drawn = true; // false for the empty corner above a label column
+        bool italic = false; // "(sin dato)", the element of the cases without a value
     };
 
     // box: left, bottom, width and height as fractions of the plot area's width and height,
@@ -40,8 +45,10 @@ public:
     // The layout of the last drawing: the cells' font and its size in points, and each cell's
     // rectangle in pixels of the canvas.
     int fontPointSize() const { return geometry_.points; }
-    QFont cellFont() const { return fontAt(geometry_.points); }
+    QFont cellFont(bool italic = false) const { return fontAt(geometry_.points, italic); }
     QRectF cellRect(int row, int column) const;
+    // The box the table takes for the current layout, in pixels of the canvas.
+    QRectF box() const { return geometry_.box; }
 
     double selectTest(
         const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
@@ -54,13 +61,18 @@ protected:
 
 private:
     struct Geometry {
-        QRectF box;
+        QRectF given; // the box of the plot area's fractions
+        QRectF box; // the box taken: the given one, or wider
+        bool fits = false;
         int points = 0;
         QVector<double> columnEdges; // x of each column's left edge, then the right edge
         double rowHeight = 0;
     };
     Geometry layOut(const QRectF &box) const;
-    QFont fontAt(int points) const;
+    Geometry largestFitting(const QRectF &box) const;
+    QVector<double> columnWidths(const QVector<double> &needs, double width) const;
+    QVector<double> needs(int points) const;
+    QFont fontAt(int points, bool italic = false) const;
 
     QVector<QVector<Cell>> cells_;
     bool labelColumn_ = false;
