@@ -145,11 +145,17 @@ void TestSampleDb::figuresReadWell()
         TableItem *table = drawSummaryTable(canvas, summary, loadTableFont());
         canvas.setViewport(QRect(QPoint(0, 0), natural));
         canvas.replot();
-        // 9 points where the cells have room for them: a list of a few rows; the years of
-        // 1982 to 2018 give each row or column a few pixels only.
-        const bool roomy = summary.shape != TableShape::YearMatrix && table->rowCount() <= 20;
+        // 9 points where the cells have room for them: a list of a few rows, or a two-column
+        // list of the years 1982 to 2018, in blocks side by side; a matrix of 37 years gives
+        // each column a few pixels only, and long texts or headers in many rows leave no room.
+        const bool years = summary.shape == TableShape::TwoColumnList && table->rowCount() >= 37
+            && table->cell(1, 0).text == QStringLiteral("1982");
+        const bool roomy
+            = summary.shape != TableShape::YearMatrix && (table->rowCount() <= 20 || years);
         for (const QString &fault : figure::tableFaults(*table, roomy ? 9 : 1))
             faults << QStringLiteral("table %1: %2").arg(kind).arg(fault);
+        if (years && table->blocks() < 2)
+            faults << QStringLiteral("table %1: the years in one column").arg(kind);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }

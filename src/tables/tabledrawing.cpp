@@ -22,6 +22,10 @@ constexpr int kLeastPoints = 9;
 constexpr double kLineShare = 0.8;
 // Kept free at the canvas's sides when a table widens.
 constexpr double kCanvasMargin = 0.02;
+// A long list is drawn in at most this many blocks side by side, this share of their width
+// apart.
+constexpr int kMostBlocks = 4;
+constexpr double kBlockGap = 0.04;
 constexpr double kTitlePoints = 12;
 // Slate grey, darkened so that white text on it keeps a contrast of 5.7:1 (slate grey itself,
 // #708090, gives 4.1:1, less than the 4.5:1 that small text needs).
@@ -126,20 +130,25 @@ QVector<double> TableItem::columnWidths(const QVector<double> &needs, double wid
     return widths;
 }
 
-TableItem::Geometry TableItem::largestFitting(const QRectF &box) const
+TableItem::Geometry TableItem::largestFitting(const QRectF &box, int blocks) const
 {
     Geometry g;
     g.box = box;
-    const int rows = rowCount();
+    g.blocks = std::max(blocks, 1);
     const int columns = columnCount();
-    g.rowHeight = rows > 0 ? box.height() / rows : 0;
+    const int dataRows = std::max(rowCount() - 1, 0);
+    g.rowsPerBlock = (dataRows + g.blocks - 1) / g.blocks;
+    g.rowHeight = box.height() / (g.rowsPerBlock + 1);
+    const double gap = g.blocks > 1 ? box.width() * kBlockGap : 0;
+    const double blockWidth = (box.width() - gap * (g.blocks - 1)) / g.blocks;
+    g.blockStep = blockWidth + gap;
     for (int points = kLargestPoints; points >= 1; --points) {
         const double line = QFontMetricsF(fontAt(points)).height();
-        QVector<double> widths = columnWidths(needs(points), box.width());
+        QVector<double> widths = columnWidths(needs(points), blockWidth);
         g.fits = line <= kLineShare * g.rowHeight && !widths.isEmpty();
         if (g.fits || points == 1) {
             if (widths.isEmpty()) // nothing fits: equal columns
-                widths = QVector<double>(columns, columns > 0 ? box.width() / columns : 0);
+                widths = QVector<double>(columns, columns > 0 ? blockWidth / columns : 0);
             g.points = points;
             g.columnEdges = { box.left() };
             for (double w : widths)
@@ -150,30 +159,51 @@ TableItem::Geometry TableItem::largestFitting(const QRectF &box) const
     return g;
 }
 
-TableItem::Geometry TableItem::layOut(const QRectF &box) const
+TableItem::Geometry TableItem::inBlocks(const QRectF &box, int blocks) const
 {
-    Geometry g = largestFitting(box);
-    g.given = box;
-    if (g.points >= kLeastPoints || !parentPlot())
+    Geometry g = largestFitting(box, blocks);
+    if ((blocks == 1 && g.points >= kLeastPoints) || !parentPlot())
         return g;
-    // Too narrow for readable text: wider about the box's centre, as far as the canvas goes.
+    // Too narrow for readable text, or for the blocks side by side: wider about the box's
+    // centre, as far as the canvas goes.
     const QRectF canvas = parentPlot()->viewport();
     const double half
         = std::min(box.center().x() - canvas.left(), canvas.right() - box.center().x())
         - canvas.width() * kCanvasMargin;
     if (half * 2 <= box.width())
         return g;
-    Geometry wide
-        = largestFitting(QRectF(box.center().x() - half, box.top(), 2 * half, box.height()));
-    if (wide.points <= g.points)
+    Geometry wide = largestFitting(
+        QRectF(box.center().x() - half, box.top(), 2 * half, box.height()), blocks);
+    if (wide.points <= g.points && blocks == 1)
         return g;
     // No wider than its texts need at that size.
     const QVector<double> need = needs(wide.points);
-    const double width
-        = std::min(2 * half, std::max(box.width(), std::accumulate(need.begin(), need.end(), 0.0)));
-    wide = largestFitting(QRectF(box.center().x() - width / 2, box.top(), width, box.height()));
-    wide.given = box;
-    return wide;
+    const double table = std::accumulate(need.begin(), need.end(), 0.0);
+    const double width = std::min(
+        2 * half, std::max(box.width(), blocks * table / (1 - kBlockGap * (blocks - 1)) + 1));
+    return largestFitting(
+        QRectF(box.center().x() - width / 2, box.top(), width, box.height()), blocks);
+}
+
+TableItem::Geometry TableItem::layOut(const QRectF &box) const
+{
+    // A long list goes into blocks side by side, rather than into rows too low to read: the
+    // fewest blocks that give 9 points, otherwise those that give the largest text.
+    const int dataRows = rowCount() - 1;
+    const int most = labelColumn_ ? 1 : std::max(1, std::min(kMostBlocks, dataRows));
+    Geometry best;
+    for (int blocks = 1; blocks <= most; ++blocks) {
+        const int perBlock = (dataRows + blocks - 1) / blocks;
+        if ((blocks - 1) * perBlock >= dataRows)
+            continue; // a block would stand empty
+        const Geometry g = inBlocks(box, blocks);
+        if (g.points > best.points)
+            best = g;
+        if (g.points >= kLeastPoints)
+            break;
+    }
+    best.given = box;
+    return best;
 }
 
 QRectF TableItem::cellRect(int row, int column) const
@@ -181,11 +211,15 @@ QRectF TableItem::cellRect(int row, int column) const
     const Geometry &g = geometry_;
     if (g.columnEdges.size() <= column + 1)
         return {};
+    // The header heads the first block; data rows fill the blocks one after the other.
+    const int block = row == 0 || g.rowsPerBlock == 0 ? 0 : (row - 1) / g.rowsPerBlock;
+    const int line = row == 0 || g.rowsPerBlock == 0 ? row : (row - 1) % g.rowsPerBlock + 1;
+    const double shift = block * g.blockStep;
     // Whole pixels keep the edges crisp.
-    const double top = std::round(g.box.top() + row * g.rowHeight);
-    const double bottom = std::round(g.box.top() + (row + 1) * g.rowHeight);
-    const double left = std::round(g.columnEdges[column]);
-    const double right = std::round(g.columnEdges[column + 1]);
+    const double top = std::round(g.box.top() + line * g.rowHeight);
+    const double bottom = std::round(g.box.top() + (line + 1) * g.rowHeight);
+    const double left = std::round(g.columnEdges[column] + shift);
+    const double right = std::round(g.columnEdges[column + 1] + shift);
     return { left, top, right - left, bottom - top };
 }
 
@@ -199,12 +233,16 @@ void TableItem::draw(QCPPainter *painter)
     const QRectF box = QRectF(topLeft->pixelPosition(), bottomRight->pixelPosition()).normalized();
     if (box != geometry_.given || geometry_.points == 0)
         geometry_ = layOut(box);
-    for (int r = 0; r < rowCount(); ++r) {
+    // Every block under its own header row.
+    const int headers = std::max(1, geometry_.blocks);
+    for (int r = 1 - headers; r < rowCount(); ++r) {
         for (int c = 0; c < columnCount(); ++c) {
-            const Cell &cell = cells_[r][c];
+            const Cell &cell = cells_[std::max(r, 0)][c];
             if (!cell.drawn)
                 continue;
-            const QRectF rect = cellRect(r, c);
+            const QRectF rect = r > 0
+                ? cellRect(r, c)
+                : cellRect(0, c).translated(std::round(-r * geometry_.blockStep), 0);
             painter->setAntialiasing(false);
             painter->fillRect(rect, cell.background);
             painter->setPen(QPen(Qt::black, 0));

@@ -18,7 +18,8 @@ class PlotCanvas;
 // share the rest; otherwise the columns are equal where the texts fit them, and each as wide as
 // its texts need plus an equal share of the rest where they do not. Where the box is too narrow
 // for 9 points, the table widens about its centre, as far as the canvas allows, to the width
-// its texts need at the largest size that then fits.
+// its texts need at the largest size that then fits; and a list too long for 9 points goes
+// into blocks of rows side by side (up to four), each under the header row.
 class TableItem : public QCPAbstractItem {
     Q_OBJECT
 public:
@@ -42,13 +43,15 @@ public:
     void setTableFont(const QFont &font);
     QFont tableFont() const { return font_; }
 
-    // The layout of the last drawing: the cells' font and its size in points, and each cell's
-    // rectangle in pixels of the canvas.
+    // The layout of the last drawing: the cells' font and its size in points, each cell's
+    // rectangle in pixels of the canvas (a header cell: the one over the first block), and the
+    // number of blocks.
     int fontPointSize() const { return geometry_.points; }
     QFont cellFont(bool italic = false) const { return fontAt(geometry_.points, italic); }
     QRectF cellRect(int row, int column) const;
     // The box the table takes for the current layout, in pixels of the canvas.
     QRectF box() const { return geometry_.box; }
+    int blocks() const { return geometry_.blocks; }
 
     double selectTest(
         const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
@@ -67,9 +70,13 @@ private:
         int points = 0;
         QVector<double> columnEdges; // x of each column's left edge, then the right edge
         double rowHeight = 0;
+        int blocks = 1; // of data rows side by side, each under the header row
+        int rowsPerBlock = 0;
+        double blockStep = 0; // from one block to the next
     };
     Geometry layOut(const QRectF &box) const;
-    Geometry largestFitting(const QRectF &box) const;
+    Geometry inBlocks(const QRectF &box, int blocks) const;
+    Geometry largestFitting(const QRectF &box, int blocks) const;
     QVector<double> columnWidths(const QVector<double> &needs, double width) const;
     QVector<double> needs(int points) const;
     QFont fontAt(int points, bool italic = false) const;

@@ -195,11 +195,21 @@ QStringList tableFaults(const TableItem &table, int minPoints)
     QStringList faults;
     if (table.fontPointSize() < minPoints)
         faults << QStringLiteral("text of %1 points").arg(table.fontPointSize());
+    const QRectF canvas = QRectF(table.parentPlot()->viewport()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    std::vector<QRectF> cells;
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int c = 0; c < table.columnCount(); ++c) {
             const TableItem::Cell &cell = table.cell(r, c);
             if (!cell.drawn)
                 continue;
+            const QRectF rect = table.cellRect(r, c);
+            if (!canvas.contains(rect))
+                faults << QStringLiteral("cell %1,%2 outside the canvas").arg(r).arg(c);
+            for (const QRectF &other : cells) {
+                if (rect.intersects(other))
+                    faults << QStringLiteral("cell %1,%2 over another").arg(r).arg(c);
+            }
+            cells.push_back(rect);
             if (cell.text.trimmed().isEmpty())
                 faults << QStringLiteral("cell %1,%2 without text").arg(r).arg(c);
             const double ratio = contrast(cell.foreground, cell.background);

@@ -38,7 +38,8 @@ bool breaksBetweenWords(const QString &drawn, const QString &source);
 QStringList chartFaults(PlotCanvas &canvas);
 
 // The faults of a drawn table for its last drawing: text under minPoints, a cell whose text
-// has less than 4.5:1 contrast with its background, a cell without text.
+// has less than 4.5:1 contrast with its background, a cell without text, outside the canvas or
+// over another.
 QStringList tableFaults(const TableItem &table, int minPoints);
 
 // The contrast ratio of two colours (1 to 21), as the accessibility guidelines measure it.
