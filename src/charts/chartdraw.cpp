@@ -129,6 +129,9 @@ void showLegend(PlotCanvas &canvas)
     canvas.legend->setVisible(true);
     canvas.legend->setBorderPen(QPen(QColor(204, 204, 204)));
     canvas.legend->setBrush(QColor(255, 255, 255, 204));
+    // Icons as high as a line of text, so that a long legend's rows stay as close as its lines.
+    const int line = QFontMetrics(canvas.legend->font()).height();
+    canvas.legend->setIconSize(line * 5 / 2, line);
 }
 
 } // namespace
