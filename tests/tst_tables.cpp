@@ -309,6 +309,8 @@ void TestTables::listTableDrawn()
             for (int c = 0; c < 2; ++c)
                 QVERIFY(fm.horizontalAdvance(texts[r][c]) < table->cellRect(r, c).width());
         }
+        canvas->setViewport(QRect(0, 0, 800, 500)); // as saved: the canvas the cells are in
+        canvas->replot();
         const QStringList faults = figure::tableFaults(*table, 9);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
