@@ -89,6 +89,10 @@ QFont TableItem::fontAt(int points, bool italic) const
 
 QVector<double> TableItem::needs(int points) const
 {
+    // Measured once per size and layout: the search for a size asks again.
+    const auto known = needs_.find(points);
+    if (known != needs_.end())
+        return known->second;
     const QFontMetricsF upright(fontAt(points)), italic(fontAt(points, true));
     const double pad = upright.height() * 0.4; // on each side of a text
     QVector<double> widths(columnCount(), 0);
@@ -99,6 +103,7 @@ QVector<double> TableItem::needs(int points) const
                 widths[c], (cell.italic ? italic : upright).horizontalAdvance(cell.text) + 2 * pad);
         }
     }
+    needs_[points] = widths;
     return widths;
 }
 
@@ -142,20 +147,34 @@ TableItem::Geometry TableItem::largestFitting(const QRectF &box, int blocks) con
     const double gap = g.blocks > 1 ? box.width() * kBlockGap : 0;
     const double blockWidth = (box.width() - gap * (g.blocks - 1)) / g.blocks;
     g.blockStep = blockWidth + gap;
-    for (int points = kLargestPoints; points >= 1; --points) {
+    const auto widthsAt = [&](int points) {
         const double line = QFontMetricsF(fontAt(points)).height();
-        QVector<double> widths = columnWidths(needs(points), blockWidth);
-        g.fits = line <= kLineShare * g.rowHeight && !widths.isEmpty();
-        if (g.fits || points == 1) {
-            if (widths.isEmpty()) // nothing fits: equal columns
-                widths = QVector<double>(columns, columns > 0 ? blockWidth / columns : 0);
-            g.points = points;
-            g.columnEdges = { box.left() };
-            for (double w : widths)
-                g.columnEdges << g.columnEdges.back() + w;
-            return g;
+        return line <= kLineShare * g.rowHeight ? columnWidths(needs(points), blockWidth)
+                                                : QVector<double>();
+    };
+    // The largest size that fits: a larger one never fits where a smaller one does not.
+    int fitting = 0;
+    QVector<double> widths;
+    for (int lo = 1, hi = kLargestPoints; lo <= hi;) {
+        const int points = (lo + hi) / 2;
+        QVector<double> tried = widthsAt(points);
+        if (tried.isEmpty()) {
+            hi = points - 1;
+        } else {
+            fitting = points;
+            widths = std::move(tried);
+            lo = points + 1;
         }
     }
+    g.fits = fitting > 0;
+    g.points = std::max(fitting, 1);
+    if (!g.fits) // the smallest size, in columns as wide as its texts where the width allows
+        widths = columnWidths(needs(1), blockWidth);
+    if (widths.isEmpty()) // nothing fits: equal columns
+        widths = QVector<double>(columns, columns > 0 ? blockWidth / columns : 0);
+    g.columnEdges = { box.left() };
+    for (double w : widths)
+        g.columnEdges << g.columnEdges.back() + w;
     return g;
 }
 
@@ -187,6 +206,7 @@ TableItem::Geometry TableItem::inBlocks(const QRectF &box, int blocks) const
 
 TableItem::Geometry TableItem::layOut(const QRectF &box) const
 {
+    needs_.clear(); // the texts may have changed since the last layout
     // A long list goes into blocks side by side, rather than into rows too low to read: the
     // fewest blocks that give 9 points, otherwise those that give the largest text.
     const int dataRows = rowCount() - 1;

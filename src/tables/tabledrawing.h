@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QVector>
 
+#include <map>
+
 #include <qcustomplot.h>
 
 class PlotCanvas;
@@ -86,6 +88,7 @@ private:
     QFont font_;
     double pixelsPerPoint_;
     Geometry geometry_;
+    mutable std::map<int, QVector<double>> needs_; // of each size measured in a layout
 };
 
 // How a drawn table is coloured.
