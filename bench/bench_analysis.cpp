@@ -3,6 +3,7 @@
 #include "benchsupport.h"
 
 #include "app/mainwindow.h"
+#include "filtering/casesession.h"
 #include "charts/chartdata.h"
 #include "charts/chartkinds.h"
 #include "plot/plotcanvas.h"
@@ -35,7 +36,8 @@ void BM_ChartData(benchmark::State &state)
     const int operation = static_cast<int>(state.range(0));
     MainWindow &w = bench::window();
     for (auto _ : state) // the visible cases are gathered by each action, so they are timed too
-        benchmark::DoNotOptimize(w.getDataForGraphics(operation, auxFor(operation)));
+        benchmark::DoNotOptimize(chartSeries(
+            w.session().visibleRows(), static_cast<ChartOperation>(operation), auxFor(operation)));
 }
 
 void BM_ChartDrawn(benchmark::State &state)
@@ -44,7 +46,7 @@ void BM_ChartDrawn(benchmark::State &state)
     MainWindow &w = bench::window();
     for (auto _ : state) {
         const ChartData data = chartData(
-            kind, visibleRows(*w.proxy()), getListofDifferentElements(*w.modelFormulasAbrev));
+            kind, w.session().visibleRows(), w.session().tickedEntries(checklists::FormulasAbrev));
         std::unique_ptr<PlotCanvas> canvas = drawChart(kind, data);
         if (canvas) {
             canvas->resize(canvas->sizeHint());

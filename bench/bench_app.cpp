@@ -5,6 +5,7 @@
 #include "benchsupport.h"
 
 #include "app/mainwindow.h"
+#include "filtering/casesession.h"
 #include "app/readingstatus.h"
 #include "data/database.h"
 #include "filtering/checklists.h"
@@ -40,10 +41,10 @@ void BM_Startup_LoadCases(benchmark::State &state)
 // The start-up steps up to the one measured run untimed; each window is thrown away.
 template <typename Step> void measureStartupStep(benchmark::State &state, Step step)
 {
-    Database db(QStringLiteral("basededatos.db"));
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<MainWindow>(db);
+        auto w = std::make_unique<MainWindow>(
+            std::make_unique<Database>(QStringLiteral("basededatos.db")));
         w->addToMenuBar();
         w->addSignals();
         state.ResumeTiming();
@@ -84,8 +85,8 @@ void BM_Startup_Checklists(benchmark::State &state)
 void BM_Startup_ShownWindow(benchmark::State &state)
 {
     for (auto _ : state) {
-        Database db(QStringLiteral("basededatos.db"));
-        auto w = std::make_unique<MainWindow>(db);
+        auto w = std::make_unique<MainWindow>(
+            std::make_unique<Database>(QStringLiteral("basededatos.db")));
         w->startUp();
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
@@ -163,8 +164,7 @@ void BM_Facets_Count(benchmark::State &state)
     MainWindow &w = bench::window();
     w.form()->textInputBuscar->setText(QStringLiteral("pe"));
     const auto id = static_cast<checklists::Id>(state.range(0));
-    const QStandardItemModel &entries
-        = id == checklists::Paises ? *w.modelPaises : *w.modelTemasSec;
+    const QStringList &entries = w.session().entries(id);
     for (auto _ : state)
         benchmark::DoNotOptimize(
             facets::entryCounts(*w.proxy(), checklists::kChecklists[id], entries));
@@ -203,13 +203,12 @@ void BM_Keystroke_Year_SQLite(benchmark::State &state)
 void BM_Checklist_Confirm(benchmark::State &state)
 {
     MainWindow &w = bench::window();
-    const checklists::Checklist &list = checklists::kChecklists[checklists::Paises];
-    QStandardItemModel working;
-    copyItemModel(w.modelPaises, &working);
-    for (int r = 0; r < working.rowCount(); r += 2)
-        working.item(r)->setCheckState(Qt::Unchecked);
+    const QStringList &entries = w.session().entries(checklists::Paises);
+    QStringList unticked;
+    for (int r = 0; r < entries.size(); r += 2)
+        unticked << entries[r];
     for (auto _ : state) {
-        checklists::confirm(list, working, *w.modelPaises, *w.proxy());
+        w.session().setUnticked(checklists::Paises, unticked);
         benchmark::DoNotOptimize(w.proxy()->rowCount());
     }
     w.clearSelections();

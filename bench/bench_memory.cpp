@@ -24,9 +24,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
     setResourceDirectoryOverride(QString::fromLocal8Bit(argv[2]));
-    Database db(QStringLiteral("basededatos.db"));
     QApplication app(argc, argv);
-    MainWindow w(db);
+    MainWindow w(std::make_unique<Database>(QStringLiteral("basededatos.db")));
     w.startUp();
     w.show();
     QTimer::singleShot(200, &app, [&] {

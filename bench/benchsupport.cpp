@@ -43,8 +43,7 @@ void init(int &argc, char **argv)
     setResourceDirectoryOverride(QStringLiteral(VORANZEV_SOURCE_RESOURCES));
 }
 
-// The shared window and its database; released before the application object goes.
-static std::unique_ptr<Database> db;
+// The shared window; released before the application object goes.
 static std::unique_ptr<MainWindow> w;
 
 int run(int argc, char **argv)
@@ -57,7 +56,6 @@ int run(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     w.reset();
-    db.reset();
     return 0;
 }
 
@@ -69,8 +67,8 @@ const QString &databasePath()
 MainWindow &window()
 {
     if (!w) {
-        db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
-        w = std::make_unique<MainWindow>(*db);
+        w = std::make_unique<MainWindow>(
+            std::make_unique<Database>(QStringLiteral("basededatos.db")));
         w->startUp();
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))

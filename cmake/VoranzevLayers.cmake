@@ -1,13 +1,14 @@
 # One static library per layer of src/, linked one way only:
-#   data <- filtering <- plot <- charts, tables, interaction <- app
+#   data <- filtering <- ui <- plot <- charts, tables; ui <- interaction; all <- app
 # A layer may include the headers of itself and of the layers below it, and only its own forms;
-# a check that runs before each layer is compiled fails the build on any other include.
+# a check that runs before each layer is compiled fails the build on any other include, and, for
+# a layer declared NO_WIDGETS, on any header of the toolkit's widgets.
 
-set(VORANZEV_LAYERS data filtering plot charts tables interaction app)
+set(VORANZEV_LAYERS data filtering ui plot charts tables interaction app)
 
-# voranzev_layer(NAME [DEPENDS layer...] [LIBS target...] [EXCLUDE file...])
+# voranzev_layer(NAME [NO_WIDGETS] [DEPENDS layer...] [LIBS target...] [EXCLUDE file...])
 function(voranzev_layer name)
-  cmake_parse_arguments(L "" "" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "NO_WIDGETS" "" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/src/${name})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui)
   foreach(excluded IN LISTS L_EXCLUDE)
@@ -36,6 +37,7 @@ function(voranzev_layer name)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/src -DLAYER=${name}
             -DALLOWED=${allowed_arg} -DLAYERS=${layers_arg} -DSTAMP=${stamp}
+            -DNO_WIDGETS=${L_NO_WIDGETS}
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayer.cmake
     DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/cmake/CheckLayer.cmake
     COMMENT "Checking the includes of layer ${name}"

@@ -10,15 +10,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
-    const QStringList period = sanitizeListInfo(text);
+    const QStringList period = listrules::items(text, listrules::Rule::PeriodList);
+    const QStringList semicolon = listrules::items(text, listrules::Rule::SemicolonList);
     // ". " cannot overlap itself, so there is one item per separator plus one.
     if (period.size() != text.count(QStringLiteral(". ")) + 1)
         std::abort();
-    for (const QString &item : period + sanitizeListInfo2(text)) {
+    for (const QString &item : period + semicolon) {
         if (listrules::trimmed(item) != item)
             std::abort();
     }
-    for (const QString &item : sanitizeListInfo2(text)) {
+    for (const QString &item : semicolon) {
         if (item.contains(QLatin1Char(';')))
             std::abort();
     }

@@ -9,14 +9,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    savedsearch::Search search;
+    SearchState search;
     try {
         search = savedsearch::fromJson(bytes);
     } catch (const savedsearch::SearchFileError &) {
         return 0;
     }
-    const savedsearch::Search again = savedsearch::fromJson(savedsearch::toJson(search));
-    if (again.controls != search.controls || again.unticked != search.unticked)
+    if (savedsearch::fromJson(savedsearch::toJson(search)) != search)
         std::abort();
     return 0;
 }

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
+    // As the loader reads a cell: a leading U+FEFF is a character, not a byte-order mark.
+    const QString text = text::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     if (const std::optional<int> year = criteria::parseYear(text)) {
         if (*year < 1982 || text.isEmpty())
             std::abort();

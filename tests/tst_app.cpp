@@ -6,7 +6,7 @@
 #include "app/appsetup.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
-#include "data/windowfit.h"
+#include "ui/windowfit.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"

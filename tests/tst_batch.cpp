@@ -14,6 +14,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace schema::col;
 
 namespace {
@@ -35,10 +37,10 @@ std::vector<fixture::Row> corpus()
 }
 
 // A search keeping the judgments of two countries: Chile unticked, advisory opinions hidden.
-savedsearch::Search search()
+SearchState search()
 {
-    savedsearch::Search s;
-    s.controls[criteria::NoOC] = false;
+    SearchState s;
+    s.set(criteria::NoOC, QStringLiteral("C"));
     s.unticked[checklists::Paises] = QStringList { "Chile" };
     return s;
 }
@@ -204,7 +206,7 @@ void TestBatch::writesChartsAndTables()
 
 void TestBatch::entriesTheDatabaseLacksAreNamed()
 {
-    savedsearch::Search s = search();
+    SearchState s = search();
     s.unticked[checklists::Paises] = QStringList { "Chile", "Atlantis" };
     ws->writeFile(QStringLiteral("busqueda.json"), savedsearch::toJson(s));
     const QStringList expected = idsWithSearch();
@@ -255,6 +257,35 @@ void TestBatch::failuresSayWhyAndWriteNothing_data()
         "nada que dibujar");
     row("table without elements", { "--search", "vacia.json", "--table", "7", "--out", "t.csv" }, 1,
         "no se puede generar la tabla 7");
+    // Inputs that are not regular files are refused before they are opened (a named pipe would
+    // block the run for ever).
+    row("database is a named pipe", { "--export-cases", "c.csv", "tuberia.db" }, 1,
+        "no es un archivo regular");
+    row("search is a named pipe", { "--search", "tuberia.json", "--export-cases", "c.csv" }, 1,
+        "no es un archivo regular");
+    row("database is a folder", { "--export-cases", "c.csv", "." }, 1, "es una carpeta");
+    // Figures that no screen or paper holds.
+    row("scale zero", { "--chart", "3", "--out", "f.png", "--scale", "0" }, 2, "mayor que 0");
+    row("scale not a number", { "--chart", "3", "--out", "f.png", "--scale", "nan" }, 2,
+        "mayor que 0");
+    row("scale without a pixel", { "--chart", "3", "--out", "f.png", "--scale", "0.0001" }, 2,
+        "menos de un píxel");
+    row("8000 x 8000 at scale 4",
+        { "--chart", "3", "--out", "f.png", "--width", "8000", "--height", "8000", "--scale", "4" },
+        2, "millones de píxeles");
+    row("46340 x 46340",
+        { "--chart", "3", "--out", "f.svg", "--width", "46340", "--height", "46340" }, 2,
+        "millones de píxeles");
+    row("a PDF page past 14 400 points",
+        { "--chart", "3", "--out", "f.pdf", "--width", "20000", "--height", "100" }, 2, "14400");
+    // Usage errors in one Spanish line.
+    row("missing value", { "--export-cases", "c.csv", "--chart" }, 2, "falta el valor de --chart");
+    row("chart given twice", { "--chart", "1", "--chart", "2", "--out", "f.png" }, 2,
+        "más de una vez");
+    row("version among batch options", { "--export-cases", "c.csv", "--version" }, 2,
+        "opción desconocida: \"version\"");
+    row("unknown one-dash word", { "-export-cases", "c.csv", "-x.db" }, 2,
+        "opción desconocida: \"x.db\"");
 }
 
 void TestBatch::failuresSayWhyAndWriteNothing()
@@ -263,12 +294,14 @@ void TestBatch::failuresSayWhyAndWriteNothing()
     QFETCH(int, status);
     QFETCH(QString, reason);
     QByteArray newer = savedsearch::toJson(search());
-    newer.replace("\"version\": 1", "\"version\": 7");
+    newer.replace("\"version\": 2", "\"version\": 7");
     ws->writeFile(QStringLiteral("nueva.json"), newer);
-    savedsearch::Search none;
-    none.controls[criteria::NoOC] = false;
-    none.controls[criteria::NoSentencias] = false; // both kinds hidden: no case left
+    SearchState none;
+    none.set(criteria::NoOC, QStringLiteral("C"));
+    none.set(criteria::NoSentencias, QStringLiteral("OC")); // both kinds hidden: no case left
     ws->writeFile(QStringLiteral("vacia.json"), savedsearch::toJson(none));
+    for (const char *pipe : { "tuberia.db", "tuberia.json" })
+        QCOMPARE(mkfifo(QFile::encodeName(ws->path(QLatin1String(pipe))).constData(), 0600), 0);
     const QStringList before = fixture::listing(ws->dir());
 
     const fixture::Run run = fixture::runAppWith(*ws, arguments);
@@ -276,6 +309,8 @@ void TestBatch::failuresSayWhyAndWriteNothing()
     const QStringList said = fixture::ownLines(run.err);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said.first().contains(reason), qPrintable(said.first()));
+    // Nothing else: no English of the toolkit or of a library.
+    QCOMPARE(run.err.trimmed().split(QLatin1Char('\n')), said);
     QCOMPARE(fixture::listing(ws->dir()), before);
 }
 

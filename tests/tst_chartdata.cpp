@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "data/textutil.h"
 #include "data/tablemodel.h"
+#include "data/yearspan.h"
 #include "plot/legendplacement.h"
 #include "plot/noticelabel.h"
 #include "plot/pieplot.h"
@@ -19,6 +20,8 @@
 #include <QAbstractItemModelTester>
 #include <QFontMetricsF>
 #include <QtTest>
+
+#include <climits>
 
 using namespace schema::col;
 
@@ -117,6 +120,8 @@ struct VisibleCases {
 class TestChartData : public QObject {
     Q_OBJECT
 private slots:
+    void yearSpanBound_data();
+    void yearSpanBound();
     void aggregation_data();
     void aggregation();
     void formulasToDrawAreCheckedAndPresentInCodePointOrder();
@@ -492,6 +497,33 @@ void TestChartData::noticeLines()
         QVERIFY(shown.last().endsWith(QChar(0x2026)));
     else // every character shown, in order
         QCOMPARE(shown.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(' '));
+}
+
+void TestChartData::yearSpanBound_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("span"); // -1: refused
+    QTest::newRow("exactly 10 000 years") << 1 << 10000 << 10000;
+    QTest::newRow("10 001 years") << 1 << 10001 << -1;
+    QTest::newRow("10 000 years across year 0") << -4999 << 5000 << 10000;
+    QTest::newRow("one year") << 1990 << 1990 << 1;
+    QTest::newRow("last before first") << 1991 << 1990 << 0;
+    QTest::newRow("the whole range of int") << INT_MIN << INT_MAX << -1;
+}
+
+// Charts and tables list every year of a span of at most 10 000 years, and refuse a wider one.
+void TestChartData::yearSpanBound()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, span);
+    try {
+        QCOMPARE(yearSpan(first, last), span);
+    } catch (const YearSpanError &e) {
+        QVERIFY2(span == -1, e.what());
+        QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("\"Year\"")));
+    }
 }
 
 QTEST_MAIN(TestChartData)

@@ -2,6 +2,7 @@
 // on its canvas (plottables and their data, ticks and labels, texts, legend), read back from
 // the plot after a layout at the canvas's natural size.
 #include "app/mainwindow.h"
+#include "filtering/casesession.h"
 #include "charts/chartdraw.h"
 #include "charts/chartkinds.h"
 #include "plot/navigationtoolbar.h"
@@ -24,6 +25,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -41,22 +43,25 @@ void layOut(PlotCanvas &canvas, QSize size = kNatural)
     canvas.replot();
 }
 
-// A started main window over the given cases, with the abbreviated-formulas checklist set
-// to the given entries and check states.
+// A started main window over the given cases, with the abbreviated-formulas checklist's entries
+// in the given check states (entries that no case has are left out, as the checklist has none of
+// them) and every case still visible.
 fixture::App startWith(fixture::Workspace &ws, const std::vector<fixture::Row> &rows,
     const QList<QPair<QString, bool>> &formulas = {})
 {
     ws.writeCases(rows);
     fixture::App app = fixture::startApp();
     MainWindow &w = *app.window;
-    if (!w.modelFormulasAbrev)
-        w.modelFormulasAbrev = new QStandardItemModel(&w);
-    w.modelFormulasAbrev->clear();
+    QStringList unticked;
     for (const auto &[text, checked] : formulas) {
-        auto *item = new QStandardItem(text);
-        item->setCheckable(true);
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        w.modelFormulasAbrev->appendRow(item);
+        if (!checked)
+            unticked << text;
+    }
+    if (!formulas.isEmpty()) {
+        w.session().setUnticked(checklists::FormulasAbrev, unticked);
+        // The chart reads the confirmed states; the cases stay as they were.
+        w.proxy()->removeFilterFunction(
+            QLatin1String(checklists::kChecklists[checklists::FormulasAbrev].predicateName));
     }
     return app;
 }
@@ -174,6 +179,7 @@ private slots:
     void pairedBarYearsSpaced();
     void pieLabelsInsideCanvas_data();
     void pieLabelsInsideCanvas();
+    void absurdYearSpanEndsInTheAction();
 };
 
 void TestCharts::dialogForm()
@@ -560,8 +566,9 @@ void TestCharts::mainWindowDataFollowsTheFilter()
     w.proxy()->addFilterFunction(
         QStringLiteral("Desde"), [](const CaseRow &r, const FilterArg &) { return r.year >= 2000; },
         0);
-    QCOMPARE(w.getDataForGraphics(0), ChartData(YearCounts { { 2001, 2002, 2003 }, { 1, 0, 1 } }));
-    QCOMPARE(w.getDataForGraphics(6),
+    QCOMPARE(fixture::getDataForGraphics(w, 0),
+        ChartData(YearCounts { { 2001, 2002, 2003 }, { 1, 0, 1 } }));
+    QCOMPARE(fixture::getDataForGraphics(w, 6),
         ChartData(YearPairCounts { { 2001, 2002, 2003 }, { 0, 0, 0 }, { 1, 0, 1 } }));
 }
 
@@ -875,6 +882,33 @@ void TestCharts::realLookingFiguresReadWell()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// A chart over a span of years that no corpus has fails inside its action: one line, the status
+// bar, and the window goes on. This program runs on the toolkit's plain application object, so
+// an exception that left the "Generar" handler would reach the test and fail it.
+void TestCharts::absurdYearSpanEndsInTheAction()
+{
+    fixture::Workspace ws;
+    fixture::App app
+        = startWith(ws, { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 20180630) });
+    MainWindow &w = *app.window;
+    bool drawn = false;
+    withChartDialog(w, [&](QDialog &dialog) {
+        auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("listaGrafCombo"));
+        auto *generate = dialog.findChild<QPushButton *>(QStringLiteral("generarGrafButton"));
+        combo->setCurrentIndex(3); // cases per year, as bars
+        fixture::StderrCapture err;
+        QTest::mouseClick(generate, Qt::LeftButton);
+        const QStringList lines = fixture::ownLines(err.text());
+        QVERIFY2(lines.size() == 1 && lines.front().contains(QStringLiteral("\"Year\"")),
+            qPrintable(lines.join('\n')));
+        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("\"Year\"")));
+        combo->setCurrentIndex(5); // a pie of countries lists no years
+        QTest::mouseClick(generate, Qt::LeftButton);
+        drawn = dialog.findChild<PlotCanvas *>() != nullptr;
+    });
+    QVERIFY(drawn);
 }
 
 QTEST_MAIN(TestCharts)

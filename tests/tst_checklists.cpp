@@ -21,7 +21,10 @@
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTranslator>
+#include <QItemSelectionModel>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -92,6 +95,7 @@ private slots:
     void resetRestoresEverything();
     void countryChartAgreesWithChecklist();
     void selectionKeepsToVisibleCells();
+    void cellsOfDifferentColumnsStaySelected();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -130,7 +134,6 @@ void TestChecklists::init()
 void TestChecklists::cleanup()
 {
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 
@@ -217,7 +220,7 @@ void TestChecklists::pieceMatching()
 void TestChecklists::checklistModelOperations()
 {
     std::unique_ptr<QStandardItemModel> model(
-        checklists::makeModel({ "Úlcera", "Abc", "vida", "Vida" }, nullptr));
+        checklists::makeModel({ "Úlcera", "Abc", "vida", "Vida" }, {}, nullptr));
     QAbstractItemModelTester tester(
         model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->item(1)->setCheckState(Qt::Unchecked);
@@ -257,18 +260,22 @@ void TestChecklists::entriesBuiltFromAllCases()
     MainWindow &w = *app.window;
     // Built from every case, also those that a criterion hides.
     w.form()->chkOCS->click();
-    w.createListaPaises();
-    QCOMPARE(states(*w.modelPaises), (QStringList { "+Argentina", "+Chile", "+Perú" }));
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::Paises)),
+        (QStringList { "+Argentina", "+Chile", "+Perú" }));
     // Code-point order; an empty period-list cell gives the empty entry.
-    QCOMPARE(states(*w.modelTemasSec),
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::TemasSecundarios)),
         (QStringList { "+", "+Integridad personal", "+Vida", "+Zeta", "+vida", "+Úlcera" }));
     // An empty or separator-only semicolon-list cell gives nothing.
-    QCOMPARE(states(*w.modelFormulas), (QStringList { "+Fórmula A", "+Fórmula B", "+Fórmula C" }));
-    QCOMPARE(states(*w.modelDigRol), (QStringList { "+No aplica" }));
-    QCOMPARE(states(*w.modelDigenFuncSuj), (QStringList { "+" }));
-    for (QStandardItemModel *model : { w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
-             w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev, w.modelDigRol })
-        QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::Formulas)),
+        (QStringList { "+Fórmula A", "+Fórmula B", "+Fórmula C" }));
+    QCOMPARE(
+        states(*fixture::checklistModel(w, checklists::DigRol)), (QStringList { "+No aplica" }));
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::DigSujeto)), (QStringList { "+" }));
+    for (int list = 0; list < checklists::kCount; ++list) {
+        const auto model = fixture::checklistModel(w, static_cast<checklists::Id>(list));
+        QAbstractItemModelTester(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
 }
 
 void TestChecklists::dialogForms_data()
@@ -340,7 +347,8 @@ void TestChecklists::okKeepsCasesWithCheckedValue()
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-4" }));
     QCOMPARE(std::get<QStringList>(*proxy.filterArgument("PaisesLista")),
         (QStringList { "Argentina", "Perú" }));
-    QCOMPARE(states(*app.window->modelPaises), (QStringList { "+Argentina", "-Chile", "+Perú" }));
+    QCOMPARE(states(*fixture::checklistModel(*app.window, checklists::Paises)),
+        (QStringList { "+Argentina", "-Chile", "+Perú" }));
     // The next opening starts from the confirmed states.
     withDialog("paisesButton", [](OpenDialog &d) {
         QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
@@ -377,7 +385,8 @@ void TestChecklists::cancelChangesNothing()
         QVERIFY(!d.dialog.isVisible());
     });
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-4" }));
-    QCOMPARE(states(*w.modelPaises), (QStringList { "+Argentina", "-Chile", "+Perú" }));
+    QCOMPARE(states(*fixture::checklistModel(w, checklists::Paises)),
+        (QStringList { "+Argentina", "-Chile", "+Perú" }));
     withDialog("paisesButton", [](OpenDialog &d) {
         QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
         d.cancel();
@@ -427,7 +436,8 @@ void TestChecklists::entriesCannotBeRenamed()
         QVERIFY(!d.view.findChild<QLineEdit *>());
         d.ok();
     });
-    QCOMPARE(states(*app.window->modelPaises), (QStringList { "+Argentina", "+Chile", "+Perú" }));
+    QCOMPARE(states(*fixture::checklistModel(*app.window, checklists::Paises)),
+        (QStringList { "+Argentina", "+Chile", "+Perú" }));
 }
 
 void TestChecklists::resetRestoresEverything()
@@ -463,9 +473,10 @@ void TestChecklists::resetRestoresEverything()
     }
     QVERIFY(w.proxy()->filterNames().isEmpty());
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-3", "OC-1", "C-4" }));
-    for (QStandardItemModel *model : { w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
-             w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev, w.modelDigRol })
+    for (int list = 0; list < checklists::kCount; ++list) {
+        const auto model = fixture::checklistModel(w, static_cast<checklists::Id>(list));
         QCOMPARE(checkedEntries(*model).size(), model->rowCount());
+    }
     withDialog("paisesButton", [](OpenDialog &d) {
         QCOMPARE(states(d.entries), (QStringList { "+Argentina", "+Chile", "+Perú" }));
         d.cancel();
@@ -477,7 +488,7 @@ void TestChecklists::resetRestoresEverything()
 void TestChecklists::countryChartAgreesWithChecklist()
 {
     const auto chart = std::get<LabelCounts>(
-        app.window->getDataForGraphics(static_cast<int>(ChartOperation::Countries)));
+        fixture::getDataForGraphics(*app.window, static_cast<int>(ChartOperation::Countries)));
     QCOMPARE(chart.labels, (QStringList { "Chile", "Perú", "Argentina" }));
     QCOMPARE(chart.counts, (std::vector<int> { 2, 2, 1 }));
     for (int i = 0; i < chart.labels.size(); ++i) {
@@ -545,6 +556,37 @@ void TestChecklists::selectionKeepsToVisibleCells()
     QCOMPARE(selectedIds(), kept);
     w.form()->textInputBuscar->clear();
     QCOMPARE(selectedIds(), kept);
+}
+
+// Cells of different columns in adjacent rows are two selections, not one block: a re-filter
+// keeps exactly those cells.
+void TestChecklists::cellsOfDifferentColumnsStaySelected()
+{
+    cleanup();
+    std::vector<fixture::Row> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back(fixture::makeRow(QStringLiteral("C-%1").arg(i + 1), 1990 + i));
+    ws = std::make_unique<fixture::Workspace>();
+    ws->writeCases(rows);
+    app = fixture::startApp();
+    MainWindow &w = *app.window;
+    QItemSelectionModel &selection = *w.form()->tablaMuestra->selectionModel();
+    const auto selected = [&] {
+        QList<QPair<int, int>> cells;
+        for (const QModelIndex &index : selection.selectedIndexes())
+            cells << qMakePair(index.row(), index.column());
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    };
+    selection.select(w.proxy()->index(0, 0), QItemSelectionModel::Select);
+    selection.select(w.proxy()->index(1, 2), QItemSelectionModel::Select);
+    const QList<QPair<int, int>> expected { { 0, 0 }, { 1, 2 } };
+    QCOMPARE(selected(), expected);
+    QTest::keyClicks(w.form()->textInputBuscar, QStringLiteral("C-")); // every case stays
+    QCOMPARE(w.proxy()->rowCount(), 6);
+    QCOMPARE(selected(), expected);
+    w.form()->textInputBuscar->clear();
+    QCOMPARE(selected(), expected);
 }
 
 QTEST_MAIN(TestChecklists)

@@ -102,7 +102,7 @@ void TestData::modelAndHeaders()
     QCOMPARE(model.data(model.index(0, Year)).userType(), int(QMetaType::Int));
     QCOMPARE(model.data(model.index(0, Year)).toInt(), 1995);
     QCOMPARE(model.data(model.index(1, Fecha)).toString(), QStringLiteral("15-06-1982"));
-    QCOMPARE(model.getItem(1, ID), QStringLiteral("OC-2"));
+    QCOMPARE(model.row(1).text(ID), QStringLiteral("OC-2"));
     QCOMPARE(model.row(0).year, 1995);
     for (int role : { int(Qt::ToolTipRole), int(Qt::EditRole), int(Qt::CheckStateRole),
              int(Qt::TextAlignmentRole) }) {

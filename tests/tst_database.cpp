@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/checklistmodels.h"
+#include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "support/appfixture.h"
 #include "ui_mainwindow.h"
@@ -155,7 +156,6 @@ void TestDatabase::init()
 void TestDatabase::cleanup()
 {
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 
@@ -238,9 +238,10 @@ void TestDatabase::openDatabaseRebuildsWindow()
     ui.yearLineEdit->setText(QStringLiteral("1991"));
     ui.chkOCS->click();
     ui.menDignidadCombo->setCurrentIndex(2);
-    w.modelPaises->item(0)->setCheckState(Qt::Unchecked);
     fixture::inModalDialog([&] { ui.paisesButton->click(); },
         [](QDialog &d) {
+            auto *list = qobject_cast<QStandardItemModel *>(d.findChild<QListView *>()->model());
+            list->item(0)->setCheckState(Qt::Unchecked);
             d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
     QVERIFY(w.proxy()->filterNames().size() >= 4);
@@ -256,7 +257,7 @@ void TestDatabase::openDatabaseRebuildsWindow()
     const QPointer<TableModel> oldModel = w.caseModel();
     const QPointer<CustomSortFilterProxyModel> oldProxy = w.proxy();
     const QPointer<QItemSelectionModel> oldSelection = ui.tablaMuestra->selectionModel();
-    const QPointer<QStandardItemModel> oldCountries = w.modelPaises;
+    const QPointer<CaseSession> oldSession = &w.session();
     const QStringList besideOther = fixture::listing(other.path());
     w.statusBar()->showMessage(QStringLiteral("un mensaje anterior"));
 
@@ -265,12 +266,10 @@ void TestDatabase::openDatabaseRebuildsWindow()
 
     // Nothing of the old database is left: its model, proxy, selection, checklists and
     // working copies are gone, and the window's database is the new one.
-    QVERIFY(!oldModel && !oldProxy && !oldSelection && !oldCountries);
-    QCOMPARE(w.findChildren<TableModel *>().size(), 1);
-    QCOMPARE(w.findChildren<CustomSortFilterProxyModel *>().size(), 1);
+    QVERIFY(!oldModel && !oldProxy && !oldSelection && !oldSession);
+    QCOMPARE(&w.session().model(), w.caseModel());
     QCOMPARE(selectionModels(), freshSelectionModels);
     QCOMPARE(menus(), freshMenus);
-    QVERIFY(!w.modelPaisesTemp);
     QCOMPARE(w.database().path(), otherPath);
     QAbstractItemModelTester tester(
         w.proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -286,8 +285,10 @@ void TestDatabase::openDatabaseRebuildsWindow()
     QCOMPARE(ui.tablaMuestra->columnWidth(Caratula), 250);
 
     // The checklists are those of the new cases, all checked, and they filter the new cases.
-    QCOMPARE(entries(w.modelPaises), (QStringList { "+Argentina", "+Uruguay" }));
-    QCOMPARE(entries(w.modelTemasSec), (QStringList { "+Salud", "+Trabajo" }));
+    QCOMPARE(entries(fixture::checklistModel(w, checklists::Paises).get()),
+        (QStringList { "+Argentina", "+Uruguay" }));
+    QCOMPARE(entries(fixture::checklistModel(w, checklists::TemasSecundarios).get()),
+        (QStringList { "+Salud", "+Trabajo" }));
     fixture::inModalDialog([&] { ui.paisesButton->click(); },
         [](QDialog &d) {
             auto *list = qobject_cast<QStandardItemModel *>(d.findChild<QListView *>()->model());

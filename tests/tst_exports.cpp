@@ -3,6 +3,8 @@
 // opened again, also when the file is damaged or names entries the database lacks.
 #include "app/mainwindow.h"
 #include "data/database.h"
+#include "data/filesafety.h"
+#include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/visiblerows.h"
 #include "interaction/savedsearch.h"
@@ -83,7 +85,10 @@ QString bomless(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = file.readAll();
-    return bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString();
+    // Decoded with its length: the toolkit's QByteArray overload stops at a NUL.
+    return bytes.startsWith("\xEF\xBB\xBF")
+        ? QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3)
+        : QString();
 }
 
 // Drives the file chooser that open() shows as a user does: picks the filter at position
@@ -148,8 +153,8 @@ QStringList panel(const MainWindow &w)
         out << box->objectName() + (box->isChecked() ? "=sí" : "=no");
     for (const auto *combo : w.findChildren<QComboBox *>())
         out << combo->objectName() + "=" + combo->currentText();
-    for (const QStandardItemModel *model : { w.modelTemasSec, w.modelPaises, w.modelDigenFuncSuj,
-             w.modelFormulas, w.modelEtiquetas, w.modelFormulasAbrev, w.modelDigRol }) {
+    for (int list = 0; list < checklists::kCount; ++list) {
+        const auto model = fixture::checklistModel(w, static_cast<checklists::Id>(list));
         for (int r = 0; r < model->rowCount(); ++r)
             out << (model->item(r)->checkState() == Qt::Checked ? "+" : "-")
                     + model->item(r)->text();
@@ -198,12 +203,15 @@ private slots:
     void exportedCasesReadBack_data();
     void exportedCasesReadBack();
     void exportToAnUnknownFormatWritesNothing();
+    void cellTextIsKeptExactly();
     void tableDataEqualsClipboard();
     void tablePercentagesAreNumbers();
     void savedSearchReopens();
     void unusableSearchFileChangesNothing_data();
     void unusableSearchFileChangesNothing();
     void entriesTheDatabaseLacksAreIgnored();
+    void eitherFormatVersionSetsTheControls_data();
+    void eitherFormatVersionSetsTheControls();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -231,7 +239,6 @@ void TestExports::init()
 void TestExports::cleanup()
 {
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 
@@ -437,14 +444,16 @@ void TestExports::savedSearchReopens()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
     QCOMPARE(saved.value("version").toInt(), savedsearch::kFormatVersion);
-    const QJsonObject controls = saved.value("controles").toObject();
-    QCOMPARE(controls.size(), 15);
-    QCOMPARE(controls.value("menDignidadCombo").toString(), QStringLiteral("Sí")); // by value
-    QCOMPARE(controls.value("chkOCS").toBool(), false);
+    // Keyed by the criteria's and checklists' own names; only what restricts is written.
+    const QJsonObject criteria = saved.value("criterios").toObject();
+    QCOMPARE(criteria.size(), 3);
+    QCOMPARE(criteria.value("Caratula").toString(), QStringLiteral("Vs"));
+    QCOMPARE(criteria.value("MenDignidad").toString(), QStringLiteral("Sí")); // by value
+    QCOMPARE(criteria.value("NoOC").toBool(), true);
     const QJsonObject unticked = saved.value("desmarcadas").toObject();
     QCOMPARE(unticked.value("PaisesLista").toArray(), QJsonArray { "Guatemala" });
     QCOMPARE(unticked.value("Formulas").toArray(), QJsonArray());
-    QVERIFY(unticked.value("Etiquetas").isNull());
+    QVERIFY(!unticked.contains("Etiquetas"));
     QCOMPARE(saved.value("ignorarTildes").toBool(), true);
 
     // Other edits, then the search opened again: the same panel, checklists, predicates and
@@ -485,8 +494,14 @@ void TestExports::unusableSearchFileChangesNothing_data()
     QTest::newRow("another format")
         << QByteArray(R"({"formato": "otro", "version": 1})") << "no es una búsqueda guardada";
     QByteArray newer = searchJson(good);
-    newer.replace("\"version\": 1", "\"version\": 2");
+    newer.replace("\"version\": 1", "\"version\": 3");
     QTest::newRow("newer version") << newer << "versión más nueva";
+    QTest::newRow("unknown criterion")
+        << QByteArray(R"({"formato": "voranzev-busqueda", "version": 2, "criterios": {"X": ""}})")
+        << "criterio desconocido";
+    QTest::newRow("criterion of a check box as text") << QByteArray(
+        R"({"formato": "voranzev-busqueda", "version": 2, "criterios": {"NoOC": "C"}})")
+                                                      << "no es true ni false";
     QByteArray fractional = searchJson(good);
     fractional.replace("\"version\": 1", "\"version\": 1.5");
     QTest::newRow("fractional version") << fractional << "versión del formato";
@@ -554,6 +569,84 @@ void TestExports::entriesTheDatabaseLacksAreIgnored()
     QVERIFY(w.statusBar()->currentMessage().contains("Atlantis"));
     QCOMPARE(visibleIds(w), (QStringList { "C-1", "C-2" }));
     QCOMPARE(w.proxy()->filterNames(), QStringList { "PaisesLista" });
+}
+
+void TestExports::eitherFormatVersionSetsTheControls_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    // The same search as this version writes it and as the first version did.
+    QTest::newRow("version 2") << QByteArray(R"({"formato": "voranzev-busqueda", "version": 2,
+        "criterios": {"Caratula": "a", "NoOC": true, "MenDignidad": "Sí"},
+        "desmarcadas": {"PaisesLista": ["Chile"]}, "ignorarTildes": true})");
+    QTest::newRow("version 1") << QByteArray(R"({"formato": "voranzev-busqueda", "version": 1,
+        "controles": {"textInputBuscar": "a", "chkOCS": false, "chkSentencias": true,
+            "menDignidadCombo": "Sí", "tipoSentCombo": ""},
+        "desmarcadas": {"PaisesLista": ["Chile"], "Formulas": null}, "ignorarTildes": true})");
+}
+
+void TestExports::eitherFormatVersionSetsTheControls()
+{
+    QFETCH(QByteArray, content);
+    MainWindow &w = *app.window;
+    QTest::keyClicks(
+        w.form()->artsViolados, QStringLiteral("5")); // left over: the file replaces it
+    ws->writeFile(QStringLiteral("busqueda.json"), content);
+    QCOMPARE(w.openSearchFrom(ws->path(QStringLiteral("busqueda.json"))), QString());
+    QCOMPARE(w.form()->textInputBuscar->text(), QStringLiteral("a"));
+    QVERIFY(!w.form()->chkOCS->isChecked() && w.form()->chkSentencias->isChecked());
+    QCOMPARE(w.form()->menDignidadCombo->currentText(), QStringLiteral("Sí"));
+    QVERIFY(w.form()->artsViolados->text().isEmpty());
+    QVERIFY(w.findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"))->isChecked());
+    QCOMPARE(w.session().state().unticked[checklists::Paises], QStringList { "Chile" });
+    QStringList names = w.proxy()->filterNames();
+    names.sort();
+    QCOMPARE(names, (QStringList { "Caratula", "MenDignidad", "NoOC", "PaisesLista" }));
+}
+
+// A text that starts with U+FEFF keeps it, in the table and in both formats, whether the loader
+// shares it, decodes it as a long text or keeps it as UTF-8 for display; a NUL stays in CSV and
+// makes a workbook refuse the export, naming its cell.
+void TestExports::cellTextIsKeptExactly()
+{
+    const QString mark(QChar(0xFEFF));
+    auto row = fixture::makeRow("C-1", 1990);
+    row[Caratula] = mark + QStringLiteral("Caso Loayza");
+    row[TemaSecundario] = mark + QString(200, QLatin1Char('v'));
+    row[Hechos] = mark + QStringLiteral("Hechos del caso");
+    auto withNul = fixture::makeRow("C-2", 1991);
+    withNul[Observaciones] = QByteArray("antes\0después", 14);
+    app = {};
+    ws.reset(); // gives the working directory back before the next one takes it
+    ws = std::make_unique<fixture::Workspace>();
+    ws->writeCases({ row, withNul });
+    app = fixture::startApp();
+    const QAbstractItemModel &model = *app.window->proxy();
+    for (int column : { Caratula, TemaSecundario, Hechos })
+        QCOMPARE(model.index(0, column).data().toString(), row[column].toString());
+
+    app.window->exportCasesTo(ws->path("casos.csv"));
+    const auto csv = fixture::parseDelimited(bomless(ws->path("casos.csv")), QLatin1Char(','));
+    QVERIFY(csv);
+    for (int column : { Caratula, TemaSecundario, Hechos })
+        QCOMPARE(csv->at(1).at(column), row[column].toString());
+    QCOMPARE(csv->at(2).at(Observaciones), QStringLiteral("antes") + QChar(0) + "después");
+
+    try {
+        app.window->exportCasesTo(ws->path("casos.xlsx"));
+        QFAIL("a NUL was written into a workbook");
+    } catch (const FileWriteError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(
+                     QStringLiteral("fila 3, columna %1").arg(Observaciones + 1)),
+            e.what());
+    }
+    QVERIFY(!QFile::exists(ws->path("casos.xlsx")));
+    app.window->form()->textInputBuscar->setText(QStringLiteral("Loayza"));
+    QCOMPARE(app.window->proxy()->rowCount(), 1);
+    app.window->exportCasesTo(ws->path("casos.xlsx"));
+    const auto sheet = fixture::readXlsx(ws->path("casos.xlsx"));
+    QVERIFY(sheet);
+    for (int column : { Caratula, TemaSecundario, Hechos })
+        QCOMPARE(sheet->rows.at(1).at(column).value, row[column].toString());
 }
 
 QTEST_MAIN(TestExports)

@@ -29,6 +29,7 @@
 #include <new>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace schema::col;
 
@@ -114,6 +115,10 @@ void TestHostile::databaseRefused_data()
                                                   << "vista";
     QTest::newRow("a log left without its shared memory") << "orphanlog"
                                                           << "-wal";
+    QTest::newRow("a named pipe") << "fifo"
+                                  << "no es un archivo regular";
+    QTest::newRow("a journal left by a writer that stopped") << "hotjournal"
+                                                             << "transacción sin terminar";
 }
 
 void TestHostile::databaseRefused()
@@ -153,6 +158,21 @@ void TestHostile::databaseRefused()
         sqlite3_open(QFile::encodeName(path).constData(), &db);
         exec(db, kind == "view" ? "CREATE VIEW principal AS SELECT * FROM otra" : endlessView());
         sqlite3_close(db);
+    } else if (kind == "fifo") {
+        // Opening a named pipe for reading waits for a writer, for ever.
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "hotjournal") {
+        // What a writer that was killed mid-transaction leaves: the file and its rollback journal.
+        const QString elsewhere = ws.path(QStringLiteral("escritor.db"));
+        fixture::writeDatabase(elsewhere, rows);
+        sqlite3 *writer = nullptr;
+        sqlite3_open(QFile::encodeName(elsewhere).constData(), &writer);
+        exec(writer, "PRAGMA cache_size=1; BEGIN; DELETE FROM principal;");
+        QVERIFY(QFile::copy(elsewhere, path));
+        QVERIFY(QFile::copy(elsewhere + "-journal", path + "-journal"));
+        exec(writer, "ROLLBACK");
+        sqlite3_close(writer);
+        QFile::remove(elsewhere);
     } else if (kind == "orphanlog") {
         // What a writer that was killed leaves: the file and its log, no shared memory.
         const QString elsewhere = ws.path(QStringLiteral("escritor.db"));
@@ -185,6 +205,8 @@ void TestHostile::databaseRefused()
     QVERIFY2(run.exitCode > 0, qPrintable(run.err));
     const QStringList lines = fixture::ownLines(run.err);
     QVERIFY2(lines.size() == 1 && lines.front().contains(diagnostic), qPrintable(run.err));
+    // One line of the application's own, and nothing else: no English of SQLite alone.
+    QCOMPARE(run.err.trimmed().split(QLatin1Char('\n')).size(), 1);
     if (!before.isEmpty())
         QCOMPARE(fileDigest(path), before);
     QCOMPARE(fixture::listing(ws.dir()), folder);
@@ -204,6 +226,8 @@ void TestHostile::databaseAccepted_data()
                                  << "";
     QTest::newRow("write-ahead log") << "wal"
                                      << "";
+    QTest::newRow("write-ahead log left by a writer that crashed") << "crashedwal"
+                                                                   << "";
     QTest::newRow("write-ahead log held by a writer") << "walwriter"
                                                       << "";
 }
@@ -232,8 +256,22 @@ void TestHostile::databaseAccepted()
         writer = openLogWriter(path);
         exec(writer, "INSERT INTO principal SELECT * FROM principal LIMIT 1");
         rows.push_back(rows.front());
+    } else if (kind == "crashedwal") {
+        // The file, its log and its shared memory as a writer that crashed left them: a committed
+        // case still in the log, and nobody holding the shared memory.
+        const QString elsewhere = ws.path(QStringLiteral("escritor.db"));
+        QVERIFY(QFile::rename(path, elsewhere));
+        sqlite3 *crashed = openLogWriter(elsewhere);
+        exec(crashed, "INSERT INTO principal SELECT * FROM principal LIMIT 1");
+        rows.push_back(rows.front());
+        for (const char *suffix : { "", "-wal", "-shm" })
+            QVERIFY(QFile::copy(elsewhere + suffix, path + suffix));
+        sqlite3_close(crashed);
+        QFile::remove(elsewhere);
     }
     const QByteArray before = fileDigest(path);
+    const QByteArray logBefore = fileDigest(path + "-wal");
+    const QByteArray sharedBefore = fileDigest(path + "-shm");
     const QStringList folder = fixture::listing(ws.dir());
 
     // Stopped by a kill once started: nothing may be left behind either way.
@@ -242,17 +280,24 @@ void TestHostile::databaseAccepted()
     if (!warning.isEmpty())
         QVERIFY2(run.err.contains(warning), qPrintable(run.err));
     QCOMPARE(fileDigest(path), before);
+    QCOMPARE(fileDigest(path + "-wal"), logBefore);
+    if (kind != "walwriter") // the writer's own memory changes as it works
+        QCOMPARE(fileDigest(path + "-shm"), sharedBefore);
     QCOMPARE(fixture::listing(ws.dir()), folder);
 
     fixture::App app = fixture::startApp();
     QCOMPARE(app.window->caseModel()->rowCount(), int(rows.size()));
 
     if (kind == "bigcell")
-        QCOMPARE(app.window->caseModel()->getItem(1, ParrafosDestacados).size(), 10 * 1024 * 1024);
+        QCOMPARE(app.window->caseModel()->row(1).text(ParrafosDestacados).size(), 10 * 1024 * 1024);
     if (kind == "utf8")
-        QVERIFY(app.window->caseModel()->getItem(0, Caratula).endsWith(QStringLiteral("Perú")));
+        QVERIFY(app.window->caseModel()->row(0).text(Caratula).endsWith(QStringLiteral("Perú")));
     app = {};
     QCOMPARE(fixture::listing(ws.dir()), folder);
+    if (kind == "crashedwal") {
+        QCOMPARE(fileDigest(path + "-wal"), logBefore);
+        QCOMPARE(fileDigest(path + "-shm"), sharedBefore);
+    }
     sqlite3_close(writer);
 }
 

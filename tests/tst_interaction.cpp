@@ -121,7 +121,6 @@ void TestInteraction::startApp()
 void TestInteraction::cleanup()
 {
     app.window.reset(); // before the database it reads
-    app.db.reset();
     ws.reset();
 }
 

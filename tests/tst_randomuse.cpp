@@ -2,6 +2,7 @@
 // the database file untouched, and a seeded random use whose visible rows must always be the
 // cases that a fresh evaluation of the search panel and the checklists accepts.
 #include "app/mainwindow.h"
+#include "filtering/casesession.h"
 #include "data/database.h"
 #include "data/listrules.h"
 #include "data/textutil.h"
@@ -121,21 +122,20 @@ struct Tick {
 constexpr std::array<Tick, 2> kTicks { { { "chkSentencias", "OC" }, { "chkOCS", "C" } } };
 
 // The seven checklists in the order of checklists::Id: the button that opens each, its column,
-// how a cell is cut into values and the main-window model of its confirmed check states.
+// how a cell is cut into values.
 struct List {
     const char *button;
     int column;
     bool semicolons;
-    QStandardItemModel *MainWindow::*model;
 };
 const std::array<List, checklists::kCount> kLists { {
-    { "buttonListaTemasSec", TemaSecundario, false, &MainWindow::modelTemasSec },
-    { "paisesButton", Pais, false, &MainWindow::modelPaises },
-    { "digSujetoButton", DignidadSujeto, false, &MainWindow::modelDigenFuncSuj },
-    { "formulasButton", FormulasLiterales, true, &MainWindow::modelFormulas },
-    { "etiquetasButton", Etiquetas, false, &MainWindow::modelEtiquetas },
-    { "formulasAbrevButton", FormulasAbreviadas, false, &MainWindow::modelFormulasAbrev },
-    { "digRolButton", DignidadRol, false, &MainWindow::modelDigRol },
+    { "buttonListaTemasSec", TemaSecundario, false },
+    { "paisesButton", Pais, false },
+    { "digSujetoButton", DignidadSujeto, false },
+    { "formulasButton", FormulasLiterales, true },
+    { "etiquetasButton", Etiquetas, false },
+    { "formulasAbrevButton", FormulasAbreviadas, false },
+    { "digRolButton", DignidadRol, false },
 } };
 
 // A year field is on for ASCII digits worth at least 1982; too many digits is later than any year.
@@ -291,17 +291,17 @@ struct Driver {
             });
     }
 
-    // Confirms checklist id over a working copy whose entries have the given states, through the
-    // same code path as OK.
+    // Confirms checklist id with its entries in the given states, as OK does.
     void confirmChecklist(int id, const std::function<bool(int)> &checked)
     {
-        QStandardItemModel &model = *(w.*kLists[size_t(id)].model);
-        QStandardItemModel copy;
-        copyItemModel(&model, &copy);
-        for (int r = 0; r < copy.rowCount(); ++r)
-            copy.item(r)->setCheckState(checked(r) ? Qt::Checked : Qt::Unchecked);
-        checklists::confirm(checklists::kChecklists[size_t(id)], copy, model, *w.proxy());
-        state.confirmed[size_t(id)] = checkedEntries(copy);
+        const auto list = static_cast<checklists::Id>(id);
+        const QStringList &entries = w.session().entries(list);
+        QStringList ticked;
+        QStringList unticked;
+        for (int r = 0; r < entries.size(); ++r)
+            (checked(r) ? ticked : unticked) << entries[r];
+        w.session().setUnticked(list, unticked);
+        state.confirmed[size_t(id)] = ticked;
     }
 
     void reset()
@@ -383,7 +383,6 @@ void TestRandomUse::init()
 void TestRandomUse::cleanup()
 {
     app.window.reset(); // before the database it reads
-    app.db.reset();
     ws.reset();
 }
 
@@ -454,7 +453,6 @@ void TestRandomUse::wholeUseNeverWritesDatabase()
     };
     unchanged(); // while the connection is open
     app.window.reset();
-    app.db.reset();
     unchanged();
 }
 

@@ -6,7 +6,7 @@
 #include "data/tablemodel.h"
 #include "filtering/checklists.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "filtering/facetdelegate.h"
+#include "ui/facetdelegate.h"
 #include "filtering/visiblerows.h"
 #include "interaction/tablecopy.h"
 #include "support/appfixture.h"
@@ -38,6 +38,8 @@ private slots:
     void missingValueEntryIsNamed();
     void caseRecordShowsTheTableRow();
     void accentsIgnoredOnlyWhenAsked();
+    void canonicallyEqualTextMatches_data();
+    void canonicallyEqualTextMatches();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -83,7 +85,6 @@ void TestReading::init()
 void TestReading::cleanup()
 {
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 
@@ -211,7 +212,6 @@ void TestReading::facetCountsAreWhatEachEntryAloneLeaves()
 void TestReading::missingValueEntryIsNamed()
 {
     app.window.reset();
-    app.db.reset();
     std::vector<fixture::Row> rows;
     for (const char *state :
         { "", "", "Trinidad y Tobago", "Perú.", "Perú", " ", "Comisión Interamericana" }) {
@@ -337,6 +337,46 @@ void TestReading::accentsIgnoredOnlyWhenAsked()
     app.window.reset();
     app = fixture::startApp();
     QVERIFY(app.window->findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"))->isChecked());
+}
+
+void TestReading::canonicallyEqualTextMatches_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ignoreAccents");
+    const QString composed = QStringLiteral("Perú"); // ú as one character
+    const QString decomposed = QStringLiteral("Peru") + QChar(0x0301); // u, combining acute
+    for (bool ignore : { false, true }) {
+        const char *option = ignore ? ", accents ignored" : "";
+        QTest::newRow(qPrintable(QStringLiteral("decomposed cell, composed search%1").arg(option)))
+            << QStringLiteral("Loayza vs. ") + decomposed << composed << ignore;
+        QTest::newRow(qPrintable(QStringLiteral("composed cell, decomposed search%1").arg(option)))
+            << QStringLiteral("Loayza vs. ") + composed << decomposed.toUpper() << ignore;
+    }
+}
+
+// Text that looks the same matches the same: "Perú" typed with one character finds a cell that
+// stores "u" and a combining accent, and the other way round.
+void TestReading::canonicallyEqualTextMatches()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, ignoreAccents);
+    auto match = fixture::makeRow("C-1", 1990);
+    match[Caratula] = stored;
+    auto other = fixture::makeRow("C-2", 1991);
+    other[Caratula] = QStringLiteral("Castillo vs. Chile");
+    app = {};
+    ws.reset(); // gives the working directory back before the next one takes it
+    ws = std::make_unique<fixture::Workspace>();
+    ws->writeCases({ match, other });
+    app = fixture::startApp();
+    auto *option = app.window->findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"));
+    if (option->isChecked() != ignoreAccents)
+        option->click();
+    // Set whole: the test's key events know no combining accent.
+    app.window->findChild<QLineEdit *>(QStringLiteral("textInputBuscar"))->setText(typed);
+    QCOMPARE(visibleIds(), (QStringList { "C-1" }));
 }
 
 QTEST_MAIN(TestReading)

@@ -43,6 +43,7 @@ class TestSampleDb : public QObject {
     Q_OBJECT
 private slots:
     void defaultCorpusLoads();
+    void largeCorpusLoadsWithinTheDefaultTimeLimit();
     void deterministicForASeed();
     void badArguments_data();
     void badArguments();
@@ -75,6 +76,18 @@ void TestSampleDb::defaultCorpusLoads()
     QCOMPARE(minJudgmentYear, 1987);
     QCOMPARE(maxYear, 2018);
     QCOMPARE(app.window->proxy()->rowCount(), 397);
+}
+
+// The default bound on a reading's time is far above what a large file takes: 100 000 cases load
+// with it as they are.
+void TestSampleDb::largeCorpusLoadsWithinTheDefaultTimeLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grande.db"));
+    QCOMPARE(runGenerator({ "--rows", "100000", "--out", path }), 0);
+    const Database db(path);
+    const LoadedCases loaded = loadCases(db);
+    QCOMPARE(loaded.rows.size(), size_t(100000));
 }
 
 void TestSampleDb::deterministicForASeed()

@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "filtering/customsortfilterproxymodel.h"
-#include "filtering/filtercombobox.h"
+#include "ui/filtercombobox.h"
 #include "filtering/searchcriteria.h"
 #include "filtering/visiblerows.h"
 #include "support/appfixture.h"
@@ -85,7 +85,6 @@ void TestSearch::cleanup()
 {
     tester.reset();
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 

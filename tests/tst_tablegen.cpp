@@ -23,6 +23,14 @@ Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
 
+// The series of table kind 0-12 over the cases that the proxy shows now.
+TableSeries generateTableData(int kind, const CustomSortFilterProxyModel &visible)
+{
+    if (kind < 0 || kind >= kTableKindCount)
+        throw TableError(QStringLiteral("no hay ningún tipo de tabla %1").arg(kind));
+    return tableSeries(static_cast<TableKindId>(kind), visibleRows(visible));
+}
+
 // A real database of rows, loaded and seen through the filter proxy.
 struct Corpus {
     explicit Corpus(const std::vector<fixture::Row> &rows)

@@ -178,7 +178,6 @@ void TestTables::init()
 void TestTables::cleanup()
 {
     app.window.reset();
-    app.db.reset();
     ws.reset();
 }
 
@@ -453,7 +452,6 @@ void TestTables::emptyTableSaysSo()
 void TestTables::missingElementNamedAndReadable()
 {
     app.window.reset();
-    app.db.reset();
     std::vector<fixture::Row> rows = corpus();
     rows[2][DignidadRol] = QString();
     ws->writeCases(rows);

@@ -80,6 +80,10 @@ private slots:
     void csvFileReadsBack();
     void xlsxCells();
     void xlsxTextTooLongForACell();
+    void xlsxKeepsEveryText_data();
+    void xlsxKeepsEveryText();
+    void xlsxDatesFrom1901_data();
+    void xlsxDatesFrom1901();
     void failedWriteLeavesNoPartialFile_data();
     void failedWriteLeavesNoPartialFile();
     void writeReplacesAnEarlierFile();
@@ -181,6 +185,81 @@ void TestTabularFile::xlsxTextTooLongForACell()
     // CSV keeps it whole.
     writeSheet(dir.filePath("largo.csv"), TabularFormat::Csv, sheet);
     QCOMPARE(QFileInfo(dir.filePath("largo.csv")).size(), qint64(3 + 8 + 40002));
+}
+
+void TestTabularFile::xlsxKeepsEveryText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal"); // empty: the workbook reads back the text exactly
+    const QString face = QStringLiteral("😀"); // two UTF-16 units
+    QTest::newRow("text that looks like an escape")
+        << QStringLiteral("_x0041_ y _x00E9_, x0041_ y __x0042__") << "";
+    QTest::newRow("a leading U+FEFF") << QString(QChar(0xFEFF)) + QStringLiteral("Perú") << "";
+    QTest::newRow("a control character") << QStringLiteral("a\x01b\tc") << "";
+    QTest::newRow("astral characters at the limit") << face.repeated(16383) + "x"
+                                                    << "";
+    QTest::newRow("astral characters past the limit") << face.repeated(16384) << "32 767";
+    QTest::newRow("a NUL") << QStringLiteral("antes") + QChar(0) + QStringLiteral("después")
+                           << "carácter nulo";
+}
+
+// A workbook keeps every text of a cell exactly, as a spreadsheet reads it back, or the export is
+// refused naming the cell; CSV keeps every text.
+void TestTabularFile::xlsxKeepsEveryText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    Sheet sheet;
+    sheet.header = QStringList { "ID", "Hechos" };
+    sheet.rows << QVector<SheetCell> { SheetCell("C-1"), SheetCell(text) };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hoja.xlsx");
+    try {
+        writeSheet(path, TabularFormat::Xlsx, sheet);
+        QVERIFY2(refusal.isEmpty(), "the workbook was written");
+        const auto back = fixture::readXlsx(path);
+        QVERIFY(back);
+        QCOMPARE(back->rows.at(1).at(1).value, text);
+    } catch (const FileWriteError &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        QVERIFY2(
+            !refusal.isEmpty() && reason.contains(refusal) && reason.contains("fila 2, columna 2"),
+            qPrintable(reason));
+        QCOMPARE(entries(dir.path()), QStringList());
+    }
+    const QByteArray bytes = csvFile(sheet);
+    // Decoded with its length: the toolkit's QByteArray overload stops at a NUL.
+    const auto csv = fixture::parseDelimited(
+        QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3), QLatin1Char(','));
+    QVERIFY(csv);
+    QCOMPARE(csv->at(1).at(1), text);
+}
+
+void TestTabularFile::xlsxDatesFrom1901_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("stored"); // the serial number of a date, or the text kept
+    QTest::newRow("1900-01-15 stays text") << QDate(1900, 1, 15) << "15-01-1900";
+    QTest::newRow("1900-12-31 stays text") << QDate(1900, 12, 31) << "31-12-1900";
+    QTest::newRow("1901-01-01 is a date") << QDate(1901, 1, 1) << "367";
+}
+
+// A workbook counts 1900 wrongly (it has a 29 February): its days are dates from 1901 on only.
+void TestTabularFile::xlsxDatesFrom1901()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, stored);
+    Sheet sheet;
+    sheet.header = QStringList { "Fecha" };
+    SheetCell cell(day.toString(QStringLiteral("dd-MM-yyyy")));
+    cell.value = day;
+    sheet.rows << QVector<SheetCell> { cell };
+    QTemporaryDir dir;
+    writeSheet(dir.filePath("fechas.xlsx"), TabularFormat::Xlsx, sheet);
+    const auto back = fixture::readXlsx(dir.filePath("fechas.xlsx"));
+    QVERIFY(back);
+    QCOMPARE(back->rows.at(1).at(0).value, stored);
+    QCOMPARE(back->rows.at(1).at(0).number, !stored.contains('-'));
 }
 
 void TestTabularFile::failedWriteLeavesNoPartialFile_data()

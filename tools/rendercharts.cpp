@@ -11,7 +11,7 @@
 #include "plot/plotcanvas.h"
 #include "data/casetable.h"
 #include "data/database.h"
-#include "data/listrules.h"
+#include "filtering/checklists.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -81,8 +81,9 @@ int main(int argc, char *argv[])
         LoadedCases loaded = loadCases(db);
         const CaseTable table(std::move(loaded.rows));
         const CaseRows cases = table.all();
+        // Every abbreviated formula, as the checklist lists them with none unticked.
         const QStringList formulas
-            = createListofSeparatedFields(cases, schema::col::FormulasAbreviadas, u". ");
+            = checklists::distinctPieces(table, checklists::kChecklists[checklists::FormulasAbrev]);
         for (int kind : kinds) {
             const auto canvas = drawChart(kind, chartData(kind, cases, formulas));
             const QString file

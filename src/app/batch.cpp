@@ -1,13 +1,14 @@
 #include "app/batch.h"
 
-#include "app/mainwindow.h"
+#include "app/commandline.h"
+#include "app/opendatabase.h"
 #include "charts/chartkinds.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
 #include "data/tabularfile.h"
-#include "filtering/checklistmodels.h"
-#include "filtering/customsortfilterproxymodel.h"
-#include "filtering/visiblerows.h"
+#include "filtering/casesession.h"
+#include "interaction/caseexport.h"
+#include "interaction/savedsearch.h"
 #include "plot/figuresaver.h"
 #include "plot/plotcanvas.h"
 #include "tables/summarytable.h"
@@ -73,13 +74,15 @@ struct Request {
     double scale = 1;
 };
 
-class UsageError : public std::runtime_error {
+class UsageError : public Error {
 public:
-    explicit UsageError(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    using Error::Error;
 };
+
+// The largest figure drawn: 100 million pixels (a raster image of 10 000 x 10 000), and a PDF page
+// within the 14 400 points that the format allows on each side.
+constexpr double kMaximumPixels = 100e6;
+constexpr int kMaximumPdfSide = 14400;
 
 int number(const QCommandLineParser &parser, const QCommandLineOption &option, int fallback)
 {
@@ -100,9 +103,38 @@ std::optional<FigureFormat> figureFormatOf(const QString &path)
     return saveTarget(path, QString()).format;
 }
 
+// Refuses a figure too large to draw in reasonable time and memory, or too small to have a pixel.
+void checkFigureSize(const Request &r)
+{
+    const bool raster = *r.figure != FigureFormat::Pdf && *r.figure != FigureFormat::Svg;
+    const double scale = raster ? r.scale : 1.0;
+    const double pixels = double(r.size.width()) * r.size.height() * scale * scale;
+    if (pixels > kMaximumPixels) {
+        throw UsageError(QStringLiteral("la figura tendría %1 millones de píxeles (--width × "
+                                        "--height × --scale²); el máximo es %2 millones")
+                             .arg(pixels / 1e6, 0, 'f', 1)
+                             .arg(kMaximumPixels / 1e6, 0, 'f', 0));
+    }
+    if (qRound(r.size.width() * scale) < 1 || qRound(r.size.height() * scale) < 1)
+        throw UsageError(QStringLiteral("la figura tendría menos de un píxel de ancho o de alto "
+                                        "(--width y --height por --scale)"));
+    if (*r.figure == FigureFormat::Pdf
+        && (r.size.width() > kMaximumPdfSide || r.size.height() > kMaximumPdfSide)) {
+        throw UsageError(QStringLiteral("una página PDF mide a lo sumo %1 puntos por lado; "
+                                        "--width y --height lo superan")
+                             .arg(kMaximumPdfSide));
+    }
+}
+
 Request readRequest(const QCommandLineParser &parser)
 {
     const Options &o = options();
+    for (const QCommandLineOption *option :
+        { &o.search, &o.exportCases, &o.chart, &o.table, &o.out, &o.width, &o.height, &o.scale }) {
+        if (parser.values(*option).size() > 1)
+            throw UsageError(QStringLiteral("--%1 se indicó más de una vez; se admite una sola")
+                                 .arg(option->names().first()));
+    }
     Request r;
     r.search = parser.value(o.search);
     r.casesFile = parser.value(o.exportCases);
@@ -150,6 +182,8 @@ Request readRequest(const QCommandLineParser &parser)
                                             "no \"%1\"")
                                  .arg(parser.value(o.scale)));
     }
+    if (r.figure)
+        checkFigureSize(r);
     return r;
 }
 
@@ -166,8 +200,7 @@ template <class Step> auto within(const QString &what, Step step)
     try {
         return step();
     } catch (const std::exception &e) {
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())).toStdString());
+        throw Error(QStringLiteral("%1: %2").arg(what, messageOf(e)));
     }
 }
 
@@ -178,37 +211,37 @@ QString quoted(const QString &path)
 
 int runRequest(const Request &r, const QString &databasePath)
 {
-    const Database db(databasePath);
-    MainWindow window(db); // never shown: its controls and handlers filter as on screen
-    window.startUp();
+    OpenDatabase open(std::make_unique<Database>(databasePath));
+    for (const QString &warning : open.load())
+        diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+    CaseSession &session = *open.session();
     if (!r.search.isEmpty()) {
-        const QString notice
-            = within(QStringLiteral("no se pudo abrir la búsqueda %1").arg(quoted(r.search)),
-                [&] { return window.openSearchFrom(r.search); });
+        const QString notice = within(
+            QStringLiteral("no se pudo abrir la búsqueda %1").arg(quoted(r.search)),
+            [&] { return savedsearch::openIn(session, savedsearch::readSearchFile(r.search)); });
         if (!notice.isEmpty())
             diagnostics::reportFailure(notice); // the ignored entries change nothing
     }
+    const CaseRows rows = session.visibleRows();
     if (!r.casesFile.isEmpty()) {
         within(QStringLiteral("no se pudieron exportar los casos a %1").arg(quoted(r.casesFile)),
-            [&] { return window.exportCasesTo(r.casesFile); });
+            [&] { exportCases(rows, r.casesFile, *tabularFormatOf(r.casesFile)); });
     }
-    const CaseRows rows = visibleRows(*window.proxy());
     if (r.chart) {
-        const QStringList formulas = getListofDifferentElements(*window.modelFormulasAbrev);
+        const QStringList formulas = session.tickedEntries(checklists::FormulasAbrev);
         const std::unique_ptr<PlotCanvas> canvas
             = drawChart(*r.chart, chartData(*r.chart, rows, formulas));
         if (!canvas)
-            throw std::runtime_error(
+            throw Error(
                 QStringLiteral("el gráfico %1 no tiene nada que dibujar con los casos visibles")
-                    .arg(*r.chart)
-                    .toStdString());
+                    .arg(*r.chart));
         return saveCanvas(*canvas, r) ? 0 : 1;
     }
     if (r.table) {
-        if (*r.table >= window.comboArrayGenTablas.size())
+        if (*r.table >= open.tableNames().size())
             throw UsageError(QStringLiteral("no hay tabla número %1 (van del 0 al %2)")
                                  .arg(*r.table)
-                                 .arg(window.comboArrayGenTablas.size() - 1));
+                                 .arg(open.tableNames().size() - 1));
         const SummaryTable table
             = within(QStringLiteral("no se puede generar la tabla %1").arg(*r.table),
                 [&] { return buildSummaryTable(*r.table, rows); });
@@ -242,14 +275,18 @@ bool requested(const QCommandLineParser &parser)
 
 bool requested(int argc, char *argv[])
 {
-    static const char *const names[]
-        = { "--search", "--export-cases", "--chart", "--table", "--out" };
+    // The spellings that the parsers accept: "--name" and, as the toolkit's own options are
+    // written, "-name"; either followed by "=value" or not.
+    static const char *const names[] = { "search", "export-cases", "chart", "table", "out" };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             return false; // the rest are file names
+        if (argv[i][0] != '-')
+            continue;
+        const char *word = argv[i] + (argv[i][1] == '-' ? 2 : 1);
         for (const char *name : names) {
             const size_t n = std::strlen(name);
-            if (std::strncmp(argv[i], name, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+            if (std::strncmp(word, name, n) == 0 && (word[n] == '\0' || word[n] == '='))
                 return true;
         }
     }
@@ -261,10 +298,10 @@ int run(const QCommandLineParser &parser, const QString &databasePath)
     try {
         return runRequest(readRequest(parser), databasePath);
     } catch (const UsageError &e) {
-        diagnostics::reportFailure(QString::fromUtf8(e.what()));
+        diagnostics::reportFailure(e.message());
         return 2;
     } catch (const std::exception &e) {
-        diagnostics::reportFailure(QString::fromUtf8(e.what()));
+        diagnostics::reportFailure(messageOf(e));
         return 1;
     }
 }
@@ -278,6 +315,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Exporta casos, gráficos y tablas de la base de datos sin abrir ventanas."));
+    // As the application's own command line: "-chart 3" is "--chart 3".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     addOptions(parser);
     parser.addPositionalArgument(QStringLiteral("BASE"),
@@ -285,7 +324,7 @@ int main(int argc, char *argv[])
                        "trabajo)."),
         QStringLiteral("[BASE]"));
     if (!parser.parse(QCoreApplication::arguments())) {
-        diagnostics::reportFailure(parser.errorText());
+        diagnostics::reportFailure(commandLineError(parser));
         return 2;
     }
     if (parser.isSet(QStringLiteral("help")))

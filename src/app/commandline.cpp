@@ -1,9 +1,15 @@
 #include "app/commandline.h"
 
 #include "app/batch.h"
+#include "data/diagnostics.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -26,6 +32,33 @@ void setApplicationIdentity()
     QCoreApplication::setOrganizationName(QStringLiteral("voranzev"));
     QCoreApplication::setApplicationName(QStringLiteral("voranzev"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORANZEV_VERSION));
+}
+
+void refuseUnreadableSettings()
+{
+    // The files that the settings are read from: the user's, then the system's, each for the
+    // application and for its organization.
+    for (const QString &folder :
+        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        for (const QString &name :
+            { QStringLiteral("/voranzev/voranzev.conf"), QStringLiteral("/voranzev.conf") }) {
+            const QFileInfo file(folder + name);
+            if (!file.exists() || file.isFile())
+                continue;
+            diagnostics::reportFailure(
+                translate("aviso: las preferencias \"%1\" no son un archivo regular; no se leen "
+                          "y las de esta sesión no se guardan")
+                    .arg(QDir::toNativeSeparators(file.filePath())));
+            // A format that reads and writes nothing, in files of another name: the toolkit
+            // never opens the named pipe or device, which could block for ever.
+            const QSettings::Format none = QSettings::registerFormat(
+                QStringLiteral("sin-preferencias"),
+                [](QIODevice &, QSettings::SettingsMap &) { return true; },
+                [](QIODevice &, const QSettings::SettingsMap &) { return false; });
+            QSettings::setDefaultFormat(none);
+            return;
+        }
+    }
 }
 
 void addCommandLineOptions(QCommandLineParser &parser)
@@ -67,17 +100,32 @@ std::optional<int> answerInformationOptions(int &argc, char **argv)
     return 0;
 }
 
+QString commandLineError(const QCommandLineParser &parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return translate("opción desconocida: \"%1\" (voranzev --help muestra las opciones)")
+            .arg(unknown.join(QStringLiteral("\", \"")));
+    // The parser's other errors name the option between quotes: a missing value ("--chart" at
+    // the end) or a value given to an option that takes none ("--help=x").
+    const QString error = parser.errorText();
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    const QString option = quoted.match(error).captured(1);
+    if (option.isEmpty())
+        return translate("línea de órdenes no válida (voranzev --help muestra las opciones)");
+    if (option.contains(QLatin1Char('=')))
+        return translate("%1 no lleva valor (voranzev --help muestra las opciones)")
+            .arg(option.section(QLatin1Char('='), 0, 0));
+    return translate("falta el valor de %1 (voranzev --help muestra las opciones)").arg(option);
+}
+
 CommandLine readCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     addCommandLineOptions(parser);
     CommandLine out;
     if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        out.error = unknown.isEmpty()
-            ? parser.errorText()
-            : translate("opción desconocida: \"%1\" (voranzev --help muestra las opciones)")
-                  .arg(unknown.join(QStringLiteral("\", \"")));
+        out.error = commandLineError(parser);
         return out;
     }
     const QStringList files = parser.positionalArguments();

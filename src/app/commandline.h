@@ -13,6 +13,11 @@ class QCommandLineParser;
 // start of main, before anything reads them.
 void setApplicationIdentity();
 
+// Settings files that are not regular files (a named pipe, a device) are never opened: the
+// settings of the session then start empty and are not kept, which one line on standard error
+// says. Runs after setApplicationIdentity, before anything reads a setting.
+void refuseUnreadableSettings();
+
 // Declares every option and argument of the application. Parsing treats a word after a single
 // dash as a long option (-platform, -style), the toolkit's own form.
 void addCommandLineOptions(QCommandLineParser &parser);
@@ -27,6 +32,9 @@ struct CommandLine {
     QString database; // the ARCHIVO argument; empty when none was given
     QString error; // a usage error, as one line for standard error; empty when none
 };
+
+// A parser's failure as one Spanish line for standard error: an unknown option, a missing value.
+QString commandLineError(const QCommandLineParser &parser);
 
 // Reads the arguments that the application object left after taking the toolkit's own.
 CommandLine readCommandLine(const QStringList &arguments);

@@ -1,5 +1,7 @@
 #include "app/databasefile.h"
 
+#include "data/settingskeys.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +11,6 @@
 namespace {
 
 const QString kDefaultDatabase = QStringLiteral("basededatos.db");
-const QString kLastDatabaseKey = QStringLiteral("baseDeDatos/ultima");
 
 } // namespace
 
@@ -26,12 +27,12 @@ QString chooseDatabase(const QString &argument)
 QString lastDatabase()
 {
     // The user's settings, under the names that setApplicationIdentity gives.
-    return QSettings().value(kLastDatabaseKey).toString();
+    return QSettings().value(settingskeys::kLastDatabase).toString();
 }
 
 void rememberDatabase(const QString &path)
 {
-    QSettings().setValue(kLastDatabaseKey, QFileInfo(path).absoluteFilePath());
+    QSettings().setValue(settingskeys::kLastDatabase, QFileInfo(path).absoluteFilePath());
 }
 
 QString startFolderFor(const QString &path)

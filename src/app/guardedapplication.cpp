@@ -10,11 +10,12 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc &) {
         diagnostics::reportFailure(
-            QStringLiteral("no hubo memoria suficiente; la acción se abandonó"));
+            receiver, QStringLiteral("no hubo memoria suficiente; la acción se abandonó"));
     } catch (const std::exception &e) {
-        diagnostics::reportFailure(QString::fromUtf8(e.what()));
+        diagnostics::reportFailure(receiver, messageOf(e));
     } catch (...) {
-        diagnostics::reportFailure(QStringLiteral("error desconocido; la acción se abandonó"));
+        diagnostics::reportFailure(
+            receiver, QStringLiteral("error desconocido; la acción se abandonó"));
     }
     return false;
 }

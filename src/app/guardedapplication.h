@@ -2,9 +2,10 @@
 
 #include <QApplication>
 
-// The application object. Every action runs inside the delivery of some event (a click, a key,
-// a timer), so this is the one place that catches what an action throws: the action is
-// abandoned with one diagnostic line (diagnostics::reportFailure), and the window goes on.
+// The application object. Every slot that can fail runs its work through diagnostics::runAction,
+// so nothing should reach this; it is the last net under every event's delivery all the same:
+// what escapes is reported for the receiver's window (diagnostics::reportFailure) and the window
+// goes on.
 class GuardedApplication : public QApplication {
     Q_OBJECT
 public:

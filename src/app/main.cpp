@@ -11,7 +11,9 @@
 
 int main(int argc, char *argv[])
 {
+    diagnostics::quietToolkitMessages();
     setApplicationIdentity();
+    refuseUnreadableSettings();
     // A run without a window for exports and figures, with a command line of its own.
     if (batch::requested(argc, argv))
         return batch::main(argc, argv);

@@ -1,36 +1,95 @@
 #include "app/mainwindow.h"
 
 #include "app/casecelldelegate.h"
-#include "data/resourcepath.h"
+#include "app/checklistscontroller.h"
+#include "app/databasefile.h"
+#include "app/exportscontroller.h"
+#include "app/opendatabase.h"
+#include "app/readingstatus.h"
+#include "app/searchpanel.h"
 #include "charts/chartkinds.h"
+#include "charts/chartwindow.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
 #include "data/tablemodel.h"
+#include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/selectionkeeper.h"
+#include "interaction/caserecord.h"
+#include "interaction/contextmenu.h"
+#include "interaction/informationdialogs.h"
+#include "interaction/tablecopy.h"
+#include "interaction/tablehelpers.h"
+#include "data/tsv.h"
+#include "plot/generatorwindow.h"
+#include "plot/plotcanvas.h"
 #include "tables/tabledefinitions.h"
+#include "tables/tabledialog.h"
+#include "ui/appicon.h"
+#include "ui/filtercombobox.h"
+#include "ui/windowfit.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
-#include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QStatusBar>
 
-#include <cstdio>
+namespace {
 
-MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
-    : MainWindow(*database, parent)
+// Return or Enter on the case table opens the record of its current case, as a double-click
+// does; the table has no use of its own for these keys (it edits nothing).
+class EnterOpensRecord : public QObject {
+public:
+    EnterOpensRecord(QAbstractItemView &view, MainWindow &window)
+        : QObject(&window)
+        , view_(view)
+        , window_(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &view_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+            || !view_.currentIndex().isValid())
+            return false;
+        window_.showFichaCaso(view_.currentIndex());
+        return true;
+    }
+
+private:
+    QAbstractItemView &view_;
+    MainWindow &window_;
+};
+
+// Every copy replaces the whole clipboard; with nothing to copy it is left as it was.
+void copyIfAny(QClipboard *clipboard, const QString &text)
 {
-    ownedDb = std::move(database);
+    if (!text.isEmpty())
+        clipboard->setText(text);
 }
 
-MainWindow::MainWindow(const Database &database, QWidget *parent)
+} // namespace
+
+MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
-    , db(&database)
+    , reporter_(new diagnostics::Reporter(this))
+    , clipboard(QApplication::clipboard())
+    , open_(std::make_unique<OpenDatabase>(std::move(database)))
 {
     ui->setupUi(this); // also ticks both check boxes, before any signal is connected
     formTitle = windowTitle();
@@ -43,30 +102,50 @@ MainWindow::MainWindow(const Database &database, QWidget *parent)
              static_cast<QLayout *>(ui->gridLayout) })
         row->setAlignment(Qt::AlignLeft);
     ui->tablaMuestra->setContextMenuPolicy(Qt::CustomContextMenu);
-    clipboard = QApplication::clipboard();
     // A failed action says why where the user looks, as well as on standard error.
-    diagnostics::setFailureListener(
-        [this](const QString &message) { statusBar()->showMessage(message); });
+    connect(reporter_, &diagnostics::Reporter::reported, this,
+        [this](const QString &line) { statusBar()->showMessage(line); });
 }
 
 MainWindow::~MainWindow()
 {
-    diagnostics::setFailureListener({});
+    // The view lets go of the proxy before the session that owns it ends.
+    ui->tablaMuestra->setModel(nullptr);
 }
 
 void MainWindow::startUp()
 {
     addToMenuBar();
-    addDatabaseActions();
-    addExportActions();
-    addReadingAids();
     addSignals();
     populateTable();
     createFilterProxyModel();
     createComboBoxes();
     createHelperModels();
-    finishWindow();
 }
+
+const Database &MainWindow::database() const
+{
+    return open_->database();
+}
+
+CaseSession &MainWindow::session() const
+{
+    if (!open_->session())
+        throw Error(QStringLiteral("los casos aún no se han leído"));
+    return *open_->session();
+}
+
+TableModel *MainWindow::caseModel() const
+{
+    return open_->session() ? &open_->session()->model() : nullptr;
+}
+
+CustomSortFilterProxyModel *MainWindow::proxy() const
+{
+    return open_->session() ? &open_->session()->proxy() : nullptr;
+}
+
+// ---- start-up
 
 void MainWindow::addToMenuBar()
 {
@@ -76,108 +155,336 @@ void MainWindow::addToMenuBar()
     ui->menuBar->addAction(about_Action);
     ui->menuBar->addAction(metodologia_Action);
     ui->menuBar->addAction(citaHow_Action);
-}
 
-QMenu *MainWindow::fileMenu()
-{
-    if (!fileMenu_) {
-        fileMenu_ = new QMenu(tr("Archivo"), this);
-        fileMenu_->setObjectName(QStringLiteral("menuArchivo"));
-        ui->menuBar->insertMenu(about_Action, fileMenu_);
-    }
-    return fileMenu_;
+    // The application's own features, before the three actions of the information dialogs.
+    fileMenu_ = new QMenu(tr("Archivo"), this);
+    fileMenu_->setObjectName(QStringLiteral("menuArchivo"));
+    ui->menuBar->insertMenu(about_Action, fileMenu_);
+    auto *openDatabase = fileMenu_->addAction(tr("Abrir base de datos…"));
+    openDatabase->setObjectName(QStringLiteral("openDatabase_Action"));
+    openDatabase->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    connect(openDatabase, &QAction::triggered, this, &MainWindow::showOpenDatabaseWindow);
+    exports_ = new ExportsController(*this, *fileMenu_, *statusBar());
 }
 
 void MainWindow::addSignals()
 {
     using W = MainWindow;
-    auto comboChanged = qOverload<int>(&QComboBox::currentIndexChanged);
+    search_ = new SearchPanel(*this, *ui->horizontalLayout_2);
+    checklists_ = new ChecklistsController(*this);
+    for (size_t i = 0; i < checklists::kChecklists.size(); ++i) {
+        auto *button = findChild<QPushButton *>(QLatin1String(checklists::kChecklists[i].button));
+        const auto list = static_cast<checklists::Id>(i);
+        connect(button, &QPushButton::clicked, this,
+            [this, list] { act(QString(), [&] { checklists_->open(list); }); });
+    }
     connect(ui->tablaMuestra, &QWidget::customContextMenuRequested, this, &W::contextMenuTabla);
-    connect(ui->chkSentencias, &QCheckBox::stateChanged, this, &W::addFunctionSentencias);
-    connect(ui->chkOCS, &QCheckBox::stateChanged, this, &W::addFunctionOC);
-    connect(ui->nroSentLineEdit, &QLineEdit::textChanged, this, &W::addFunctionNroSent);
-    connect(ui->textInputBuscar, &QLineEdit::textChanged, this, &W::addFunctionCaratula);
-    connect(ui->yearLineEdit, &QLineEdit::textChanged, this, &W::addFunctionYearMin);
-    connect(ui->year2LineEdit, &QLineEdit::textChanged, this, &W::addFunctionYearMax);
-    connect(ui->tipoSentCombo, comboChanged, this, &W::addFunctionTipoSent);
-    connect(ui->artsInvocados, &QLineEdit::textChanged, this, &W::addFunctionArtInvocado);
-    connect(ui->artsViolados, &QLineEdit::textChanged, this, &W::addFunctionArtViolado);
-    connect(ui->menDignidadCombo, comboChanged, this, &W::addFunctionMenDignidad);
-    connect(ui->digIndividuoCombo, comboChanged, this, &W::addFunctionIndivDignidad);
-    connect(ui->digRolButton, &QPushButton::clicked, this, &W::showDigRolWindow);
-    connect(ui->digSujetoButton, &QPushButton::clicked, this, &W::showDigSujetoWindow);
-    connect(ui->temasPrimarios, &QLineEdit::textChanged, this, &W::addFunctionTemaPrimario);
-    connect(ui->temasSecundarios, &QLineEdit::textChanged, this, &W::addFunctionTemaSecundario);
-    connect(ui->citaFallosCombo, comboChanged, this, &W::addFunctionCitaFallos);
-    connect(ui->disidenciaRelevanteCombo, comboChanged, this, &W::addFunctionDisidenciaRelevante);
-    connect(ui->buttonListaTemasSec, &QPushButton::clicked, this, &W::showTemasSecundariosWindow);
+    connect(ui->tablaMuestra, &QAbstractItemView::doubleClicked, this, &W::showFichaCaso);
+    ui->tablaMuestra->installEventFilter(new EnterOpensRecord(*ui->tablaMuestra, *this));
+    installCopyShortcut(*ui->tablaMuestra, [this] { copyTableSlot(QPoint()); });
     connect(ui->graficosButton, &QPushButton::clicked, this, &W::showGraficosWindow);
-    connect(ui->paisesButton, &QPushButton::clicked, this, &W::showPaisesWindow);
+    connect(ui->tablasGenButton, &QPushButton::clicked, this, &W::showTablasWindow);
+    connect(ui->clearSelections, &QPushButton::clicked, this, &W::clearSelections);
     connect(about_Action, &QAction::triggered, this, &W::showAboutWindow);
     connect(citaHow_Action, &QAction::triggered, this, &W::showCitaHowWindow);
     connect(metodologia_Action, &QAction::triggered, this, &W::showMetodologiaWindow);
-    connect(ui->formulasButton, &QPushButton::clicked, this, &W::showFormulasWindow);
-    connect(ui->formulasAbrevButton, &QPushButton::clicked, this, &W::showFormulasAbrevWindow);
-    connect(ui->etiquetasButton, &QPushButton::clicked, this, &W::showEtiquetasWindow);
-    connect(ui->tablasGenButton, &QPushButton::clicked, this, &W::showTablasWindow);
-    connect(ui->clearSelections, &QPushButton::clicked, this, &W::clearSelections);
+
+    std::array<QPushButton *, checklists::kCount> buttons {};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i] = findChild<QPushButton *>(QLatin1String(checklists::kChecklists[i].button));
+    readingStatus_ = new ReadingStatus(*statusBar(), buttons, this);
+    emptyNotice_
+        = new EmptyResultNotice(*ui->tablaMuestra, tr("Ningún caso coincide con la búsqueda"));
+    ui->tipoSentCombo->setFilterName(tr("Tipo de sentencia"));
 }
 
 void MainWindow::populateTable()
 {
-    setCases(loadCases(*db));
-}
-
-void MainWindow::setCases(LoadedCases loaded)
-{
-    for (const QString &warning : loaded.warnings)
-        std::fprintf(stderr, "voranzev: aviso: %s\n", qPrintable(warning));
-    model = new TableModel(
-        std::make_shared<const CaseTable>(std::move(loaded.rows), std::move(loaded.folded)),
-        std::move(loaded.ids), this);
+    QStringList warnings;
+    try {
+        warnings = open_->load();
+    } catch (const DefinitionError &e) {
+        throw StartupError(messageOf(e));
+    }
+    for (const QString &warning : warnings)
+        diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
 }
 
 void MainWindow::createFilterProxyModel()
 {
-    filter_proxy_model = new CustomSortFilterProxyModel(this);
-    filter_proxy_model->setSourceModel(model);
-    ui->tablaMuestra->setModel(filter_proxy_model);
-    ui->tablaMuestra->setItemDelegate(new CaseCellDelegate(ui->tablaMuestra));
-    ui->tablaMuestra->horizontalHeader()->setDefaultSectionSize(250);
-    ui->tablaMuestra->resizeColumnToContents(schema::col::Fecha);
-    for (const schema::ColumnInfo &column : schema::kColumns) {
-        if (!column.shown)
-            ui->tablaMuestra->hideColumn(column.index);
-    }
-    followProxy();
+    showSession();
 }
 
 void MainWindow::createComboBoxes()
 {
-    const auto fill = [](QStringList &member, QStringList items, QComboBox *combo) {
-        member = std::move(items);
+    const auto fill = [](QStringList &member, criteria::Id id, QComboBox *combo) {
+        member = criteria::choices(id);
         combo->addItems(member); // the first item emits currentIndexChanged(0): criterion off
     };
-    fill(comboArraySents,
-        { tr("Todos los tipos de sentencia"), tr("Fondo"), tr("Excepciones Preliminares"),
-            tr("Reparaciones y Costas"), tr("Interpretación"), tr("Cumplimiento de Sentencia"),
-            tr("Opinión Consultiva") },
-        ui->tipoSentCombo);
-    fill(comboArrayDigMencion, { tr("Mención de la Dignidad"), tr("Sí"), tr("No") },
-        ui->menDignidadCombo);
-    fill(comboArrayDigIndividuo,
-        { tr("Dignidad en torno a la concepción del individuo"),
-            tr("Dignidad como igualdad formal en libertad (autonomía)"),
-            tr("Dignidad como valor sustantivo"), tr("No se puede clasificar") },
-        ui->digIndividuoCombo);
-    fill(comboArrayCitaFallo, { tr("¿Cita fallos de la CIDH?"), tr("Sí"), tr("No") },
-        ui->citaFallosCombo);
-    fill(comboArrayDisRelevante, { tr("¿Existe/n disidencia/s relevante/s?"), tr("Sí"), tr("No") },
-        ui->disidenciaRelevanteCombo);
+    fill(comboArraySents, criteria::TipoSent, ui->tipoSentCombo);
+    fill(comboArrayDigMencion, criteria::MenDignidad, ui->menDignidadCombo);
+    fill(comboArrayDigIndividuo, criteria::IndivDignidad, ui->digIndividuoCombo);
+    fill(comboArrayCitaFallo, criteria::CitaFallos, ui->citaFallosCombo);
+    fill(comboArrayDisRelevante, criteria::DisidenciaRelevante, ui->disidenciaRelevanteCombo);
     comboArrayGenGraficos = chartKindNames();
-    try {
-        comboArrayGenTablas = getNamesFromJson(QStringLiteral("table_data.json"));
-    } catch (const std::exception &e) {
-        throw StartupError(e.what());
+    comboArrayGenTablas = open_->tableNames();
+}
+
+void MainWindow::createHelperModels()
+{
+    checklists_->follow(open_->session());
+}
+
+void MainWindow::showSession()
+{
+    CaseSession &cases = session();
+    QTableView *table = ui->tablaMuestra;
+    QItemSelectionModel *oldSelection = table->selectionModel();
+    table->setModel(&cases.proxy());
+    delete oldSelection; // the view made its own for the new proxy and keeps no old one
+    table->setItemDelegate(new CaseCellDelegate(table));
+    table->horizontalHeader()->setDefaultSectionSize(250);
+    table->resizeColumnToContents(schema::col::Fecha);
+    for (const schema::ColumnInfo &column : schema::kColumns)
+        table->setColumnHidden(column.index, !column.shown);
+    new SelectionKeeper(cases.proxy(), *table->selectionModel());
+    readingStatus_->watch(&cases.proxy());
+    emptyNotice_->watch(&cases.proxy());
+    search_->follow(&cases);
+    checklists_->follow(&cases);
+    exports_->follow(&cases);
+    comboArrayGenTablas = open_->tableNames();
+}
+
+// ---- the open database
+
+bool MainWindow::openDatabase(const QString &path)
+{
+    // Everything is read before anything of the window changes, so that a failure leaves the
+    // open database as it was.
+    std::unique_ptr<OpenDatabase> next;
+    const bool read = diagnostics::runAction(this, QString(), [&] {
+        next = std::make_unique<OpenDatabase>(std::make_unique<Database>(path));
+        for (const QString &warning : next->load())
+            diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+    });
+    if (!read)
+        return false;
+    closeOpenDialogs();
+    if (menu) {
+        menu->deleteLater(); // its actions copy from the rows of the old cases
+        menu = nullptr;
     }
+    std::swap(open_, next);
+    showSession();
+    next.reset(); // the old database, its cases and its search end here
+    updateTitle();
+    statusBar()->clearMessage(); // a message about the old database says nothing of this one
+    rememberDatabase(path);
+    return true;
+}
+
+void MainWindow::showOpenDatabaseWindow()
+{
+    const QString path = askDatabaseFile(this, startFolderFor(database().path()));
+    if (!path.isEmpty())
+        openDatabase(path);
+}
+
+void MainWindow::closeOpenDialogs()
+{
+    // Dialogs are modal and run inside the action that opened them; closed here, each returns
+    // to that action once this one ends, and none of them reads the old cases again.
+    for (QDialog *dialog : findChildren<QDialog *>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+void MainWindow::updateTitle()
+{
+    const QFileInfo file(database().path());
+    setWindowFilePath(file.absoluteFilePath());
+    setWindowTitle(
+        tr("%1 (%2) — %3")
+            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()), formTitle));
+}
+
+template <class Action> void MainWindow::act(const QString &what, Action &&action)
+{
+    diagnostics::runAction(this, what, std::forward<Action>(action));
+}
+
+// ---- exports and saved searches
+
+int MainWindow::exportCasesTo(const QString &path)
+{
+    return exports_->exportCasesTo(path);
+}
+
+void MainWindow::saveSearchTo(const QString &path)
+{
+    exports_->saveSearchTo(path);
+}
+
+QString MainWindow::openSearchFrom(const QString &path)
+{
+    return exports_->openSearchFrom(path);
+}
+
+void MainWindow::exportarCasos()
+{
+    exports_->exportarCasos();
+}
+
+void MainWindow::guardarBusqueda()
+{
+    exports_->guardarBusqueda();
+}
+
+void MainWindow::abrirBusqueda()
+{
+    exports_->abrirBusqueda();
+}
+
+// ---- the chart and table windows
+
+void MainWindow::showGraficosWindow()
+{
+    runChartDialog(this, comboArrayGenGraficos,
+        [this](Ui_generador_graficos *ui3, QDialog *widget) { generateGraphic(ui3, widget); });
+}
+
+void MainWindow::generateGraphic(Ui_generador_graficos *, QDialog *widget)
+{
+    GeneratorWindow &window = *GeneratorWindow::of(widget);
+    const int kind = window.chosen();
+    window.discardFigure(); // also when the new chart cannot be drawn
+    act(QStringLiteral("no se puede dibujar el gráfico \"%1\"").arg(window.chosenText()), [&] {
+        const CaseRows rows = session().visibleRows();
+        const QStringList formulas = session().tickedEntries(checklists::FormulasAbrev);
+        if (auto canvas = drawChart(kind, chartData(kind, rows, formulas)))
+            window.showFigure(std::move(canvas), rows.empty());
+    });
+}
+
+void MainWindow::showTablasWindow()
+{
+    runTablasDialog(this, comboArrayGenTablas,
+        [this](Ui_generador_tablas *ui4, QDialog *widget) { generateTable(ui4, widget); });
+}
+
+void MainWindow::generateTable(Ui_generador_tablas *, QDialog *widget)
+{
+    act(QString(), [&] { generateTableIn(*widget, session().visibleRows(), *clipboard); });
+}
+
+// ---- the case table's context menu and the information dialogs
+
+void MainWindow::contextMenuTabla(const QPoint &pos)
+{
+    if (menu)
+        menu->deleteLater(); // an earlier request's menu is never reused
+    menu = buildContextMenu(this,
+        { { tr("Copiar Texto"), [this, pos] { copySlot(pos); } },
+            { tr("Copiar Cita"), [this, pos] { citaSlot(pos); } },
+            { tr("Copiar Texto como Tabla"), [this, pos] { copyTableSlot(pos); } } });
+    menu->popup(QCursor::pos());
+}
+
+void MainWindow::copySlot(const QPoint &)
+{
+    act(QStringLiteral("no se pudo copiar"), [&] {
+        copyIfAny(clipboard, copyText(session().proxy(), shownSelectedIndexes(*ui->tablaMuestra)));
+    });
+}
+
+void MainWindow::copyTableSlot(const QPoint &)
+{
+    act(QStringLiteral("no se pudo copiar"), [&] {
+        copyIfAny(clipboard,
+            writeTsv(copyTableRows(session().proxy(), shownSelectedIndexes(*ui->tablaMuestra))));
+    });
+}
+
+void MainWindow::citaSlot(const QPoint &pos)
+{
+    act(QStringLiteral("no se pudo copiar la cita"), [&] {
+        copyIfAny(clipboard, citationText(session().proxy(), ui->tablaMuestra->rowAt(pos.y())));
+    });
+}
+
+void MainWindow::showFichaCaso(const QModelIndex &index)
+{
+    if (index.isValid())
+        act(QString(), [&] { runCaseRecord(this, session().proxy(), index.row(), *clipboard); });
+}
+
+void MainWindow::showAboutWindow()
+{
+    runAboutDialog(this);
+}
+
+void MainWindow::showMetodologiaWindow()
+{
+    runMetodologiaDialog(this);
+}
+
+void MainWindow::showCitaHowWindow()
+{
+    runCitaHowDialog(this);
+}
+
+// ---- the search panel and the checklists: each slot hands its control to its controller
+
+// clang-format off
+void MainWindow::addFunctionNroSent(const QString &) { search_->controlChanged(criteria::NroSent); }
+void MainWindow::addFunctionCaratula(const QString &) { search_->controlChanged(criteria::Caratula); }
+void MainWindow::addFunctionYearMin(const QString &) { search_->controlChanged(criteria::YearMin); }
+void MainWindow::addFunctionYearMax(const QString &) { search_->controlChanged(criteria::YearMax); }
+void MainWindow::addFunctionSentencias() { search_->controlChanged(criteria::NoSentencias); }
+void MainWindow::addFunctionOC() { search_->controlChanged(criteria::NoOC); }
+void MainWindow::addFunctionTipoSent(int) { search_->controlChanged(criteria::TipoSent); }
+void MainWindow::addFunctionArtInvocado(const QString &) { search_->controlChanged(criteria::ArtInvocado); }
+void MainWindow::addFunctionArtViolado(const QString &) { search_->controlChanged(criteria::ArtViolado); }
+void MainWindow::addFunctionMenDignidad(int) { search_->controlChanged(criteria::MenDignidad); }
+void MainWindow::addFunctionIndivDignidad(int) { search_->controlChanged(criteria::IndivDignidad); }
+void MainWindow::addFunctionTemaPrimario(const QString &) { search_->controlChanged(criteria::TemaPrimario); }
+void MainWindow::addFunctionTemaSecundario(const QString &) { search_->controlChanged(criteria::TemaSecundario); }
+void MainWindow::addFunctionCitaFallos(int) { search_->controlChanged(criteria::CitaFallos); }
+void MainWindow::addFunctionDisidenciaRelevante(int) { search_->controlChanged(criteria::DisidenciaRelevante); }
+void MainWindow::ignorarTildesChanged() { search_->optionChanged(); }
+void MainWindow::clearSelections() { act(QString(), [&] { session().reset(); }); }
+
+void MainWindow::showTemasSecundariosWindow() { checklists_->open(checklists::TemasSecundarios); }
+void MainWindow::showPaisesWindow() { checklists_->open(checklists::Paises); }
+void MainWindow::showDigSujetoWindow() { checklists_->open(checklists::DigSujeto); }
+void MainWindow::showFormulasWindow() { checklists_->open(checklists::Formulas); }
+void MainWindow::showEtiquetasWindow() { checklists_->open(checklists::Etiquetas); }
+void MainWindow::showFormulasAbrevWindow() { checklists_->open(checklists::FormulasAbrev); }
+void MainWindow::showDigRolWindow() { checklists_->open(checklists::DigRol); }
+void MainWindow::temasSecAccepted() { checklists_->accept(checklists::TemasSecundarios); }
+void MainWindow::temasSecRejected() { checklists_->reject(checklists::TemasSecundarios); }
+void MainWindow::paisesAccepted() { checklists_->accept(checklists::Paises); }
+void MainWindow::paisesRejected() { checklists_->reject(checklists::Paises); }
+void MainWindow::digSujetoAccepted() { checklists_->accept(checklists::DigSujeto); }
+void MainWindow::digSujetoRejected() { checklists_->reject(checklists::DigSujeto); }
+void MainWindow::formulasAccepted() { checklists_->accept(checklists::Formulas); }
+void MainWindow::formulasRejected() { checklists_->reject(checklists::Formulas); }
+void MainWindow::etiquetasAccepted() { checklists_->accept(checklists::Etiquetas); }
+void MainWindow::etiquetasRejected() { checklists_->reject(checklists::Etiquetas); }
+void MainWindow::formulasAbrevAccepted() { checklists_->accept(checklists::FormulasAbrev); }
+void MainWindow::formulasAbrevRejected() { checklists_->reject(checklists::FormulasAbrev); }
+void MainWindow::digRolAccepted() { checklists_->accept(checklists::DigRol); }
+void MainWindow::digRolRejected() { checklists_->reject(checklists::DigRol); }
+// clang-format on
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    // The form's size where the screen holds it; the first showing fits it to a smaller screen.
+    if (!event->spontaneous() && !fittedToScreen) {
+        fittedToScreen = true;
+        fitToScreen(*this);
+    }
+    QMainWindow::showEvent(event);
 }

@@ -1,52 +1,54 @@
 #pragma once
 
-#include "charts/chartdata.h"
-#include "filtering/checklists.h"
+#include "data/error.h"
 
 #include <QMainWindow>
 #include <QPoint>
 #include <QStringList>
 
-#include <array>
-#include <functional>
 #include <memory>
 
-class Database;
-struct LoadedCases;
-class TableModel;
-class ChecklistForm;
+class CaseSession;
+class ChecklistsController;
 class CustomSortFilterProxyModel;
+class Database;
+class EmptyResultNotice;
+class ExportsController;
+class FigureWindows;
+class OpenDatabase;
 class QAction;
-class QCheckBox;
 class QClipboard;
-class QModelIndex;
-class ReadingStatus;
 class QDialog;
 class QMenu;
-class QStandardItemModel;
+class QModelIndex;
+class ReadingStatus;
+class SearchPanel;
+class TableModel;
 class Ui_generador_graficos;
 class Ui_generador_tablas;
+namespace diagnostics {
+class Reporter;
+}
 
 namespace Ui {
 class MainWindow;
 }
 
-// A failure of one start-up step; what() is the one-line diagnostic for standard error.
-class StartupError : public std::runtime_error {
+// A failure of one start-up step that is not the database's.
+class StartupError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
-// The application's one top-level window. It owns every long-lived object; its slots are
-// thin adapters from widget events to the subsystems. The slot bodies live in one source
-// file per subsystem (mainwindow_<subsystem>.cpp).
+// The application's one top-level window: the form, the case table and the search panel over
+// one open database, and the controllers that do the work (the search panel, the checklists,
+// exports and saved searches, the figure windows). Its slots are one-line adapters to them.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the form, before any signal is connected, over a database that outlives the window.
-    explicit MainWindow(const Database &db, QWidget *parent = nullptr);
-    // The same over a database that the window owns (and closes when another one replaces it).
-    explicit MainWindow(std::unique_ptr<Database> db, QWidget *parent = nullptr);
+    // Builds the form over database, before any signal is connected; the window owns the
+    // database from now on (and closes it when another one replaces it).
+    explicit MainWindow(std::unique_ptr<Database> database, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The rest of the start-up, in order: menu bar, wiring, loading the cases, the filter proxy,
@@ -54,34 +56,55 @@ public:
     // and StartupError when another step fails.
     void startUp();
 
-    // The database whose cases the window shows.
-    const Database &database() const { return *db; }
-
+    // The open database, its cases and the search over them.
+    const Database &database() const;
+    CaseSession &session() const;
+    TableModel *caseModel() const;
+    CustomSortFilterProxyModel *proxy() const;
     Ui::MainWindow *form() const { return ui.get(); }
-    TableModel *caseModel() const { return model; }
-    CustomSortFilterProxyModel *proxy() const { return filter_proxy_model; }
+    diagnostics::Reporter &reporter() const { return *reporter_; }
 
     // ---- start-up steps (mainwindow.cpp)
     void addToMenuBar();
-    // The "Archivo" drop-down menu of the application's own features, made on first use and put
-    // on the menu bar before the three actions of the information dialogs.
-    QMenu *fileMenu();
+    // The "Archivo" drop-down menu of the application's own features, put on the menu bar before
+    // the three actions of the information dialogs.
+    QMenu *fileMenu() const { return fileMenu_; }
     void addSignals();
-    // Reads every case of the database into the case table model; throws LoadError.
+    // Reads every case of the database; throws LoadError.
     void populateTable();
+    // Shows the cases of the open database through its filter proxy.
     void createFilterProxyModel();
     void createComboBoxes();
-    // The window's own finish, after the steps above (mainwindow_finish.cpp).
-    void finishWindow();
+    // The checklists' entries are the session's; this makes their buttons follow it.
+    void createHelperModels();
 
-    // ---- search criteria (mainwindow_search.cpp)
+    // The entries of the search panel's choice lists, the chart kinds and the table names.
     QStringList comboArraySents;
     QStringList comboArrayDigMencion;
     QStringList comboArrayDigIndividuo;
     QStringList comboArrayCitaFallo;
     QStringList comboArrayDisRelevante;
+    QStringList comboArrayGenGraficos;
+    QStringList comboArrayGenTablas;
+
+    // Opens path and, when every case of it could be read, shows it in place of the open
+    // database: any open dialog is closed, the search panel is neutral, the checklists are made
+    // afresh. When it cannot be read, says why on standard error and in the status bar, and the
+    // open database stays. Returns whether the database changed.
+    bool openDatabase(const QString &path);
+
+    // The visible cases written to path (xlsx or csv, by its extension); returns how many.
+    // Throws FileWriteError.
+    int exportCasesTo(const QString &path);
+    // The search written to path; throws FileWriteError.
+    void saveSearchTo(const QString &path);
+    // Makes the search saved in path the search of the window; the returned notice names the
+    // unticked entries that the database lacks (empty when there are none). Throws
+    // savedsearch::SearchFileError, changing nothing.
+    QString openSearchFrom(const QString &path);
 
 public slots:
+    // The search criteria: each reads its control and hands the value to the session.
     void addFunctionNroSent(const QString &text);
     void addFunctionCaratula(const QString &text);
     void addFunctionYearMin(const QString &text);
@@ -97,40 +120,10 @@ public slots:
     void addFunctionTemaSecundario(const QString &text);
     void addFunctionCitaFallos(int index);
     void addFunctionDisidenciaRelevante(int index);
+    // "Ignorar tildes".
+    void ignorarTildesChanged();
 
-private:
-    // Installs or removes the predicate of criterion id (criteria::Id) for its control's value.
-    void setCriterion(int id, const QString &value);
-    // Puts every control of the search panel back to neutral; each handler removes its predicate.
-    void resetSearchControls();
-
-    // ---- checklists (mainwindow_checklists.cpp)
-public:
-    void createHelperModels();
-    void createListaTemaSecModel();
-    void createListaPaises();
-    void createListaDignenFuncSuj();
-    void createListaFormulas();
-    void createListaEtiquetas();
-    void createListaFormulasAbrev();
-    void createListaDigRol();
-    // The confirmed check states of each checklist, and the working copy its open dialog edits.
-    QStandardItemModel *modelTemasSec = nullptr;
-    QStandardItemModel *modelPaises = nullptr;
-    QStandardItemModel *modelDigenFuncSuj = nullptr;
-    QStandardItemModel *modelFormulas = nullptr;
-    QStandardItemModel *modelEtiquetas = nullptr;
-    QStandardItemModel *modelFormulasAbrev = nullptr;
-    QStandardItemModel *modelDigRol = nullptr;
-    QStandardItemModel *modelTemasSecTemp = nullptr;
-    QStandardItemModel *modelPaisesTemp = nullptr;
-    QStandardItemModel *modelDigenFuncSujTemp = nullptr;
-    QStandardItemModel *modelFormulasTemp = nullptr;
-    QStandardItemModel *modelEtiquetasTemp = nullptr;
-    QStandardItemModel *modelFormulasAbrevTemp = nullptr;
-    QStandardItemModel *modelDigRolTemp = nullptr;
-
-public slots:
+    // The checklists: open, OK, Cancel; and the reset of the whole search.
     void showTemasSecundariosWindow();
     void showPaisesWindow();
     void showDigSujetoWindow();
@@ -154,56 +147,13 @@ public slots:
     void digRolRejected();
     void clearSelections();
 
-private:
-    // The one implementation behind the seven lists (checklists::Id).
-    void buildChecklist(int id);
-    void openChecklist(ChecklistForm form);
-    void acceptChecklist(int id);
-    void rejectChecklist(int id);
-    // Deletes the working copies that the checklist dialogs left behind.
-    void dropChecklistCopies();
-
-    // ---- charts (mainwindow_charts.cpp)
-public:
-    QStringList comboArrayGenGraficos;
-    // Aggregation operation 0 to 9 (ChartOperation) over the cases that the filter proxy shows
-    // now.
-    ChartData getDataForGraphics(int operation, const QVariant &aux = QVariant()) const;
-
-public slots:
+    // The chart and table windows.
     void showGraficosWindow();
     void generateGraphic(Ui_generador_graficos *ui3, QDialog *widget);
-
-    // ---- summary tables (mainwindow_tables.cpp)
-public:
-    QStringList comboArrayGenTablas;
-
-public slots:
     void showTablasWindow();
     void generateTable(Ui_generador_tablas *ui4, QDialog *widget);
 
-    // ---- the open database (mainwindow_database.cpp)
-public:
-    // Puts "Abrir base de datos…" (Ctrl+O) in the "Archivo" menu.
-    void addDatabaseActions();
-    // Opens path and, when every case of it could be read, rebuilds the window on it: any open
-    // dialog is closed, the search panel is neutral, the checklists are made afresh, and the old
-    // database is left behind entirely. When it cannot be read, says why on standard error and
-    // in the status bar, and the open database stays. Returns whether the database changed.
-    bool openDatabase(const QString &path);
-
-public slots:
-    void showOpenDatabaseWindow();
-
-private:
-    // Installs the loaded cases as the window's case table model.
-    void setCases(LoadedCases loaded);
-    void closeOpenDialogs();
-    // The window title: the open file and its folder, then the application's title.
-    void updateTitle();
-
-    // ---- context menu and information dialogs (mainwindow_interaction.cpp)
-public slots:
+    // The case table's context menu and the information dialogs.
     void contextMenuTabla(const QPoint &pos);
     void copySlot(const QPoint &pos);
     void copyTableSlot(const QPoint &pos);
@@ -211,75 +161,42 @@ public slots:
     void showAboutWindow();
     void showMetodologiaWindow();
     void showCitaHowWindow();
-
-    // ---- reading aids (mainwindow_reading.cpp)
-public:
-    // The case counter and the checklist buttons' figures (ReadingStatus), the case record
-    // opened from the table, and the "Ignorar tildes" option of the search panel.
-    void addReadingAids();
-
-public slots:
     // Opens the record of the case at index of the table (a view row of the proxy).
     void showFichaCaso(const QModelIndex &index);
-    // Searches the free-text fields again under the "Ignorar tildes" option as it is now.
-    void ignorarTildesChanged();
 
-private:
-    // Whether the free-text criteria ignore accents now.
-    bool ignoringAccents() const;
-    // Points the reading aids at the proxy that createFilterProxyModel has just made.
-    void followProxy();
-    QCheckBox *chkIgnorarTildes = nullptr;
-    ReadingStatus *readingStatus = nullptr;
-
-    // ---- exports and saved searches (mainwindow_exports.cpp)
-public:
-    // Puts "Exportar casos…", "Guardar búsqueda…" and "Abrir búsqueda…" in the "Archivo" menu.
-    void addExportActions();
-    // The visible cases written to path, in the format its extension names (xlsx or csv);
-    // returns how many. Throws FileWriteError.
-    int exportCasesTo(const QString &path);
-    // The search panel and checklists written to path; throws FileWriteError.
-    void saveSearchTo(const QString &path);
-    // Sets the search panel and checklists as path says, through their handlers, after
-    // resetting them. Unticked entries that the database lacks are ignored; the returned notice
-    // names them (empty when there are none). A file that cannot be used throws
-    // savedsearch::SearchFileError and changes nothing.
-    QString openSearchFrom(const QString &path);
-
-public slots:
+    // The "Archivo" menu.
+    void showOpenDatabaseWindow();
     void exportarCasos();
     void guardarBusqueda();
     void abrirBusqueda();
-
-private:
-    // Asks for a file to save (title, filters, suggested name, remembered folder) and writes it
-    // with write, which returns the status bar's message; a failure is reported as failure
-    // ("%1": the file, "%2": why).
-    void saveThroughChooser(const QString &title, const QStringList &filters, const QString &name,
-        const QString &folder, const QString &failure,
-        const std::function<QString(const QString &)> &write);
-    // What a confirmed checklist dialog does, with the given entries unticked (checklists::Id).
-    void confirmChecklistWith(int id, const QStringList &unticked);
-    // The seven checklist models, in the order of checklists::kChecklists.
-    std::array<const QStandardItemModel *, checklists::kCount> checklistModels() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Shows the session of the open database: the table, the search panel, the checklists and
+    // the counters follow it from now on.
+    void showSession();
+    // The window title: the open file and its folder, then the application's title.
+    void updateTitle();
+    void closeOpenDialogs();
+    // Runs action as a slot's work: a failure abandons it and is reported.
+    template <class Action> void act(const QString &what, Action &&action);
+
     std::unique_ptr<Ui::MainWindow> ui;
-    std::unique_ptr<Database> ownedDb; // null while the database is one lent to the window
-    const Database *db = nullptr;
+    diagnostics::Reporter *reporter_;
     QString formTitle; // the application's title, from the form
-    QClipboard *clipboard = nullptr;
+    QClipboard *clipboard;
+    std::unique_ptr<OpenDatabase> open_;
+    SearchPanel *search_ = nullptr;
+    ChecklistsController *checklists_ = nullptr;
+    ExportsController *exports_ = nullptr;
+    ReadingStatus *readingStatus_ = nullptr;
+    EmptyResultNotice *emptyNotice_ = nullptr;
+    QMenu *fileMenu_ = nullptr;
     QAction *about_Action = nullptr;
     QAction *metodologia_Action = nullptr;
     QAction *citaHow_Action = nullptr;
-    TableModel *model = nullptr;
-    CustomSortFilterProxyModel *filter_proxy_model = nullptr;
-    QMenu *menu = nullptr;
-    QMenu *fileMenu_ = nullptr;
-    QAction *openDatabase_Action = nullptr;
+    QMenu *menu = nullptr; // the case table's context menu, made at each request
     bool fittedToScreen = false;
 };

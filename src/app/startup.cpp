@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
-#include "data/resourcepath.h"
+#include "ui/appicon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/schema.h"
+#include "data/textutil.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,8 +32,8 @@ struct CaseRow {
         if (slot < 0)
             return cells[static_cast<size_t>(column)];
         const quint32 start = slot == 0 ? utf8Start : utf8Ends[static_cast<size_t>(slot) - 1];
-        return QString::fromUtf8(utf8.constData() + start,
-            static_cast<int>(utf8Ends[static_cast<size_t>(slot)] - start));
+        return text::fromUtf8(utf8.constData() + start,
+            static_cast<qsizetype>(utf8Ends[static_cast<size_t>(slot)] - start));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "data/filesafety.h"
 #include "data/textutil.h"
 
 #include <QDir>
@@ -19,11 +20,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <cstdio>
-
-LoadError::LoadError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
 
 namespace {
 
@@ -47,6 +43,49 @@ QByteArray fileUri(const QString &path, const char *parameters)
     return "file://" + QUrl::toPercentEncoding(absolute, "/:") + '?' + parameters;
 }
 
+// What SQLite's result code means for the reader, in Spanish, with SQLite's own text after it.
+QString sqliteReason(int code, const char *message)
+{
+    QString meaning;
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+        meaning = QStringLiteral("no es una base de datos SQLite");
+        break;
+    case SQLITE_CORRUPT:
+        meaning = QStringLiteral("el archivo está dañado");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        meaning = QStringLiteral("otro programa la tiene bloqueada");
+        break;
+    case SQLITE_READONLY:
+        // A journal left by a writer that stopped mid-way: only a writer can roll it back.
+        meaning = QStringLiteral("tiene una transacción sin terminar que solo el programa que la "
+                                 "escribe puede deshacer; ábrala una vez con ese programa");
+        break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        meaning = QStringLiteral("no se puede abrir el archivo");
+        break;
+    case SQLITE_IOERR:
+        meaning = QStringLiteral("error de lectura del disco");
+        break;
+    case SQLITE_NOMEM:
+        meaning = QStringLiteral("no hay memoria suficiente");
+        break;
+    default:
+        meaning = QStringLiteral("error de SQLite");
+        break;
+    }
+    return QStringLiteral("%1 (SQLite: %2)").arg(meaning, QString::fromUtf8(message));
+}
+
+QString sqliteReason(sqlite3 *db)
+{
+    return sqliteReason(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+}
+
 } // namespace
 
 Database::Database(const QString &path)
@@ -60,6 +99,12 @@ Database::Database(const QString &path)
                                        "de trabajo \"%2\"")
                             .arg(path, QDir::currentPath()));
     }
+    // Before anything opens it: opening a named pipe waits for ever for a writer.
+    if (const QString problem = filesafety::inputProblem(path); !problem.isEmpty()) {
+        throw LoadError(QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
+                            .arg(info.absoluteFilePath(), problem));
+    }
+    protected_ = std::make_unique<filesafety::ProtectedInput>(path);
     // Read-only and without SQLITE_OPEN_CREATE: the database is never created or written. In
     // write-ahead-log mode even a reader creates "-wal" and "-shm" files beside the database,
     // and leaves them there; so such a file is read as immutable when no other program has its
@@ -67,7 +112,7 @@ Database::Database(const QString &path)
     // without its shared memory.
     QByteArray name = QFile::encodeName(path);
     int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    if (info.isFile() && walHeader(path)) {
+    if (walHeader(path)) {
         const bool log = QFileInfo::exists(path + QStringLiteral("-wal"));
         const bool shared = QFileInfo::exists(path + QStringLiteral("-shm"));
         if (log && !shared) {
@@ -83,12 +128,17 @@ Database::Database(const QString &path)
             modified_ = info.lastModified();
             name = fileUri(path, "immutable=1");
             flags |= SQLITE_OPEN_URI;
+        } else {
+            // The shared memory is only read: when no writer holds it (one that crashed left it)
+            // SQLite would rebuild it, and with a writer it would mark its reading there. Read
+            // only, SQLite reads the log into memory of its own instead.
+            name = fileUri(path, "readonly_shm=1");
+            flags |= SQLITE_OPEN_URI;
         }
     }
     const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why
-            = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString why = db_ ? sqliteReason(db_) : sqliteReason(rc, sqlite3_errstr(rc));
         sqlite3_close(db_);
         db_ = nullptr;
         throw LoadError(QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
@@ -142,7 +192,7 @@ Statement::Statement(const Database &db, const char *sql)
 {
     db.startClock();
     if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db.handle()));
+        const QString why = sqliteReason(db.handle());
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         throw LoadError(QStringLiteral("no se puede leer la tabla principal de \"%1\" (%2): %3")
@@ -167,8 +217,8 @@ bool Statement::step()
                                        "interrumpió")
                             .arg(db_.path()));
     }
-    throw LoadError(QStringLiteral("error al leer \"%1\": %2")
-                        .arg(db_.path(), QString::fromUtf8(sqlite3_errmsg(db_.handle()))));
+    throw LoadError(
+        QStringLiteral("error al leer \"%1\": %2").arg(db_.path(), sqliteReason(db_.handle())));
 }
 
 int Statement::columnCount() const
@@ -227,7 +277,7 @@ QString decodeUtf8(const char *p, int n, int &malformed)
 {
     if (!text::validUtf8(p, n))
         ++malformed;
-    return QString::fromUtf8(p, n);
+    return text::fromUtf8(p, n);
 }
 
 QString columnText(sqlite3_stmt *stmt, int column)
@@ -235,7 +285,7 @@ QString columnText(sqlite3_stmt *stmt, int column)
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
     if (!p)
         return QString(); // NULL reads as empty text everywhere
-    return QString::fromUtf8(p, sqlite3_column_bytes(stmt, column));
+    return text::fromUtf8(p, sqlite3_column_bytes(stmt, column));
 }
 
 // The shown dates of the cases, one string per calendar day: many cases share their day.
@@ -288,7 +338,7 @@ struct Batch {
 
 QString cellText(const Batch &b, const RawCell &cell)
 {
-    return QString::fromUtf8(b.bytes.data() + cell.offset, cell.size);
+    return text::fromUtf8(b.bytes.data() + cell.offset, cell.size);
 }
 
 // A whole number stored as INTEGER, as an integral REAL or as decimal text.

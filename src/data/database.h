@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/error.h"
 #include "data/caserow.h"
 #include "data/casetable.h"
 
@@ -8,23 +9,30 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace filesafety {
+class ProtectedInput;
+}
+
 // A failure to open or read the case database; what() is a one-line Spanish diagnostic.
-class LoadError : public std::runtime_error {
+class LoadError : public Error {
 public:
-    explicit LoadError(const QString &message);
+    using Error::Error;
 };
 
 // The process-wide, read-only connection to the case database. It never creates the file,
 // never writes to it, and never creates a journal, log or shared-memory file beside it: a
 // database in write-ahead-log mode whose log is absent is read as immutable, one whose log and
-// shared memory another program holds open is read through them, and one whose log was left
-// without its shared memory is refused (reading it would create that file).
+// shared memory are left is read through them without writing either (the shared memory only
+// read), and one whose log was left without its shared memory is refused (reading it would
+// create that file). Only a regular file is opened; while the connection lives no output of the
+// application may replace the file.
 class Database {
 public:
     // Opens path read-only; throws LoadError when the file is missing or cannot be opened.
@@ -47,6 +55,7 @@ public:
 private:
     static int progress(void *self);
 
+    std::unique_ptr<filesafety::ProtectedInput> protected_;
     sqlite3 *db_ = nullptr;
     QString path_;
     bool immutable_ = false;

@@ -1,30 +1,69 @@
 #include "data/diagnostics.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace diagnostics {
 
 namespace {
-std::function<void(const QString &)> &listener()
+
+QString oneLine(QString message)
 {
-    static std::function<void(const QString &)> current;
-    return current;
+    return message.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
+
+Reporter *reporterOf(const QObject *context)
+{
+    for (const QObject *o = context; o; o = o->parent()) {
+        if (auto *reporter = o->findChild<Reporter *>(QString(), Qt::FindDirectChildrenOnly))
+            return reporter;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void writeLine(const QString &message)
+{
+    std::fprintf(stderr, "voranzev: %s\n", oneLine(message).toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+Reporter::Reporter(QObject *window)
+    : QObject(window)
+{
+}
+
+void Reporter::report(const QString &message)
+{
+    writeLine(message);
+    emit reported(oneLine(message));
+}
+
+void reportFailure(const QObject *context, const QString &message)
+{
+    if (Reporter *reporter = reporterOf(context))
+        reporter->report(message);
+    else
+        writeLine(message);
+}
 
 void reportFailure(const QString &message)
 {
-    QString line = message;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fprintf(stderr, "voranzev: %s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-    if (listener())
-        listener()(line);
+    writeLine(message);
 }
 
-void setFailureListener(std::function<void(const QString &)> l)
+void quietToolkitMessages()
 {
-    listener() = std::move(l);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtCriticalMsg && type != QtFatalMsg)
+            return;
+        writeLine(QStringLiteral("error del sistema gráfico: ") + message);
+    });
 }
 
 } // namespace diagnostics

@@ -1,18 +1,68 @@
 #pragma once
 
+#include "data/error.h"
+
+#include <QObject>
 #include <QString>
 
-#include <functional>
+#include <new>
 
-// How a failure inside an action reaches the user: one line on standard error, and the same
-// text for whoever listens (the main window shows it in its status bar). The action is then
-// abandoned; the application goes on.
+// How a failure inside an action reaches the user: one line on standard error and, when the
+// action belongs to a window, the same text in that window's status bar (its Reporter). The
+// action is then abandoned; the application goes on.
 namespace diagnostics {
 
-// Writes "voranzev: message" as one line (line breaks become spaces) and tells the listener.
+// Writes "voranzev: message" on standard error as one line (line breaks become spaces).
+void writeLine(const QString &message);
+
+// Tells a window's user of each failure of the actions under it. A window makes one as its
+// child; the failures of every object under the window (dialogs, toolbars) reach it.
+class Reporter : public QObject {
+    Q_OBJECT
+public:
+    explicit Reporter(QObject *window);
+
+    // Writes the line on standard error and tells whoever listens.
+    void report(const QString &message);
+
+signals:
+    void reported(const QString &line);
+};
+
+// Reports message through the reporter of context's window (the nearest one among context and
+// its parents); without one, on standard error only.
+void reportFailure(const QObject *context, const QString &message);
+// The same for a failure that belongs to no window (start-up, the command line).
 void reportFailure(const QString &message);
 
-// Who is told of each failure after it is written; an empty function tells nobody.
-void setFailureListener(std::function<void(const QString &)> listener);
+// Runs action; a failure that it throws abandons it and is reported for context as
+// "what: reason" (the reason alone when what is empty). Returns whether it ran to its end. No
+// exception leaves it: this is what every slot that can fail runs its work through.
+template <class Action>
+bool runAction(const QObject *context, const QString &what, Action &&action) noexcept
+{
+    QString reason;
+    try {
+        action();
+        return true;
+    } catch (const std::bad_alloc &) {
+        reason = QStringLiteral("no hubo memoria suficiente");
+    } catch (const std::exception &e) {
+        reason = messageOf(e);
+    } catch (...) {
+        reason = QStringLiteral("error desconocido");
+    }
+    try {
+        reportFailure(context, what.isEmpty() ? reason : what + QStringLiteral(": ") + reason);
+    } catch (...) {
+        // Nothing more can be said without memory; the action is abandoned all the same.
+    }
+    return false;
+}
+
+// From now on the toolkit's debug, information and warning messages (its own, and those of the
+// libraries it reads images with) are not written: every failure is one line of the
+// application's own, which says what the user needs. A critical message still is, as one line.
+void quietToolkitMessages();
 
 } // namespace diagnostics

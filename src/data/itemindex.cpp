@@ -2,6 +2,8 @@
 
 #include "data/textutil.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 #include <string_view>
@@ -11,18 +13,20 @@ ItemIndex::ItemIndex(const std::vector<CaseRow> &rows, int column, listrules::Ru
     : column_(column)
     , rule_(rule)
 {
-    // Cells that share their text (the loader shares repeated values) are cut once; items get
-    // provisional ids in the order they are met, then the ids of their code-point order.
-    std::unordered_map<const QChar *, quint32> cellOfText;
+    // Cells of the same text are cut once; items get provisional ids in the order they are met,
+    // then the ids of their code-point order. Cells are told apart by their text: the loader
+    // shares a repeated value's buffer between rows, but a column kept as UTF-8 gives a new one
+    // for every row, which may take the freed place of another's.
+    QHash<QString, quint32> cellOfText;
     std::unordered_map<std::u16string_view, quint32> provisional;
     std::vector<QStringView> met;
     cellOf_.resize(rows.size());
     starts_.push_back(0);
     for (size_t r = 0; r < rows.size(); ++r) {
-        const QString &cell = rows[r].text(column);
-        const auto [known, fresh]
-            = cellOfText.try_emplace(cell.constData(), static_cast<quint32>(starts_.size() - 1));
-        if (fresh) {
+        const QString cell = rows[r].text(column);
+        auto known = cellOfText.find(cell);
+        if (known == cellOfText.end()) {
+            known = cellOfText.insert(cell, static_cast<quint32>(starts_.size() - 1));
             listrules::forEachItem(cell, rule, [&](QStringView item) {
                 const std::u16string_view key(
                     reinterpret_cast<const char16_t *>(item.utf16()), size_t(item.size()));
@@ -34,7 +38,7 @@ ItemIndex::ItemIndex(const std::vector<CaseRow> &rows, int column, listrules::Ru
             });
             starts_.push_back(static_cast<quint32>(ids_.size()));
         }
-        cellOf_[r] = known->second;
+        cellOf_[r] = known.value();
     }
 
     std::vector<quint32> order(met.size());

@@ -41,16 +41,12 @@ public:
         const quint32 cell = cellOf_[static_cast<size_t>(row)];
         return { ids_.data() + starts_[cell], ids_.data() + starts_[cell + 1] };
     }
-    // Rows whose cells hold the same text share one cell number: work that depends on the cell
-    // alone can be done once per cell.
-    int cellOf(int row) const { return static_cast<int>(cellOf_[static_cast<size_t>(row)]); }
-    int cellCount() const { return static_cast<int>(starts_.size()) - 1; }
 
 private:
     int column_;
     listrules::Rule rule_;
     QStringList items_;
-    std::vector<quint32> cellOf_; // per row, its cell
+    std::vector<quint32> cellOf_; // per row, its cell: rows of the same text share one
     std::vector<quint32> starts_; // per cell, where its ids start in ids_; one more at the end
     std::vector<quint32> ids_;
 };

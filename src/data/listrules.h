@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/caserow.h"
-
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -96,16 +94,4 @@ template <class Visit> void forEachItem(QStringView cell, Rule rule, Visit &&vis
 // The items of cell under rule, as texts.
 QStringList items(QStringView cell, Rule rule);
 
-// The distinct items of column over rows under rule, sorted by code point.
-QStringList distinctItems(const CaseRows &rows, int column, Rule rule);
-
 } // namespace listrules
-
-// The period-list rule: the items of a period list ("a. b. c.").
-QStringList sanitizeListInfo(const QString &text);
-// The semicolon-list rule: the items of a semicolon list ("a;b;c").
-QStringList sanitizeListInfo2(const QString &text);
-
-// The distinct items of a multi-valued column over rows: every cell cut at separator (". " or
-// ", "), each piece cleaned as a period-list piece, sorted by code point.
-QStringList createListofSeparatedFields(const CaseRows &rows, int column, QStringView separator);

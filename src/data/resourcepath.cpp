@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPixmap>
 
 static QString &overrideDir()
 {
@@ -27,15 +26,6 @@ QString resourceDirectory()
             return QDir::cleanPath(installed);
     }
     return QDir::currentPath();
-}
-
-QIcon applicationIcon()
-{
-    const QPixmap pixmap(resource_path(QStringLiteral("Tarnelo.ico")));
-    QIcon icon;
-    if (!pixmap.isNull())
-        icon.addPixmap(pixmap, QIcon::Normal, QIcon::Off);
-    return icon;
 }
 
 QString resource_path(const QString &name)

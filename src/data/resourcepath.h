@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 
 // The directory that holds the application's data files (icons, font, JSON definitions):
@@ -10,11 +9,6 @@ QString resourceDirectory();
 
 // The resource directory joined with a bare file name. Nothing checks that the file exists.
 QString resource_path(const QString &name);
-
-// The window icon "Tarnelo.ico" of the resource directory, for the normal mode and the off
-// state; a null icon when the file is missing or unreadable, so that the window simply has
-// no icon of its own.
-QIcon applicationIcon();
 
 // Makes every later lookup use dir (tests give each run its own resource directory);
 // an empty dir restores the normal rule.

@@ -22,7 +22,6 @@ public:
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     const CaseRow &row(int n) const { return table_->row(n); }
-    QString getItem(int row, int column) const { return this->row(row).text(column); }
     const std::vector<CaseRow> &rows() const { return table_->rows(); }
     // The cases with their folded text and item indexes; shared with whatever computes on them.
     const CaseTable &table() const { return *table_; }

@@ -1,23 +1,21 @@
 #include "data/tabularfile.h"
 
+#include "data/quietstderr.h"
 #include "data/tsv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <string>
-
-FileWriteError::FileWriteError(const QString &reason)
-    : std::runtime_error(reason.toStdString())
-{
-}
 
 namespace {
 
@@ -59,39 +57,61 @@ int longestLine(const QString &text)
     return std::max(longest, current);
 }
 
-std::vector<double> columnWidths(const Sheet &sheet)
-{
-    std::vector<int> chars(static_cast<size_t>(sheet.header.size()), 0);
-    const auto widen = [&chars](int column, const QString &text) {
-        if (static_cast<size_t>(column) >= chars.size())
-            chars.resize(static_cast<size_t>(column) + 1, 0);
-        int &c = chars[static_cast<size_t>(column)];
+class ColumnWidths {
+public:
+    void add(int column, const QString &text)
+    {
+        if (static_cast<size_t>(column) >= chars_.size())
+            chars_.resize(static_cast<size_t>(column) + 1, 0);
+        int &c = chars_[static_cast<size_t>(column)];
         c = std::max(c, longestLine(text));
-    };
-    for (int c = 0; c < sheet.header.size(); ++c)
-        widen(c, sheet.header.at(c));
-    for (const QVector<SheetCell> &row : sheet.rows) {
-        for (int c = 0; c < row.size(); ++c)
-            widen(c, row.at(c).text);
     }
-    std::vector<double> widths;
-    for (int c : chars)
-        widths.push_back(std::clamp(c + 2.0, kMinimumWidth, kMaximumWidth));
-    return widths;
+    std::vector<double> widths() const
+    {
+        std::vector<double> out;
+        for (int c : chars_)
+            out.push_back(std::clamp(c + 2.0, kMinimumWidth, kMaximumWidth));
+        return out;
+    }
+
+private:
+    std::vector<int> chars_;
+};
+
+// The spreadsheet's row and column of a cell, in the user's terms.
+QString cellName(lxw_row_t row, lxw_col_t column)
+{
+    return QStringLiteral("la celda de la fila %1, columna %2").arg(row + 1).arg(column + 1);
 }
 
-// A cell that could not be written, in the user's terms: the spreadsheet's row and column.
+QString tooLong(lxw_row_t row, lxw_col_t column)
+{
+    return QStringLiteral("el texto de %1 supera los 32 767 caracteres que admite una celda de "
+                          "XLSX (el formato CSV lo guarda entero)")
+        .arg(cellName(row, column));
+}
+
+// The longest text of a cell, in UTF-16 units as a spreadsheet counts them.
+constexpr int kMaximumCellText = 32767;
+
+// A cell that could not be written.
 QString cellError(lxw_error error, lxw_row_t row, lxw_col_t column)
 {
-    const QString where
-        = QStringLiteral("la celda de la fila %1, columna %2").arg(row + 1).arg(column + 1);
-    if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
-        return QStringLiteral("el texto de %1 supera los 32 767 caracteres que admite una celda de "
-                              "XLSX (el formato CSV lo guarda entero)")
-            .arg(where);
-    }
+    if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        return tooLong(row, column);
     return QStringLiteral("no se pudo escribir %1 del libro XLSX: %2")
-        .arg(where, QString::fromUtf8(lxw_strerror(error)));
+        .arg(cellName(row, column), QString::fromUtf8(lxw_strerror(error)));
+}
+
+// A workbook reads "_x0041_" in a text as the character it names; an underscore that starts
+// such a sequence is written as the escape of itself, "_x005F_", so that the text reads back
+// as it was.
+QString withEscapedUnderscores(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return QString(text).replace(escape, QStringLiteral("_x005F_"));
 }
 
 // The workbook's cells, written in order; the first failure is kept and ends the writing.
@@ -109,13 +129,12 @@ public:
 
     bool failed() const { return !error_.isEmpty(); }
     const QString &error() const { return error_; }
+    std::vector<double> widths() const { return widths_.widths(); }
 
     void header(const QStringList &texts)
     {
         for (int c = 0; c < texts.size() && !failed(); ++c)
-            check(worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(c),
-                      texts.at(c).toUtf8().constData(), bold_),
-                0, static_cast<lxw_col_t>(c));
+            text(0, static_cast<lxw_col_t>(c), texts.at(c), bold_);
     }
 
     void cell(lxw_row_t row, lxw_col_t column, const SheetCell &cell)
@@ -130,13 +149,31 @@ public:
             lxw_datetime when { date->year(), date->month(), date->day(), 0, 0, 0.0 };
             check(worksheet_write_datetime(sheet_, row, column, &when, date_), row, column);
         } else if (!cell.text.isEmpty()) {
-            check(worksheet_write_string(
-                      sheet_, row, column, cell.text.toUtf8().constData(), nullptr),
-                row, column);
+            text(row, column, cell.text, nullptr);
         }
+        widths_.add(static_cast<int>(column), cell.text);
     }
 
 private:
+    void text(lxw_row_t row, lxw_col_t column, const QString &text, lxw_format *format)
+    {
+        widths_.add(static_cast<int>(column), text);
+        // A spreadsheet counts a cell's characters in UTF-16 units, as QString does.
+        if (text.size() > kMaximumCellText) {
+            error_ = tooLong(row, column);
+            return;
+        }
+        if (text.contains(QChar(0))) {
+            error_ = QStringLiteral("el texto de %1 contiene un carácter nulo (U+0000), que una "
+                                    "celda de XLSX no admite (el formato CSV lo guarda entero)")
+                         .arg(cellName(row, column));
+            return;
+        }
+        check(worksheet_write_string(
+                  sheet_, row, column, withEscapedUnderscores(text).toUtf8().constData(), format),
+            row, column);
+    }
+
     void check(lxw_error error, lxw_row_t row, lxw_col_t column)
     {
         if (error != LXW_NO_ERROR && !failed())
@@ -160,8 +197,113 @@ private:
     lxw_format *bold_ = nullptr;
     lxw_format *date_ = nullptr;
     std::map<std::string, lxw_format *> numberFormats_;
+    ColumnWidths widths_;
     QString error_;
 };
+
+// Writes the workbook of source to the file at path (the library writes by name), row by row:
+// in the library's constant-memory mode each row leaves memory once written.
+void writeWorkbook(const QString &path, const SheetSource &source)
+{
+    if (source.rowCount >= static_cast<qsizetype>(LXW_ROW_MAX)) {
+        throw FileWriteError(QStringLiteral("una hoja de XLSX admite a lo sumo %1 filas de datos "
+                                            "y hay %2 (el formato CSV no tiene ese límite)")
+                                 .arg(LXW_ROW_MAX - 1)
+                                 .arg(source.rowCount));
+    }
+    // The library prints its failures itself, in lines of its own; they are reported here.
+    const QuietStderr quiet;
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    // The library takes file names in UTF-8 on every system.
+    lxw_workbook *book = workbook_new_opt(path.toUtf8().constData(), &options);
+    if (!book)
+        throw FileWriteError(QStringLiteral("no se puede crear el libro XLSX"));
+    const QByteArray name = source.name.toUtf8();
+    lxw_worksheet *worksheet
+        = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.constData());
+    if (!worksheet) {
+        workbook_close(book);
+        throw FileWriteError(QStringLiteral("nombre de hoja no válido: \"%1\"").arg(source.name));
+    }
+    SheetWriter writer(book, worksheet);
+    writer.header(source.header);
+    worksheet_freeze_panes(worksheet, 1, 0);
+    QVector<SheetCell> row;
+    for (qsizetype r = 0; r < source.rowCount && !writer.failed(); ++r) {
+        source.row(r, row);
+        for (int c = 0; c < row.size() && !writer.failed(); ++c)
+            writer.cell(static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row.at(c));
+    }
+    const std::vector<double> widths = writer.widths();
+    for (size_t c = 0; c < widths.size(); ++c)
+        worksheet_set_column(
+            worksheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
+    const lxw_error closed = workbook_close(book); // also frees the workbook
+    const int error = errno; // what the system said of the library's last write
+    if (writer.failed())
+        throw FileWriteError(writer.error());
+    if (closed != LXW_NO_ERROR)
+        throw FileWriteError(QStringLiteral("no se pudo componer el libro XLSX; puede que el disco "
+                                            "esté lleno (%1: %2)")
+                                 .arg(QString::fromUtf8(lxw_strerror(closed)),
+                                     QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// A file that the workbook library writes by name: beside the target, so that it goes with it,
+// and removed on every path.
+class WorkbookFile {
+public:
+    explicit WorkbookFile(const QString &folder)
+        : file_(folder + QStringLiteral("/.voranzev-XXXXXX.xlsx"))
+    {
+        if (!file_.open())
+            throw FileWriteError(
+                QStringLiteral("no se puede crear un archivo temporal en \"%1\": %2")
+                    .arg(native(folder), file_.errorString()));
+        file_.close();
+    }
+    QString path() const { return file_.fileName(); }
+
+    // Its bytes to out, block by block.
+    void copyTo(filesafety::AtomicFile &out)
+    {
+        QFile written(file_.fileName());
+        if (!written.open(QIODevice::ReadOnly))
+            throw FileWriteError(QStringLiteral("no se puede leer el libro XLSX compuesto: %1")
+                                     .arg(written.errorString()));
+        QByteArray block;
+        while (!(block = written.read(1 << 20)).isEmpty())
+            out.write(block);
+        if (written.error() != QFileDevice::NoError)
+            throw FileWriteError(QStringLiteral("no se puede leer el libro XLSX compuesto: %1")
+                                     .arg(written.errorString()));
+    }
+
+private:
+    QTemporaryFile file_;
+};
+
+void writeCsv(const SheetSource &source, const std::function<void(const QByteArray &)> &sink)
+{
+    sink(QByteArrayLiteral("\xEF\xBB\xBF") + csvText({ source.header }).toUtf8());
+    // A few hundred rows at a time: few calls, little memory.
+    constexpr qsizetype kRows = 256;
+    QVector<QStringList> records;
+    QVector<SheetCell> row;
+    for (qsizetype r = 0; r < source.rowCount; ++r) {
+        source.row(r, row);
+        QStringList texts;
+        texts.reserve(row.size());
+        for (const SheetCell &cell : row)
+            texts << cell.text;
+        records << texts;
+        if (records.size() == kRows || r + 1 == source.rowCount) {
+            sink(csvText(records).toUtf8());
+            records.clear();
+        }
+    }
+}
 
 } // namespace
 
@@ -170,108 +312,55 @@ QString csvText(const QVector<QStringList> &records)
     return joinRows(records, QLatin1Char(','), csvField);
 }
 
+SheetSource sourceOf(const Sheet &sheet)
+{
+    SheetSource source;
+    source.name = sheet.name;
+    source.header = sheet.header;
+    source.rowCount = sheet.rows.size();
+    source.row = [&sheet](qsizetype r, QVector<SheetCell> &cells) {
+        cells = sheet.rows.at(static_cast<int>(r));
+    };
+    return source;
+}
+
 QByteArray csvFile(const Sheet &sheet)
 {
-    QVector<QStringList> records;
-    records.reserve(sheet.rows.size() + 1);
-    records << sheet.header;
-    for (const QVector<SheetCell> &row : sheet.rows) {
-        QStringList texts;
-        texts.reserve(row.size());
-        for (const SheetCell &cell : row)
-            texts << cell.text;
-        records << texts;
-    }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + csvText(records).toUtf8();
+    QByteArray bytes;
+    writeCsv(sourceOf(sheet), [&bytes](const QByteArray &block) { bytes += block; });
+    return bytes;
 }
 
 QByteArray xlsxFile(const Sheet &sheet)
 {
-    if (sheet.rows.size() >= static_cast<int>(LXW_ROW_MAX)) {
-        throw FileWriteError(QStringLiteral("una hoja de XLSX admite a lo sumo %1 filas de datos "
-                                            "y hay %2 (el formato CSV no tiene ese límite)")
-                                 .arg(LXW_ROW_MAX - 1)
-                                 .arg(sheet.rows.size()));
-    }
-    // The library writes to a file of its own; it is assembled in the temporary folder and read
-    // back, so that the target is written once, whole, like every other file.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/voranzev-XXXXXX.xlsx"));
-    if (!file.open())
-        throw FileWriteError(
-            QStringLiteral("no se puede crear un archivo temporal: %1").arg(file.errorString()));
-    file.close();
-    // The library takes file names in UTF-8 on every system.
-    lxw_workbook *book = workbook_new(file.fileName().toUtf8().constData());
-    if (!book)
-        throw FileWriteError(QStringLiteral("no se puede crear el libro XLSX"));
-    const QByteArray name = sheet.name.toUtf8();
-    lxw_worksheet *worksheet
-        = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.constData());
-    if (!worksheet) {
-        workbook_close(book);
-        throw FileWriteError(QStringLiteral("nombre de hoja no válido: \"%1\"").arg(sheet.name));
-    }
-    SheetWriter writer(book, worksheet);
-    writer.header(sheet.header);
-    worksheet_freeze_panes(worksheet, 1, 0);
-    for (int r = 0; r < sheet.rows.size() && !writer.failed(); ++r) {
-        const QVector<SheetCell> &row = sheet.rows.at(r);
-        for (int c = 0; c < row.size() && !writer.failed(); ++c)
-            writer.cell(static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row.at(c));
-    }
-    const std::vector<double> widths = columnWidths(sheet);
-    for (size_t c = 0; c < widths.size(); ++c)
-        worksheet_set_column(
-            worksheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
-    const lxw_error closed = workbook_close(book); // also frees the workbook
-    if (writer.failed())
-        throw FileWriteError(writer.error());
-    if (closed != LXW_NO_ERROR)
-        throw FileWriteError(QStringLiteral("no se pudo componer el libro XLSX: %1")
-                                 .arg(QString::fromUtf8(lxw_strerror(closed))));
-    QFile written(file.fileName());
+    WorkbookFile file(QDir::tempPath());
+    writeWorkbook(file.path(), sourceOf(sheet));
+    QFile written(file.path());
     if (!written.open(QIODevice::ReadOnly))
         throw FileWriteError(QStringLiteral("no se puede leer el libro XLSX compuesto: %1")
                                  .arg(written.errorString()));
     return written.readAll();
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
+void writeRows(const QString &path, TabularFormat format, const SheetSource &source)
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        throw FileWriteError(QStringLiteral("la carpeta \"%1\" no existe").arg(native(folder)));
-    if (target.isDir())
-        throw FileWriteError(QStringLiteral("\"%1\" es una carpeta").arg(native(path)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (!QFileInfo(folder).isWritable())
-            throw FileWriteError(QStringLiteral("no hay permiso para escribir en la carpeta \"%1\"")
-                                     .arg(native(folder)));
-        throw FileWriteError(file.errorString());
+    filesafety::checkOutputTarget(path); // before any work
+    if (format == TabularFormat::Csv) {
+        filesafety::AtomicFile file(path);
+        writeCsv(source, [&file](const QByteArray &block) { file.write(block); });
+        file.commit();
+        return;
     }
-    // Until commit() the bytes go to a temporary file, which is removed if anything fails.
-    const qint64 written = file.write(bytes);
-    if (written >= 0 && written < bytes.size() && file.error() == QFileDevice::NoError) {
-        // The system took part of the bytes without saying why: a full disk, a size limit.
-        throw FileWriteError(QStringLiteral("solo se pudieron escribir %1 de %2 bytes; puede que "
-                                            "el disco esté lleno")
-                                 .arg(written)
-                                 .arg(bytes.size()));
-    }
-    if (written != bytes.size() || !file.commit()) {
-        if (file.error() == QFileDevice::ResourceError)
-            throw FileWriteError(
-                QStringLiteral("no queda espacio en el disco (%1)").arg(file.errorString()));
-        throw FileWriteError(
-            QStringLiteral("error al escribir el archivo: %1").arg(file.errorString()));
-    }
+    WorkbookFile workbook(QFileInfo(path).absolutePath());
+    writeWorkbook(workbook.path(), source);
+    filesafety::AtomicFile file(path);
+    workbook.copyTo(file);
+    file.commit();
 }
 
 void writeSheet(const QString &path, TabularFormat format, const Sheet &sheet)
 {
-    writeFileAtomically(path, format == TabularFormat::Csv ? csvFile(sheet) : xlsxFile(sheet));
+    writeRows(path, format, sourceOf(sheet));
 }
 
 QStringList tabularFilters()

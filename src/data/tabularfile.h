@@ -1,24 +1,21 @@
 #pragma once
 
+#include "data/filesafety.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
-#include <stdexcept>
 #include <variant>
 
 // Tables written to files for other programs: CSV (RFC 4180, UTF-8) and XLSX workbooks of one
 // sheet. A file is written whole to a temporary file beside the target, which replaces the
 // target only once it is complete, so a failed write leaves no partial file and an earlier
-// file as it was.
-
-// A write that failed; what() is the reason in Spanish, without the file's name.
-class FileWriteError : public std::runtime_error {
-public:
-    explicit FileWriteError(const QString &reason);
-};
+// file as it was. Rows are written as they are made, so that a large export never holds its
+// whole file in memory.
 
 enum class TabularFormat { Csv, Xlsx };
 
@@ -41,6 +38,17 @@ struct Sheet {
     QVector<QVector<SheetCell>> rows;
 };
 
+// A sheet whose rows are made one at a time, as they are written.
+struct SheetSource {
+    QString name;
+    QStringList header;
+    qsizetype rowCount = 0;
+    std::function<void(qsizetype row, QVector<SheetCell> &cells)> row; // sets cells to that row
+};
+
+// The rows of a sheet held in memory, as a source.
+SheetSource sourceOf(const Sheet &sheet);
+
 // CSV per RFC 4180: fields separated by commas, every record (the last included) ended by CR LF;
 // a field holding a comma, a double quote, a CR or a LF is enclosed in double quotes with its
 // inner quotes doubled. A record of one empty field is written as "" so that it is not read as
@@ -53,16 +61,16 @@ QString csvText(const QVector<QStringList> &records);
 QByteArray csvFile(const Sheet &sheet);
 
 // The XLSX workbook of a sheet: the header in bold, frozen above the rows; numbers and dates as
-// typed cells (dates shown dd-mm-yyyy), everything else as text; each column as wide as its
-// texts need, within bounds. Throws FileWriteError (a text too long for a cell, for example).
+// typed cells (dates shown dd-mm-yyyy), everything else as text kept exactly (an underscore
+// that would read as an escape such as _x0041_ is itself escaped); each column as wide as its
+// texts need, within bounds. Throws FileWriteError naming the row and column of a text that a
+// cell cannot hold: longer than 32 767 UTF-16 units, or with a NUL character.
 QByteArray xlsxFile(const Sheet &sheet);
-
-// Writes bytes to path through a temporary file in the same folder that replaces path only once
-// everything is written. Throws FileWriteError; path is then left as it was.
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // The sheet in format, written to path as writeFileAtomically does.
 void writeSheet(const QString &path, TabularFormat format, const Sheet &sheet);
+// The same for rows made as they are written.
+void writeRows(const QString &path, TabularFormat format, const SheetSource &source);
 
 // The file chooser's filters for data files: XLSX first, then CSV.
 QStringList tabularFilters();

@@ -14,6 +14,46 @@
 
 namespace text {
 
+namespace {
+
+// Full folding of any text, in one normalisation form: the folding of the canonical
+// decomposition, composed again (NFC). "é" typed as one character and "e" followed by a
+// combining acute accent look the same and so fold to the same text.
+QString foldCaseIcu(const QString &s)
+{
+    icu::UnicodeString full(reinterpret_cast<const UChar *>(s.utf16()), s.size());
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *nfd = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString decomposed = nfd->normalize(full, status);
+        if (U_SUCCESS(status))
+            full = decomposed;
+    }
+    full.foldCase();
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString composed = nfc->normalize(full, status);
+        if (U_SUCCESS(status))
+            full = composed;
+    }
+    return QString(reinterpret_cast<const QChar *>(full.getBuffer()), full.length());
+}
+
+} // namespace
+
+QString fromUtf8(const char *p, qsizetype n)
+{
+    // The toolkit reads a leading EF BB BF as a byte-order mark and drops it; in a cell it is a
+    // character (U+FEFF) like any other, kept here however many there are.
+    int marks = 0;
+    while (n - 3 * marks >= 3 && std::memcmp(p + 3 * marks, "\xEF\xBB\xBF", 3) == 0)
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(p, static_cast<int>(n));
+    return QString(marks, QChar(0xFEFF))
+        + QString::fromUtf8(p + 3 * marks, static_cast<int>(n - 3 * marks));
+}
+
 QString foldCase(const QString &s)
 {
     // Latin-1 letters fold to one character each (except ß and µ): handle them here, which
@@ -29,9 +69,7 @@ QString foldCase(const QString &s)
         } else if (u < 0x100 && u != 0xB5 && u != 0xDF) {
             o[i] = QChar(u);
         } else {
-            icu::UnicodeString full(reinterpret_cast<const UChar *>(s.utf16()), s.size());
-            full.foldCase();
-            return QString(reinterpret_cast<const QChar *>(full.getBuffer()), full.length());
+            return foldCaseIcu(s);
         }
     }
     return out;
@@ -100,7 +138,7 @@ void appendFoldedUtf8(QByteArray &out, const char *p, qsizetype n)
         const ushort u = ushort(((b & 0x1F) << 6) | (next & 0x3F));
         if ((b != 0xC2 && b != 0xC3) || (next & 0xC0) != 0x80 || u == 0xB5 || u == 0xDF) {
             out.resize(start);
-            appendFoldedUtf8(out, QString::fromUtf8(p, static_cast<int>(n)));
+            appendFoldedUtf8(out, fromUtf8(p, n));
             return;
         }
         const ushort f = (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? ushort(u + 0x20) : u;

@@ -8,7 +8,12 @@
 // Small text helpers shared by every subsystem.
 namespace text {
 
-// Full Unicode case folding ("Straße" and "STRASSE" both fold to "strasse").
+// The text of the n bytes of UTF-8 at p, exactly: a leading U+FEFF is kept (QString::fromUtf8
+// drops it as a byte-order mark). Malformed sequences read as U+FFFD.
+QString fromUtf8(const char *p, qsizetype n);
+
+// Full Unicode case folding ("Straße" and "STRASSE" both fold to "strasse"), in one
+// normalisation form (NFC), so that canonically equal texts fold alike.
 QString foldCase(const QString &s);
 // The same folding, written as UTF-8.
 QByteArray foldCaseUtf8(const QString &s);

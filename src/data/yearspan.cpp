@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-YearSpanError::YearSpanError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 int yearSpan(int first, int last)
 {
     const long long span = static_cast<long long>(last) - first + 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/error.h"
+
 #include <QString>
 
 #include <map>
@@ -12,9 +14,9 @@
 inline constexpr int kMaxYearSpan = 10000;
 
 // A range of years too wide to list; what() is the diagnostic.
-class YearSpanError : public std::runtime_error {
+class YearSpanError : public Error {
 public:
-    explicit YearSpanError(const QString &message);
+    using Error::Error;
 };
 
 // The number of years from first to last, both included (0 when last is before first),

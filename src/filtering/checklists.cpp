@@ -2,14 +2,8 @@
 
 #include "data/casetable.h"
 #include "data/listrules.h"
-#include "data/tablemodel.h"
-#include "data/textutil.h"
-#include "filtering/checklistmodels.h"
-#include "filtering/checklistdialog.h"
-#include "filtering/facetdelegate.h"
 
-#include <QDialog>
-#include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QStringView>
 
@@ -42,15 +36,17 @@ const ItemIndex &itemIndex(const CaseTable &table, const Checklist &list)
     return table.index(list.column, listRule(list.rule));
 }
 
-QStandardItemModel *makeModel(const QStringList &entries, QObject *parent)
+QStandardItemModel *makeModel(
+    const QStringList &entries, const QStringList &unticked, QObject *parent)
 {
     auto *model = new QStandardItemModel(parent);
+    const QSet<QString> off(unticked.begin(), unticked.end());
     QList<QStandardItem *> items;
     items.reserve(entries.size());
     for (const QString &entry : entries) {
         auto *item = new QStandardItem(entry);
         item->setCheckable(true);
-        item->setCheckState(Qt::Checked);
+        item->setCheckState(off.contains(entry) ? Qt::Unchecked : Qt::Checked);
         item->setEditable(false);
         items << item;
     }
@@ -76,38 +72,6 @@ Predicate predicate(
         }
         return false;
     };
-}
-
-void openDialog(ChecklistForm &form, QWidget *parent, const QStandardItemModel &model,
-    QStandardItemModel *&workingCopy, const std::function<void()> &onOk,
-    const std::function<void()> &onCancel, std::vector<int> counts)
-{
-    QDialog dialog(parent);
-    delete workingCopy;
-    QStandardItemModel *copy = copyItemModel(&model, new QStandardItemModel(parent));
-    workingCopy = copy;
-    form.setupUi(&dialog);
-    form.listView->setModel(copy);
-    if (!counts.empty()) // drawn only: the entries themselves stay as they are
-        form.listView->setItemDelegate(new FacetDelegate(std::move(counts), form.listView));
-    QObject::connect(
-        form.buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, &dialog, onOk);
-    QObject::connect(
-        form.buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, &dialog, onCancel);
-    QObject::connect(
-        form.deSelectAllBtn, &QPushButton::clicked, &dialog, [copy] { deSelectAllList(copy); });
-    QObject::connect(
-        form.selectAllBtn, &QPushButton::clicked, &dialog, [copy] { selectAllList(copy); });
-    dialog.exec();
-}
-
-void confirm(const Checklist &list, const QStandardItemModel &workingCopy,
-    QStandardItemModel &model, CustomSortFilterProxyModel &proxy)
-{
-    const QStringList values = checkedEntries(workingCopy);
-    copyItemModel(&workingCopy, &model);
-    proxy.addFilterFunction(QString::fromLatin1(list.predicateName),
-        predicate(list, values, proxy.caseModel()->sharedTable()), values);
 }
 
 } // namespace checklists

@@ -11,11 +11,9 @@
 #include <vector>
 
 class CaseTable;
-class ChecklistForm;
 class ItemIndex;
 class QObject;
 class QStandardItemModel;
-class QWidget;
 
 // The seven checklists of the search panel: the distinct values of a multi-valued column,
 // one checkable entry each. Confirming a checklist keeps the cases that carry at least one
@@ -84,28 +82,16 @@ QStringList distinctPieces(const CaseTable &table, const Checklist &list);
 // The item index of the checklist's column under its piece rule: its items are the entries.
 const ItemIndex &itemIndex(const CaseTable &table, const Checklist &list);
 
-// A checklist model holding one checked entry per text, in the given order. Entries are
-// checkable but not editable: a renamed entry would filter on a value that no case has.
-QStandardItemModel *makeModel(const QStringList &entries, QObject *parent);
+// A checklist model holding one entry per text of entries, in the given order, checked unless it
+// is among unticked. Entries are checkable but not editable: a renamed entry would filter on a
+// value that no case has.
+QStandardItemModel *makeModel(
+    const QStringList &entries, const QStringList &unticked, QObject *parent);
 
 // Accepts a row of table when one of the values of its cell in the checklist's column is among
 // values; no row when values is empty. Reads the column's item index: a row costs a few integer
 // tests.
 Predicate predicate(
     const Checklist &list, const QStringList &values, std::shared_ptr<const CaseTable> table);
-
-// Runs the checklist's modal dialog, built with form, over a fresh working copy of model
-// (which replaces and deletes *workingCopy). The OK and Cancel buttons run onOk and onCancel;
-// the two upper buttons check or uncheck every entry of the working copy. counts, when given,
-// holds a number of cases per entry of model, row by row, drawn beside each entry's text (see
-// facets::entryCounts). Returns when the dialog has closed.
-void openDialog(ChecklistForm &form, QWidget *parent, const QStandardItemModel &model,
-    QStandardItemModel *&workingCopy, const std::function<void()> &onOk,
-    const std::function<void()> &onCancel, std::vector<int> counts = {});
-
-// OK: remembers the working copy's check states in model and installs the checklist's
-// predicate over its checked entries, also when all or none are checked.
-void confirm(const Checklist &list, const QStandardItemModel &workingCopy,
-    QStandardItemModel &model, CustomSortFilterProxyModel &proxy);
 
 } // namespace checklists

@@ -2,6 +2,8 @@
 
 #include "data/tablemodel.h"
 
+#include <exception>
+
 void CustomSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
     cases = qobject_cast<const TableModel *>(sourceModel);
@@ -48,8 +50,35 @@ void CustomSortFilterProxyModel::removeAllFilters()
     refilter();
 }
 
+void CustomSortFilterProxyModel::changeFilters(const std::function<void()> &changes)
+{
+    if (deferred_) {
+        changes();
+        return;
+    }
+    deferred_ = true;
+    pending_ = false;
+    // What changed before a failure is filtered all the same, so that the view shows what the
+    // predicates hold.
+    std::exception_ptr failure;
+    try {
+        changes();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    deferred_ = false;
+    if (std::exchange(pending_, false))
+        refilter();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void CustomSortFilterProxyModel::refilter()
 {
+    if (deferred_) {
+        pending_ = true;
+        return;
+    }
     // invalidateFilter() tells the view about every run of rows that appears or disappears;
     // when a new criterion scatters the visible rows, the view's headers redo their work once
     // per run, which grows with the square of the rows. Rebuilding the mapping and announcing

@@ -33,6 +33,9 @@ public:
     void removeFilterFunction(const QString &name);
     // Removes every predicate and re-filters.
     void removeAllFilters();
+    // Runs changes, which add and remove predicates, and filters once at the end instead of after
+    // each of them (not at all when none of them changed anything).
+    void changeFilters(const std::function<void()> &changes);
     bool filterExists(const QString &name) const;
 
     QStringList filterNames() const;
@@ -61,4 +64,6 @@ private:
     std::vector<std::pair<QString, Predicate>> filterFunctions;
     std::vector<std::pair<QString, FilterArg>> filterStrings;
     const TableModel *cases = nullptr;
+    bool deferred_ = false; // inside changeFilters
+    bool pending_ = false; // a filtering deferred meanwhile
 };

@@ -5,14 +5,12 @@
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
 
-#include <QStandardItemModel>
-
 namespace facets {
 
 std::vector<int> entryCounts(const CustomSortFilterProxyModel &proxy,
-    const checklists::Checklist &list, const QStandardItemModel &entries)
+    const checklists::Checklist &list, const QStringList &entries)
 {
-    std::vector<int> counts(static_cast<size_t>(entries.rowCount()), 0);
+    std::vector<int> counts(static_cast<size_t>(entries.size()), 0);
     const TableModel *cases = proxy.caseModel();
     if (!cases)
         return counts;
@@ -29,8 +27,8 @@ std::vector<int> entryCounts(const CustomSortFilterProxyModel &proxy,
             }
         }
     }
-    for (int r = 0; r < entries.rowCount(); ++r) {
-        const int id = index.idOf(entries.item(r)->text());
+    for (int r = 0; r < entries.size(); ++r) {
+        const int id = index.idOf(entries.at(r));
         if (id >= 0)
             counts[static_cast<size_t>(r)] = byItem[static_cast<size_t>(id)];
     }

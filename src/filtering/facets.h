@@ -5,19 +5,18 @@
 #include <vector>
 
 class CustomSortFilterProxyModel;
-class QStandardItemModel;
 
 // What a checklist tells about the cases besides its entries: how many cases each entry would
 // leave, and how much of the list the user's confirmed selection keeps.
 namespace facets {
 
-// For each entry of entries (a checklist model of list, or a copy of one), row by row: how many
+// For each entry of entries (the entries of list, or some of them), in order: how many
 // cases would be visible with that entry alone ticked and every other criterion and checklist
 // as proxy holds them now; the list's own selection is left out. 0 for an entry that no case
 // has. One pass over the cases that the other predicates accept, tallying each case's distinct
 // items.
 std::vector<int> entryCounts(const CustomSortFilterProxyModel &proxy,
-    const checklists::Checklist &list, const QStandardItemModel &entries);
+    const checklists::Checklist &list, const QStringList &entries);
 
 // How much of a list its confirmed selection (the argument of its predicate in the proxy) keeps.
 struct Selection {

@@ -6,6 +6,7 @@
 #include "data/yearspan.h"
 #include "data/textutil.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 
 #include <algorithm>
@@ -114,6 +115,48 @@ void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const 
         proxy.addFilterFunction(name, std::move(filter->predicate), std::move(filter->argument));
     else
         proxy.removeFilterFunction(name);
+}
+
+ControlKind controlKind(const Criterion &criterion)
+{
+    switch (criterion.rule) {
+    case Rule::OnlyPrefix:
+        return ControlKind::CheckBox;
+    case Rule::DecisionKind:
+    case Rule::Contains:
+        return ControlKind::ComboBox;
+    default:
+        return ControlKind::LineEdit;
+    }
+}
+
+QString tickOff(const Criterion &criterion)
+{
+    return QString::fromLatin1(criterion.prefix);
+}
+
+QStringList choices(Id id)
+{
+    const auto tr
+        = [](const char *text) { return QCoreApplication::translate("MainWindow", text); };
+    switch (id) {
+    case TipoSent:
+        return { tr("Todos los tipos de sentencia"), tr("Fondo"), tr("Excepciones Preliminares"),
+            tr("Reparaciones y Costas"), tr("Interpretación"), tr("Cumplimiento de Sentencia"),
+            tr("Opinión Consultiva") };
+    case MenDignidad:
+        return { tr("Mención de la Dignidad"), tr("Sí"), tr("No") };
+    case IndivDignidad:
+        return { tr("Dignidad en torno a la concepción del individuo"),
+            tr("Dignidad como igualdad formal en libertad (autonomía)"),
+            tr("Dignidad como valor sustantivo"), tr("No se puede clasificar") };
+    case CitaFallos:
+        return { tr("¿Cita fallos de la CIDH?"), tr("Sí"), tr("No") };
+    case DisidenciaRelevante:
+        return { tr("¿Existe/n disidencia/s relevante/s?"), tr("Sí"), tr("No") };
+    default:
+        return {};
+    }
 }
 
 QString chosenItem(const QStringList &items, int index)

@@ -97,6 +97,17 @@ void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const 
 // The value of a combo box showing items[index]: item 0 is the neutral entry.
 QString chosenItem(const QStringList &items, int index);
 
+// The kind of control that sets a criterion in the search panel.
+enum class ControlKind { LineEdit, CheckBox, ComboBox };
+ControlKind controlKind(const Criterion &criterion);
+
+// The fixed argument of a check-box criterion that is on (its box unticked); the test ignores it.
+QString tickOff(const Criterion &criterion);
+
+// The entries of a choice list's control, its neutral first entry included (translated in the
+// main window's context); empty for a criterion that is not set by a choice list.
+QStringList choices(Id id);
+
 // A year typed in a year field, when it switches the criterion on: ASCII decimal digits only
 // (leading zeros allowed), worth at least the corpus's first year. A number too large for an
 // int counts as INT_MAX, later than every year. One to three digits are always off, so the

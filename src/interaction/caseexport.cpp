@@ -13,15 +13,16 @@ QDate shownDay(const QString &text)
 
 } // namespace
 
-Sheet caseSheet(const CaseRows &rows)
+SheetSource caseSource(const CaseRows &rows)
 {
-    Sheet sheet;
-    sheet.name = QStringLiteral("Casos");
+    SheetSource source;
+    source.name = QStringLiteral("Casos");
     for (const schema::ColumnInfo &column : schema::kColumns)
-        sheet.header << QString::fromUtf8(column.header);
-    sheet.rows.reserve(static_cast<int>(rows.size()));
-    for (const CaseRow *row : rows) {
-        QVector<SheetCell> cells;
+        source.header << QString::fromUtf8(column.header);
+    source.rowCount = static_cast<qsizetype>(rows.size());
+    source.row = [&rows](qsizetype r, QVector<SheetCell> &cells) {
+        const CaseRow *row = rows[static_cast<size_t>(r)];
+        cells.clear();
         cells.reserve(schema::kColumnCount);
         for (const schema::ColumnInfo &column : schema::kColumns) {
             SheetCell cell(row->text(column.index));
@@ -35,12 +36,12 @@ Sheet caseSheet(const CaseRows &rows)
             }
             cells << std::move(cell);
         }
-        sheet.rows << std::move(cells);
-    }
-    return sheet;
+    };
+    return source;
 }
 
 void exportCases(const CaseRows &rows, const QString &path, TabularFormat format)
 {
-    writeSheet(path, format, caseSheet(rows));
+    // Row by row: a million cases are never held twice, as a whole file in memory.
+    writeRows(path, format, caseSource(rows));
 }

@@ -6,9 +6,10 @@
 // Exporting the visible cases to a file: every case in the order of the view, with all 28
 // columns (the hidden ones too) under their titles.
 
-// The cases as a sheet: the 28 column titles, then one row per case; each text as the table
-// shows it, the date also as a date and the year also as a number.
-Sheet caseSheet(const CaseRows &rows);
+// The cases as a sheet made row by row as it is written (rows must outlive it): the 28 column
+// titles, then one row per case; each text as the table shows it, the date also as a date and
+// the year also as a number.
+SheetSource caseSource(const CaseRows &rows);
 
 // Writes rows to path in format; throws FileWriteError, leaving path as it was.
 void exportCases(const CaseRows &rows, const QString &path, TabularFormat format);

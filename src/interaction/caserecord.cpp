@@ -1,6 +1,7 @@
 #include "interaction/caserecord.h"
 
-#include "data/resourcepath.h"
+#include "data/diagnostics.h"
+#include "ui/appicon.h"
 #include "interaction/tablecopy.h"
 #include "ui_caserecorddialog.h"
 
@@ -58,9 +59,11 @@ CaseRecordDialog::CaseRecordDialog(
     connect(ui->anteriorButton, &QPushButton::clicked, this, [this] { showRow(row_ - 1); });
     connect(ui->siguienteButton, &QPushButton::clicked, this, [this] { showRow(row_ + 1); });
     connect(ui->copiarCitaButton, &QPushButton::clicked, this, [this] {
-        const QString citation = citationText(model_, row_);
-        if (!citation.isEmpty())
-            clipboard_.setText(citation);
+        diagnostics::runAction(this, QStringLiteral("no se pudo copiar la cita"), [this] {
+            const QString citation = citationText(model_, row_);
+            if (!citation.isEmpty())
+                clipboard_.setText(citation);
+        });
     });
 
     // Within the screen's free area, whatever its size: the fields scroll.

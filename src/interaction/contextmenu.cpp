@@ -1,5 +1,7 @@
 #include "interaction/contextmenu.h"
 
+#include "data/diagnostics.h"
+
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -10,7 +12,11 @@ QMenu *buildContextMenu(QWidget *parent, const QVector<MenuEntry> &entries)
     auto *menu = new QMenu(parent);
     for (const MenuEntry &entry : entries) {
         auto *action = new QAction(entry.text, menu);
-        QObject::connect(action, &QAction::triggered, menu, [run = entry.run] { run(); });
+        QObject::connect(
+            action, &QAction::triggered, menu, [parent, run = entry.run, text = entry.text] {
+                diagnostics::runAction(
+                    parent, QStringLiteral("no se pudo completar \"%1\"").arg(text), run);
+            });
         menu->addAction(action);
     }
     return menu;

@@ -1,7 +1,7 @@
 #include "interaction/informationdialogs.h"
 
 #include "data/resourcepath.h"
-#include "data/windowfit.h"
+#include "ui/windowfit.h"
 #include "ui_aboutdialog.h"
 #include "ui_citabasedialog.h"
 #include "ui_metodologiadialog.h"

@@ -45,11 +45,9 @@ QObject *installCopyShortcut(QAbstractItemView &view, std::function<void()> copy
     return new CopyShortcut(view, std::move(copy));
 }
 
-EmptyResultNotice::EmptyResultNotice(
-    QAbstractScrollArea &view, const CustomSortFilterProxyModel &proxy, const QString &text)
+EmptyResultNotice::EmptyResultNotice(QAbstractScrollArea &view, const QString &text)
     : QLabel(text, &view)
     , view_(view)
-    , proxy_(proxy)
 {
     setObjectName(QStringLiteral("emptyResultNotice"));
     setAlignment(Qt::AlignCenter);
@@ -60,20 +58,30 @@ EmptyResultNotice::EmptyResultNotice(
     setPalette(quiet);
     view.installEventFilter(this);
     view.viewport()->installEventFilter(this);
-    // Any change of the proxy's rows, whichever signals the toolkit uses for it.
-    using P = CustomSortFilterProxyModel;
-    connect(&proxy, &P::refiltered, this, &EmptyResultNotice::refresh);
-    connect(&proxy, &P::modelReset, this, &EmptyResultNotice::refresh);
-    connect(&proxy, &P::layoutChanged, this, &EmptyResultNotice::refresh);
-    connect(&proxy, &P::rowsInserted, this, &EmptyResultNotice::refresh);
-    connect(&proxy, &P::rowsRemoved, this, &EmptyResultNotice::refresh);
+    hide();
+}
+
+void EmptyResultNotice::watch(const CustomSortFilterProxyModel *proxy)
+{
+    if (proxy_)
+        disconnect(proxy_, nullptr, this, nullptr);
+    proxy_ = proxy;
+    if (proxy) {
+        // Any change of the proxy's rows, whichever signals the toolkit uses for it.
+        using P = CustomSortFilterProxyModel;
+        connect(proxy, &P::refiltered, this, &EmptyResultNotice::refresh);
+        connect(proxy, &P::modelReset, this, &EmptyResultNotice::refresh);
+        connect(proxy, &P::layoutChanged, this, &EmptyResultNotice::refresh);
+        connect(proxy, &P::rowsInserted, this, &EmptyResultNotice::refresh);
+        connect(proxy, &P::rowsRemoved, this, &EmptyResultNotice::refresh);
+    }
     refresh();
 }
 
 void EmptyResultNotice::refresh()
 {
-    const QAbstractItemModel *cases = proxy_.sourceModel();
-    const bool nothing = proxy_.rowCount() == 0 && cases && cases->rowCount() > 0;
+    const QAbstractItemModel *cases = proxy_ ? proxy_->sourceModel() : nullptr;
+    const bool nothing = cases && proxy_->rowCount() == 0 && cases->rowCount() > 0;
     // Over the cell area, below the headers, and not moved when the cells scroll.
     setGeometry(view_.viewport()->geometry());
     setVisible(nothing);

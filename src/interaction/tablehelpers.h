@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QObject>
 
 #include <functional>
@@ -19,9 +20,10 @@ QObject *installCopyShortcut(QAbstractItemView &view, std::function<void()> copy
 class EmptyResultNotice : public QLabel {
     Q_OBJECT
 public:
-    EmptyResultNotice(
-        QAbstractScrollArea &view, const CustomSortFilterProxyModel &proxy, const QString &text);
+    EmptyResultNotice(QAbstractScrollArea &view, const QString &text);
 
+    // The proxy whose rows the message follows from now on (null: none).
+    void watch(const CustomSortFilterProxyModel *proxy);
     // Shows or hides the message for the proxy's present rows.
     void refresh();
 
@@ -30,5 +32,5 @@ protected:
 
 private:
     QAbstractScrollArea &view_;
-    const CustomSortFilterProxyModel &proxy_;
+    QPointer<const CustomSortFilterProxyModel> proxy_;
 };

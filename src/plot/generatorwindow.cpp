@@ -1,7 +1,8 @@
 #include "plot/generatorwindow.h"
 
-#include "data/resourcepath.h"
-#include "data/windowfit.h"
+#include "data/diagnostics.h"
+#include "ui/appicon.h"
+#include "ui/windowfit.h"
 #include "plot/navigationtoolbar.h"
 #include "plot/noticelabel.h"
 #include "plot/plotcanvas.h"
@@ -36,7 +37,10 @@ void GeneratorWindow::setControls(QVBoxLayout *layout, QComboBox *choices, QPush
 void GeneratorWindow::run(const QStringList &entries, const std::function<void()> &generate)
 {
     choices_->addItems(entries);
-    connect(generate_, &QPushButton::clicked, this, [generate] { generate(); });
+    connect(generate_, &QPushButton::clicked, this, [this, generate] {
+        diagnostics::runAction(
+            this, QStringLiteral("no se pudo generar \"%1\"").arg(chosenText()), generate);
+    });
     fitToScreen(*this); // the size it takes back when no longer maximised
     showMaximized();
     exec();

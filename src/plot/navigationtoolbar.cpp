@@ -5,7 +5,8 @@
 #include "plot/figuresaver.h"
 #include "plot/marginsdialog.h"
 #include "data/diagnostics.h"
-#include "data/filechooser.h"
+#include "data/settingskeys.h"
+#include "ui/filechooser.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -69,8 +70,14 @@ NavigationToolbar::NavigationToolbar(QCustomPlot *canvas, QWidget *parent)
     connect(forward_, &QAction::triggered, this, [this] { showView(history_.forward()); });
     connect(margins_, &QAction::triggered, this, &NavigationToolbar::editMargins);
     connect(edit_, &QAction::triggered, this, &NavigationToolbar::editFigure);
-    connect(save_, &QAction::triggered, this, &NavigationToolbar::saveFigureWithDialog);
-    connect(copyImage_, &QAction::triggered, this, &NavigationToolbar::copyImage);
+    connect(save_, &QAction::triggered, this, [this] {
+        diagnostics::runAction(this, QStringLiteral("no se pudo guardar la figura"),
+            [this] { saveFigureWithDialog(); });
+    });
+    connect(copyImage_, &QAction::triggered, this, [this] {
+        diagnostics::runAction(this, QStringLiteral("no se pudo copiar la figura como imagen"),
+            [this] { copyImage(); });
+    });
 
     // The canvas tells of presses, moves and releases before it acts on them itself.
     connect(canvas_, &QCustomPlot::mousePress, this, &NavigationToolbar::mousePressed);
@@ -237,7 +244,7 @@ void NavigationToolbar::editMargins()
         plotAreaMargins_ = std::make_unique<PlotAreaMargins>(canvas_);
     if (!plotAreaMargins_->hasPlotArea()) {
         diagnostics::reportFailure(
-            QStringLiteral("el lienzo no tiene un área de gráfico con márgenes"));
+            this, QStringLiteral("el lienzo no tiene un área de gráfico con márgenes"));
         plotAreaMargins_.reset();
         return;
     }
@@ -256,7 +263,7 @@ void NavigationToolbar::editFigure()
 void NavigationToolbar::saveFigureWithDialog()
 {
     const filechooser::Chosen chosen = filechooser::chooseFileToSave(this, tr("Guardar la figura"),
-        figureFilters(), figureFileName(figureName_), QStringLiteral("figuras"));
+        figureFilters(), figureFileName(figureName_), settingskeys::kFiguresPurpose);
     if (!chosen.path.isEmpty())
         saveFigureAs(*canvas_, chosen.path, chosen.filter);
 }
@@ -266,7 +273,7 @@ void NavigationToolbar::copyImage()
     // The figure as shown, at the canvas's size, for pasting into a document.
     const QPixmap image = canvas_->toPixmap(canvas_->width(), canvas_->height());
     if (image.isNull()) {
-        diagnostics::reportFailure(QStringLiteral("no se pudo copiar la figura como imagen"));
+        diagnostics::reportFailure(this, QStringLiteral("no se pudo copiar la figura como imagen"));
         return;
     }
     QApplication::clipboard()->setImage(image.toImage());

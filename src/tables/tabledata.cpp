@@ -5,18 +5,12 @@
 #include "data/listrules.h"
 #include "data/textutil.h"
 #include "data/yearspan.h"
-#include "filtering/visiblerows.h"
 
 #include <algorithm>
 #include <limits>
 #include <numeric>
 
 using namespace schema::col;
-
-TableError::TableError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
 
 double mixedSortKey(const QString &element)
 {
@@ -212,11 +206,4 @@ TableSeries tableSeries(TableKindId kind, const CaseRows &rows)
     for (const CaseRow *row : rows)
         tally.add(*row, row->year - range.first);
     return std::move(tally).series(range);
-}
-
-TableSeries generateTableData(int kind, const CustomSortFilterProxyModel &visible)
-{
-    if (kind < 0 || kind >= kTableKindCount)
-        throw TableError(QStringLiteral("no hay ningún tipo de tabla %1").arg(kind));
-    return tableSeries(static_cast<TableKindId>(kind), visibleRows(visible));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/error.h"
 #include "data/caserow.h"
 #include "tables/tablekinds.h"
 
@@ -9,14 +10,12 @@
 #include <stdexcept>
 #include <vector>
 
-class CustomSortFilterProxyModel;
-
 // The series of a summary-table kind, computed from the visible cases.
 
 // Why a table cannot be generated from the visible cases; what() is the diagnostic.
-class TableError : public std::runtime_error {
+class TableError : public Error {
 public:
-    explicit TableError(const QString &message);
+    using Error::Error;
 };
 
 struct TableSeries {
@@ -34,7 +33,3 @@ double mixedSortKey(const QString &element);
 // The series of a table kind over rows (the visible cases). Throws YearSpanError when the years
 // of the rows span more years than can be listed.
 TableSeries tableSeries(TableKindId kind, const CaseRows &rows);
-
-// The series of table kind 0-12 over the cases that the proxy shows now. Throws TableError for
-// any other number, and as tableSeries.
-TableSeries generateTableData(int kind, const CustomSortFilterProxyModel &visible);

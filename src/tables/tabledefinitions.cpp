@@ -11,11 +11,6 @@ using json = nlohmann::ordered_json;
 static const QString kDefinitionsFile = QStringLiteral("table_data.json");
 static const QString kConversionFile = QStringLiteral("conversionlists.json");
 
-DefinitionError::DefinitionError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 TableShape TableDefinition::shape() const
 {
     if (totalCols == -1)

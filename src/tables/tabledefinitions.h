@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/error.h"
 #include "tables/tablekinds.h"
 
 #include <QHash>
@@ -12,9 +13,9 @@
 
 // A problem with a table definitions or conversion lists file; what() names the file, the
 // definition and the member.
-class DefinitionError : public std::runtime_error {
+class DefinitionError : public Error {
 public:
-    explicit DefinitionError(const QString &message);
+    using Error::Error;
 };
 
 // One definition of table_data.json, as read for one generation.

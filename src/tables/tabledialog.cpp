@@ -1,7 +1,8 @@
 #include "tables/tabledialog.h"
 
 #include "data/diagnostics.h"
-#include "data/filechooser.h"
+#include "data/settingskeys.h"
+#include "ui/filechooser.h"
 #include "data/tsv.h"
 #include "plot/generatorwindow.h"
 #include "plot/navigationtoolbar.h"
@@ -30,19 +31,19 @@ void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows)
 {
     const filechooser::Chosen chosen
         = filechooser::chooseFileToSave(parent, translated("Guardar los datos de la tabla"),
-            tabularFilters(), QStringLiteral("tabla"), QStringLiteral("exportaciones"));
+            tabularFilters(), QStringLiteral("tabla"), settingskeys::kExportsPurpose);
     if (chosen.path.isEmpty())
         return;
-    const QString where = QDir::toNativeSeparators(chosen.path);
-    const std::optional<TabularFormat> format = tabularFormatOf(chosen.path);
-    try {
-        if (!format)
-            throw FileWriteError(QStringLiteral("formato desconocido (se guarda en xlsx o csv)"));
-        exportTable(exportRows, chosen.path, *format);
-    } catch (const std::exception &e) {
-        diagnostics::reportFailure(QStringLiteral("no se pudieron guardar los datos en \"%1\": %2")
-                                       .arg(where, QString::fromUtf8(e.what())));
-    }
+    diagnostics::runAction(parent,
+        QStringLiteral("no se pudieron guardar los datos en \"%1\"")
+            .arg(QDir::toNativeSeparators(chosen.path)),
+        [&] {
+            const std::optional<TabularFormat> format = tabularFormatOf(chosen.path);
+            if (!format)
+                throw FileWriteError(
+                    QStringLiteral("formato desconocido (se guarda en xlsx o csv)"));
+            exportTable(exportRows, chosen.path, *format);
+        });
 }
 
 void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTable &generate)
@@ -60,20 +61,22 @@ bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboar
     window.discardFigure();
     auto canvas = std::make_unique<PlotCanvas>();
     QVector<QStringList> exported;
-    try {
-        exported = setUpTableFromJson(window.chosen(), rows, *canvas);
-        clipboard.setText(writeTsv(exported));
-    } catch (const std::exception &e) {
-        diagnostics::reportFailure(QStringLiteral("no se puede generar la tabla \"%1\": %2")
-                                       .arg(window.chosenText(), QString::fromUtf8(e.what())));
+    const bool made = diagnostics::runAction(&dialog,
+        QStringLiteral("no se puede generar la tabla \"%1\"").arg(window.chosenText()), [&] {
+            exported = setUpTableFromJson(window.chosen(), rows, *canvas);
+            clipboard.setText(writeTsv(exported));
+        });
+    if (!made)
         return false;
-    }
     NavigationToolbar *toolbar = window.showFigure(std::move(canvas), rows.empty());
     // Every row of the table, also those that a cut drawing leaves out: the clipboard's cells.
     QAction *saveData = toolbar->addFigureAction(
         translated("Guardar datos…"), translated("Guardar los datos de la tabla en XLSX o CSV"));
     saveData->setObjectName(QStringLiteral("guardarDatosAction"));
-    QObject::connect(saveData, &QAction::triggered, toolbar,
-        [toolbar, exported] { saveTableData(toolbar, exported); });
+    QObject::connect(saveData, &QAction::triggered, toolbar, [toolbar, exported] {
+        diagnostics::runAction(toolbar,
+            QStringLiteral("no se pudieron guardar los datos de la tabla"),
+            [&] { saveTableData(toolbar, exported); });
+    });
     return true;
 }

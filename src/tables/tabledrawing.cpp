@@ -1,5 +1,6 @@
 #include "tables/tabledrawing.h"
 
+#include "data/diagnostics.h"
 #include "data/resourcepath.h"
 #include "data/textutil.h"
 #include "plot/figuretitle.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
 namespace {
@@ -314,10 +314,10 @@ QFont loadTableFont()
     const QStringList families
         = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
-        std::fprintf(stderr,
-            "voranzev: no se puede cargar la fuente de las tablas \"%s\" (falta o no es "
-            "válida); se usa la fuente predeterminada\n",
-            qPrintable(path));
+        diagnostics::writeLine(
+            QStringLiteral("no se puede cargar la fuente de las tablas \"%1\" (falta o no es "
+                           "válida); se usa la fuente predeterminada")
+                .arg(path));
         return QFont();
     }
     if (previous >= 0 && previous != id)

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "data/database.h"
+#include "filtering/casesession.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 
@@ -17,10 +19,22 @@ namespace fixture {
 App startApp()
 {
     App app;
-    app.db = std::make_unique<Database>(QStringLiteral("basededatos.db"));
-    app.window = std::make_unique<MainWindow>(*app.db);
+    app.window = std::make_unique<MainWindow>(
+        std::make_unique<Database>(QStringLiteral("basededatos.db")));
     app.window->startUp();
     return app;
+}
+
+std::unique_ptr<QStandardItemModel> checklistModel(const MainWindow &window, checklists::Id list)
+{
+    const CaseSession &session = window.session();
+    return std::unique_ptr<QStandardItemModel>(checklists::makeModel(session.entries(list),
+        session.state().unticked[static_cast<size_t>(list)].value_or(QStringList()), nullptr));
+}
+
+ChartData getDataForGraphics(const MainWindow &window, int operation, const QVariant &aux)
+{
+    return chartSeries(window.session().visibleRows(), static_cast<ChartOperation>(operation), aux);
 }
 
 bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body)

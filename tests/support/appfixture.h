@@ -1,26 +1,34 @@
 #pragma once
 
+#include "charts/chartdata.h"
+#include "filtering/checklists.h"
 #include "support/fixture.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
 
-class Database;
 class QDialog;
+class QStandardItemModel;
 class MainWindow;
 
 // Helpers of the tests that run the whole application: in this process, or as its executable.
 namespace fixture {
 
-// A started main window over basededatos.db of the current workspace, with the database it
-// reads. The window is not shown.
+// A started main window over basededatos.db of the current workspace. The window is not shown.
 struct App {
-    std::unique_ptr<Database> db;
     std::unique_ptr<MainWindow> window;
 };
 App startApp();
+
+// The confirmed check states of a checklist of the window, as a checklist model: every entry,
+// ticked unless the list's confirmed selection leaves it out.
+std::unique_ptr<QStandardItemModel> checklistModel(const MainWindow &window, checklists::Id list);
+
+// Aggregation operation 0 to 9 (ChartOperation) over the cases that the window shows now.
+ChartData getDataForGraphics(const MainWindow &window, int operation, const QVariant &aux = {});
 
 // Runs body on the modal dialog that open() shows, then closes it with Escape, as a user does,
 // if body left it open (also when a check in body fails). Returns whether a dialog was seen.

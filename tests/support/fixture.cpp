@@ -1,14 +1,18 @@
 #include "support/fixture.h"
 
+#include "data/listrules.h"
 #include "data/resourcepath.h"
+#include "data/textutil.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -181,3 +185,28 @@ QStringList listing(const QString &dir)
 }
 
 } // namespace fixture
+
+QStringList sanitizeListInfo(const QString &text)
+{
+    return listrules::items(text, listrules::Rule::PeriodList);
+}
+
+QStringList sanitizeListInfo2(const QString &text)
+{
+    return listrules::items(text, listrules::Rule::SemicolonList);
+}
+
+QStringList createListofSeparatedFields(const CaseRows &rows, int column, QStringView separator)
+{
+    QSet<QString> distinct;
+    for (const CaseRow *row : rows) {
+        const QString cell = row->text(column);
+        listrules::anyPiece(cell, separator, [&](QStringView piece) {
+            distinct.insert(listrules::cleanPiece(piece).toString());
+            return false;
+        });
+    }
+    QStringList sorted(distinct.begin(), distinct.end());
+    std::sort(sorted.begin(), sorted.end(), text::codePointLess);
+    return sorted;
+}

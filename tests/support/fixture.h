@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/caserow.h"
 #include "data/schema.h"
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QVariant>
@@ -73,3 +75,13 @@ private:
 QStringList listing(const QString &dir);
 
 } // namespace fixture
+
+// The list forms under the names that the documentation of the case data gives them, for the
+// tests that check the rules by those names (the application cuts cells with listrules).
+// The period-list rule: the items of a period list ("a. b. c.").
+QStringList sanitizeListInfo(const QString &text);
+// The semicolon-list rule: the items of a semicolon list ("a;b;c").
+QStringList sanitizeListInfo2(const QString &text);
+// The distinct items of a multi-valued column over rows: every cell cut at separator (". " or
+// ", "), each piece cleaned as a period-list piece, sorted by code point.
+QStringList createListofSeparatedFields(const CaseRows &rows, int column, QStringView separator);

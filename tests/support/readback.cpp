@@ -207,6 +207,8 @@ std::optional<XlsxSheet> readXlsx(const QString &path)
             }
             if (type == QLatin1String("s"))
                 cell.value = strings.value(raw.toInt());
+            else if (type == QLatin1String("inlineStr"))
+                cell.value = unescaped(raw);
             else {
                 cell.value = raw;
                 cell.number = type.isEmpty() || type == QLatin1String("n");

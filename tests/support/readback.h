@@ -21,7 +21,7 @@ QByteArray unzipMember(const QString &archive, const QString &member);
 
 // A cell of the first worksheet of an XLSX workbook.
 struct XlsxCell {
-    QString value; // a text resolved from the shared strings, or a number as written
+    QString value; // a text (shared or inline, its escapes read), or a number as written
     bool number = false;
     bool bold = false;
     QString numberFormat; // the format code, or "General"

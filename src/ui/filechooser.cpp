@@ -1,4 +1,6 @@
-#include "data/filechooser.h"
+#include "ui/filechooser.h"
+
+#include "data/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,11 +14,6 @@ namespace filechooser {
 
 namespace {
 
-QString settingsKey(const QString &purpose)
-{
-    return QStringLiteral("carpetas/") + purpose;
-}
-
 // The dialog both choosers share.
 void prepare(QFileDialog &dialog, const QStringList &filters)
 {
@@ -28,17 +25,9 @@ void prepare(QFileDialog &dialog, const QStringList &filters)
 
 } // namespace
 
-void ensureSettingsIdentity()
-{
-    if (!QCoreApplication::organizationName().isEmpty())
-        return;
-    QCoreApplication::setOrganizationName(QStringLiteral("voranzev"));
-    QCoreApplication::setApplicationName(QStringLiteral("voranzev"));
-}
-
 QString lastFolder(const QString &purpose)
 {
-    const QString remembered = QSettings().value(settingsKey(purpose)).toString();
+    const QString remembered = QSettings().value(settingskeys::folderKey(purpose)).toString();
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -47,7 +36,7 @@ QString lastFolder(const QString &purpose)
 
 void rememberFolder(const QString &purpose, const QString &filePath)
 {
-    QSettings().setValue(settingsKey(purpose), QFileInfo(filePath).absolutePath());
+    QSettings().setValue(settingskeys::folderKey(purpose), QFileInfo(filePath).absolutePath());
 }
 
 QString extensionOf(const QString &filter)

@@ -10,10 +10,6 @@ class QWidget;
 // are remembered in the user's settings.
 namespace filechooser {
 
-// Names the user's settings after the application unless the application object was already
-// given an organization name.
-void ensureSettingsIdentity();
-
 // The folder last used for purpose, while it exists; otherwise the user's documents folder (never
 // the working directory, which holds the case database).
 QString lastFolder(const QString &purpose);

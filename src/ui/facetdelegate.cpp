@@ -1,4 +1,4 @@
-#include "filtering/facetdelegate.h"
+#include "ui/facetdelegate.h"
 
 #include "data/textutil.h"
 

@@ -3,6 +3,9 @@
 #include "filtering/checklists.h"
 #include "ui_checklistdialog.h"
 
+#include <functional>
+#include <vector>
+
 // The form of the checklist dialogs: the one layout of checklistdialog.ui, given one
 // checklist's object names, initial size, title, icon and texts.
 class ChecklistForm : public Ui_ChecklistDialog {
@@ -36,3 +39,19 @@ using Ui_DialogFormulas = ChecklistFormOf<checklists::Formulas>;
 using Ui_DialogEtiquetas = ChecklistFormOf<checklists::Etiquetas>;
 using Ui_DialogFormulasAbrev = ChecklistFormOf<checklists::FormulasAbrev>;
 using Ui_DialogDigRol = ChecklistFormOf<checklists::DigRol>;
+
+class QStandardItemModel;
+class QWidget;
+
+namespace checklists {
+
+// Runs the checklist's modal dialog, built with form, over workingCopy (a model of its entries
+// and their check states). The OK and Cancel buttons run onOk and onCancel; the two upper buttons
+// check or uncheck every entry of the working copy. counts, when given, holds a number of cases
+// per entry, row by row, drawn beside each entry's text (see facets::entryCounts). Returns when
+// the dialog has closed.
+void openDialog(ChecklistForm &form, QWidget *parent, QStandardItemModel &workingCopy,
+    const std::function<void()> &onOk, const std::function<void()> &onCancel,
+    std::vector<int> counts = {});
+
+} // namespace checklists

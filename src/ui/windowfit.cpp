@@ -1,4 +1,4 @@
-#include "data/windowfit.h"
+#include "ui/windowfit.h"
 
 #include <QApplication>
 #include <QScreen>

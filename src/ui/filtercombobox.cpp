@@ -1,4 +1,4 @@
-#include "filtering/filtercombobox.h"
+#include "ui/filtercombobox.h"
 
 #include <QFontMetrics>
 #include <QStyleOptionComboBox>

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "filtering/casesession.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QMenu;
+class QStatusBar;
+class QWidget;
+
+// "Exportar casos…", "Guardar búsqueda…" and "Abrir búsqueda…" of the "Archivo" menu: the visible
+// cases written to a file, and the search kept in a file and set again.
+class ExportsController : public QObject {
+    Q_OBJECT
+public:
+    // Puts the three actions in menu; success is said in bar.
+    ExportsController(QWidget &window, QMenu &menu, QStatusBar &bar);
+
+    // The session whose cases and search these are, from now on.
+    void follow(CaseSession *session) { session_ = session; }
+
+    // The visible cases written to path, in the format its extension names (xlsx or csv);
+    // returns how many. Throws FileWriteError.
+    int exportCasesTo(const QString &path);
+    // The search written to path; throws FileWriteError.
+    void saveSearchTo(const QString &path);
+    // The search saved in path made the session's; returns the notice of the entries that the
+    // database lacks (empty when there are none). Throws savedsearch::SearchFileError.
+    QString openSearchFrom(const QString &path);
+
+    // The three actions, each asking for its file first.
+    void exportarCasos();
+    void guardarBusqueda();
+    void abrirBusqueda();
+
+private:
+    // Asks for a file to save (title, filters, suggested name, the purpose's remembered folder)
+    // and writes it with write, which returns the status bar's message; a failure is reported
+    // as failure ("%1": the file).
+    void saveThroughChooser(const QString &title, const QStringList &filters, const QString &name,
+        const QString &purpose, const QString &failure,
+        const std::function<QString(const QString &)> &write);
+    CaseSession &session() const;
+
+    QWidget &window_;
+    QStatusBar &bar_;
+    QPointer<CaseSession> session_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "filtering/casesession.h"
+#include "filtering/searchcriteria.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+
+class QBoxLayout;
+class QCheckBox;
+class QWidget;
+struct SearchState;
+
+// The search panel of the main window: its fifteen controls (one per criterion of
+// criteria::kCriteria, found by their object names) and the "Ignorar tildes" option. Each control
+// writes its value into the session as the user edits it, and every control shows the session's
+// search whatever changed it (a saved search, a reset, an undo).
+class SearchPanel : public QObject {
+    Q_OBJECT
+public:
+    // Finds the controls in window and connects them; the option is made here, at the end of
+    // optionRow, ticked as the user last left it.
+    SearchPanel(QWidget &window, QBoxLayout &optionRow);
+
+    // The session the controls write into and show, from now on (null: none yet).
+    void follow(CaseSession *session);
+
+    // Hands the value of criterion id's control to the session.
+    void controlChanged(criteria::Id id);
+    // Hands the option's state to the session.
+    void optionChanged();
+
+    QCheckBox &accentOption() const { return *accents_; }
+
+private:
+    // Sets each control to the value of state, without writing it back.
+    void show(const SearchState &state);
+    QString valueOf(criteria::Id id) const;
+
+    std::array<QWidget *, criteria::kCount> controls_ {};
+    QCheckBox *accents_;
+    QPointer<CaseSession> session_;
+    bool showing_ = false;
+};

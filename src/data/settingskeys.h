@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The keys of the user's settings (QSettings, per user), each said once here.
+namespace settingskeys {
+
+// The absolute path of the last database opened successfully.
+inline const QString kLastDatabase = QStringLiteral("baseDeDatos/ultima");
+// Whether the user keeps "Ignorar tildes" ticked.
+inline const QString kIgnoreAccents = QStringLiteral("busqueda/ignorarTildes");
+
+// The purposes of the file choosers, each with the folder it last used.
+inline const QString kExportsPurpose = QStringLiteral("exportaciones");
+inline const QString kSearchesPurpose = QStringLiteral("busquedas");
+inline const QString kFiguresPurpose = QStringLiteral("figuras");
+// The key of the folder last used for purpose.
+inline QString folderKey(const QString &purpose)
+{
+    return QStringLiteral("carpetas/") + purpose;
+}
+
+} // namespace settingskeys

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "data/caserow.h"
+#include "filtering/searchstate.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CaseTable;
+class CustomSortFilterProxyModel;
+class TableModel;
+struct LoadedCases;
+
+// One database's cases and the search over them: the case table, its model, the filter proxy
+// that shows the cases the search leaves, the entries of the seven checklists, and the search
+// itself as a SearchState. Whatever changes the search (a control of the window, a saved search,
+// an undo, the command line) goes through it, and whatever shows the search follows its signals.
+// It needs no window.
+class CaseSession : public QObject {
+    Q_OBJECT
+public:
+    // The loaded cases; the warnings of loading are the caller's.
+    explicit CaseSession(LoadedCases &&loaded, QObject *parent = nullptr);
+    CaseSession(std::shared_ptr<const CaseTable> table, std::vector<QString> ids,
+        QObject *parent = nullptr);
+    ~CaseSession() override;
+
+    TableModel &model() const { return *model_; }
+    CustomSortFilterProxyModel &proxy() const { return *proxy_; }
+    const CaseTable &table() const;
+    int totalCount() const;
+    int visibleCount() const;
+    // The visible cases, in the table's order.
+    CaseRows visibleRows() const;
+
+    // The entries of a checklist: every distinct value of its column, in code-point order.
+    const QStringList &entries(checklists::Id list) const;
+    // The entries that the checklist keeps ticked now, in the order of entries().
+    QStringList tickedEntries(checklists::Id list) const;
+
+    const SearchState &state() const { return state_; }
+
+    // Makes state the search: installs, replaces or removes only the predicates whose values
+    // differ, then filters once. Unticked checklist entries that this database does not have are
+    // left out (missingEntries names them beforehand). Combo-box values that a choice list does
+    // not offer are an error of the caller (see checkState).
+    void apply(SearchState state);
+    // One criterion's value, as its control gives it.
+    void setCriterion(criteria::Id id, const QString &value);
+    // The "Ignorar tildes" option: the free-text criteria search again under it.
+    void setIgnoreAccents(bool ignore);
+    // Confirms a checklist with the given entries unticked (nothing: the list restricts nothing).
+    void setUnticked(checklists::Id list, std::optional<QStringList> unticked);
+    // Every criterion neutral and every checklist restricting nothing; the option stays.
+    void reset();
+
+    // The unticked entries of state that this database does not have, as "title: \"entry\"".
+    QStringList missingEntries(const SearchState &state) const;
+    // Throws SearchStateError when a choice-list criterion of state holds a value that its list
+    // does not offer.
+    static void checkState(const SearchState &state);
+
+signals:
+    // The search changed (after the visible cases followed it).
+    void stateChanged();
+    // The visible cases may have changed: after every filtering.
+    void visibleChanged();
+
+private:
+    void install(criteria::Id id);
+    void installList(checklists::Id list);
+    void change(const std::function<void()> &changes);
+    // state with each check-box criterion's value made its fixed argument and each checklist's
+    // unticked entries cut to those the list has, in its order.
+    SearchState normalized(SearchState state) const;
+
+    std::unique_ptr<TableModel> model_;
+    std::unique_ptr<CustomSortFilterProxyModel> proxy_;
+    std::array<QStringList, checklists::kCount> entries_;
+    SearchState state_;
+};

@@ -1,0 +1,140 @@
+#include "filtering/searchstate.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QLatin1String kCriteriaKey("criterios");
+const QLatin1String kUntickedKey("desmarcadas");
+const QLatin1String kIgnoreAccentsKey("ignorarTildes");
+
+bool isCheckBox(const criteria::Criterion &c)
+{
+    return criteria::controlKind(c) == criteria::ControlKind::CheckBox;
+}
+
+QJsonObject objectMember(const QJsonObject &object, QLatin1String key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return {};
+    if (!value.isObject())
+        throw SearchStateError(QStringLiteral("\"%1\" no es un objeto").arg(key));
+    return value.toObject();
+}
+
+// The position in table of the entry whose name (member name) is text, or -1.
+template <class Table, class Entry>
+int idByName(const Table &table, const char *Entry::*name, const QString &text)
+{
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (text == QLatin1String(table[i].*name))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool SearchState::operator==(const SearchState &other) const
+{
+    return criteria == other.criteria && unticked == other.unticked
+        && ignoreAccents == other.ignoreAccents;
+}
+
+void SearchState::set(criteria::Id id, const QString &text)
+{
+    const criteria::Criterion &c = criteria::kCriteria[static_cast<size_t>(id)];
+    criteria[static_cast<size_t>(id)]
+        = isCheckBox(c) && !text.isEmpty() ? criteria::tickOff(c) : text;
+}
+
+bool SearchState::isNeutral() const
+{
+    return std::all_of(
+               criteria.begin(), criteria.end(), [](const QString &v) { return v.isEmpty(); })
+        && std::none_of(unticked.begin(), unticked.end(),
+            [](const std::optional<QStringList> &u) { return u.has_value(); });
+}
+
+QJsonObject SearchState::toJson() const
+{
+    QJsonObject values;
+    for (size_t i = 0; i < criteria.size(); ++i) {
+        const criteria::Criterion &c = criteria::kCriteria[i];
+        if (criteria[i].isEmpty())
+            continue;
+        values.insert(QLatin1String(c.name), isCheckBox(c) ? QJsonValue(true) : criteria[i]);
+    }
+    QJsonObject lists;
+    for (size_t i = 0; i < unticked.size(); ++i) {
+        if (unticked[i])
+            lists.insert(QLatin1String(checklists::kChecklists[i].predicateName),
+                QJsonArray::fromStringList(*unticked[i]));
+    }
+    QJsonObject object;
+    object.insert(kCriteriaKey, values);
+    object.insert(kUntickedKey, lists);
+    object.insert(kIgnoreAccentsKey, ignoreAccents);
+    return object;
+}
+
+SearchState SearchState::fromJson(const QJsonObject &object)
+{
+    SearchState state;
+    const QJsonObject values = objectMember(object, kCriteriaKey);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int id = idByName(criteria::kCriteria, &criteria::Criterion::name, it.key());
+        if (id < 0)
+            throw SearchStateError(QStringLiteral("criterio desconocido \"%1\"").arg(it.key()));
+        const criteria::Criterion &c = criteria::kCriteria[static_cast<size_t>(id)];
+        if (isCheckBox(c)) {
+            if (!it.value().isBool())
+                throw SearchStateError(
+                    QStringLiteral("el valor de \"%1\" no es true ni false").arg(it.key()));
+            state.set(static_cast<criteria::Id>(id),
+                it.value().toBool() ? criteria::tickOff(c) : QString());
+            continue;
+        }
+        if (!it.value().isString())
+            throw SearchStateError(
+                QStringLiteral("el valor de \"%1\" no es un texto").arg(it.key()));
+        const QString text = it.value().toString();
+        if (text.size() > kMaximumFieldLength)
+            throw SearchStateError(QStringLiteral("el texto de \"%1\" supera los %2 caracteres")
+                                       .arg(it.key())
+                                       .arg(kMaximumFieldLength));
+        state.set(static_cast<criteria::Id>(id), text);
+    }
+
+    const QJsonObject lists = objectMember(object, kUntickedKey);
+    for (auto it = lists.begin(); it != lists.end(); ++it) {
+        const int id
+            = idByName(checklists::kChecklists, &checklists::Checklist::predicateName, it.key());
+        if (id < 0)
+            throw SearchStateError(QStringLiteral("lista desconocida \"%1\"").arg(it.key()));
+        if (it.value().isNull())
+            continue;
+        if (!it.value().isArray())
+            throw SearchStateError(
+                QStringLiteral("las entradas de \"%1\" no son una lista").arg(it.key()));
+        QStringList entries;
+        for (const QJsonValue &entry : it.value().toArray()) {
+            if (!entry.isString())
+                throw SearchStateError(
+                    QStringLiteral("una entrada de \"%1\" no es un texto").arg(it.key()));
+            entries << entry.toString();
+        }
+        state.unticked[static_cast<size_t>(id)] = entries;
+    }
+
+    // Absent from the searches saved before the option existed, which kept accents.
+    const QJsonValue option = object.value(kIgnoreAccentsKey);
+    if (!option.isUndefined()) {
+        if (!option.isBool())
+            throw SearchStateError(
+                QStringLiteral("el valor de \"%1\" no es true ni false").arg(kIgnoreAccentsKey));
+        state.ignoreAccents = option.toBool();
+    }
+    return state;
+}

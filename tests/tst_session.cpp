@@ -1,0 +1,194 @@
+// The search as a value and the case session that applies it, with no window at all.
+#include "data/database.h"
+#include "filtering/casesession.h"
+#include "filtering/customsortfilterproxymodel.h"
+#include "filtering/searchstate.h"
+#include "support/fixture.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace schema::col;
+
+Q_DECLARE_METATYPE(SearchState)
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void applyFiltersOnceAndOnlyWhatDiffers();
+    void stateIsKeptInItsCanonicalForm();
+    void singleChangesResetAndTheOption();
+    void jsonRoundTrip_data();
+    void jsonRoundTrip();
+    void jsonRefusesWhatItCannotRead_data();
+    void jsonRefusesWhatItCannotRead();
+
+private:
+    QStringList visibleIds() const;
+    std::unique_ptr<fixture::Workspace> ws;
+    std::unique_ptr<CaseSession> session;
+};
+
+void TestSession::init()
+{
+    ws = std::make_unique<fixture::Workspace>();
+    auto row = [](const char *id, int year, const char *caption, const char *country) {
+        fixture::Row r = fixture::makeRow(QString::fromLatin1(id), year);
+        r[Caratula] = QString::fromUtf8(caption);
+        r[Pais] = QString::fromUtf8(country);
+        return r;
+    };
+    ws->writeCases({ row("C-1", 1990, "Pérez vs. Perú", "Perú"),
+        row("C-2", 1995, "Gómez vs. Chile", "Chile"), row("OC-1", 2000, "Opinión", ""),
+        row("C-3", 2005, "Peru Sur vs. Perú", "Perú. Chile") });
+    const Database db(QStringLiteral("basededatos.db"));
+    session = std::make_unique<CaseSession>(loadCases(db));
+}
+
+void TestSession::cleanup()
+{
+    session.reset();
+    ws.reset();
+}
+
+QStringList TestSession::visibleIds() const
+{
+    QStringList ids;
+    for (const CaseRow *row : session->visibleRows())
+        ids << row->text(ID);
+    return ids;
+}
+
+void TestSession::applyFiltersOnceAndOnlyWhatDiffers()
+{
+    QSignalSpy states(session.get(), &CaseSession::stateChanged);
+    QSignalSpy filterings(session.get(), &CaseSession::visibleChanged);
+    SearchState s;
+    s.set(criteria::Caratula, QStringLiteral("vs"));
+    s.set(criteria::NoOC, QStringLiteral("unticked"));
+    s.unticked[checklists::Paises] = QStringList { "Chile" };
+    session->apply(s);
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-3" }));
+    QCOMPARE(states.size(), 1);
+    QCOMPARE(filterings.size(), 1); // three predicates, one filtering
+    QCOMPARE(session->proxy().filterNames(), (QStringList { "Caratula", "NoOC", "PaisesLista" }));
+    QCOMPARE(session->tickedEntries(checklists::Paises), (QStringList { "", "Perú" }));
+
+    // The same search again changes nothing; one criterion less touches that one only.
+    session->apply(session->state());
+    QCOMPARE(states.size(), 1);
+    QCOMPARE(filterings.size(), 1);
+    SearchState less = session->state();
+    less.set(criteria::Caratula, QString());
+    session->apply(less);
+    QCOMPARE(session->proxy().filterNames(), (QStringList { "NoOC", "PaisesLista" }));
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-3" }));
+    QCOMPARE(filterings.size(), 2);
+}
+
+void TestSession::stateIsKeptInItsCanonicalForm()
+{
+    SearchState s;
+    s.set(criteria::NoSentencias, QStringLiteral("any text"));
+    QCOMPARE(s.value(criteria::NoSentencias),
+        criteria::tickOff(criteria::kCriteria[criteria::NoSentencias]));
+    // Unticked entries in the list's own order, without those the database lacks.
+    s.unticked[checklists::Paises] = QStringList { "Perú", "Atlantis", "Chile" };
+    QCOMPARE(session->missingEntries(s), QStringList { "Listado de Paises: \"Atlantis\"" });
+    session->apply(s);
+    QCOMPARE(session->state().unticked[checklists::Paises], (QStringList { "Chile", "Perú" }));
+    QCOMPARE(visibleIds(), QStringList { "OC-1" }); // advisory opinions without a State
+
+    // A choice that its list does not offer is refused before anything changes.
+    const SearchState before = session->state();
+    SearchState wrong = before;
+    wrong.set(criteria::TipoSent, QStringLiteral("Otra cosa"));
+    QVERIFY_EXCEPTION_THROWN(session->apply(wrong), SearchStateError);
+    QCOMPARE(session->state(), before);
+    wrong.set(criteria::TipoSent, criteria::choices(criteria::TipoSent).at(0)); // the neutral entry
+    QVERIFY_EXCEPTION_THROWN(session->apply(wrong), SearchStateError);
+}
+
+void TestSession::singleChangesResetAndTheOption()
+{
+    session->setCriterion(criteria::Caratula, QStringLiteral("peru"));
+    QCOMPARE(visibleIds(), QStringList { "C-3" });
+    session->setIgnoreAccents(true); // "peru" now finds "Perú" too
+    QVERIFY(session->state().ignoreAccents);
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-3" }));
+    session->setUnticked(checklists::Paises, QStringList { "Perú" });
+    QCOMPARE(visibleIds(), QStringList { "C-3" });
+    // Every confirmation installs the list again, also one that changes nothing.
+    QSignalSpy filterings(session.get(), &CaseSession::visibleChanged);
+    session->setUnticked(checklists::Paises, QStringList { "Perú" });
+    QCOMPARE(filterings.size(), 1);
+
+    session->reset();
+    QVERIFY(session->proxy().filterNames().isEmpty());
+    QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "OC-1", "C-3" }));
+    QVERIFY(session->state().ignoreAccents); // the option is not part of a reset
+    SearchState neutral;
+    neutral.ignoreAccents = true;
+    QCOMPARE(session->state(), neutral);
+    QVERIFY(neutral.isNeutral());
+}
+
+void TestSession::jsonRoundTrip_data()
+{
+    QTest::addColumn<SearchState>("state");
+    QTest::newRow("neutral") << SearchState();
+    SearchState full;
+    for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
+        const auto id = static_cast<criteria::Id>(i);
+        const QStringList choices = criteria::choices(id);
+        full.set(id, choices.isEmpty() ? QStringLiteral("«%1» ñ 𝄞").arg(i) : choices.last());
+    }
+    full.unticked[checklists::Paises] = QStringList { "Chile", "" };
+    full.unticked[checklists::Formulas] = QStringList();
+    full.ignoreAccents = true;
+    QTest::newRow("every criterion and list") << full;
+}
+
+void TestSession::jsonRoundTrip()
+{
+    QFETCH(SearchState, state);
+    const QByteArray json = QJsonDocument(state.toJson()).toJson();
+    QCOMPARE(SearchState::fromJson(QJsonDocument::fromJson(json).object()), state);
+}
+
+void TestSession::jsonRefusesWhatItCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unknown criterion")
+        << QByteArray(R"({"criterios": {"X": "a"}})") << "desconocido";
+    QTest::newRow("text for a check box")
+        << QByteArray(R"({"criterios": {"NoOC": "C"}})") << "no es true ni false";
+    QTest::newRow("number for a field")
+        << QByteArray(R"({"criterios": {"YearMin": 1990}})") << "no es un texto";
+    QTest::newRow("unknown list") << QByteArray(R"({"desmarcadas": {"X": []}})") << "desconocida";
+    QTest::newRow("entry not a text")
+        << QByteArray(R"({"desmarcadas": {"PaisesLista": [1]}})") << "no es un texto";
+    QTest::newRow("criteria not an object")
+        << QByteArray(R"({"criterios": []})") << "no es un objeto";
+    QTest::newRow("option not a boolean")
+        << QByteArray(R"({"ignorarTildes": "sí"})") << "no es true ni false";
+}
+
+void TestSession::jsonRefusesWhatItCannotRead()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
+    try {
+        SearchState::fromJson(QJsonDocument::fromJson(json).object());
+        QFAIL("read");
+    } catch (const SearchStateError &e) {
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    }
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
