@@ -13,6 +13,7 @@ inline const QString kIgnoreAccents = QStringLiteral("busqueda/ignorarTildes");
 // The purposes of the file choosers, each with the folder it last used.
 inline const QString kExportsPurpose = QStringLiteral("exportaciones");
 inline const QString kSearchesPurpose = QStringLiteral("busquedas");
+inline const QString kFiguresPurpose = QStringLiteral("figuras");
 // The key of the folder last used for purpose.
 inline QString folderKey(const QString &purpose)
 {
