@@ -19,7 +19,7 @@ constexpr int kLargestPoints = 12;
 // The size below which a table widens where the canvas has room.
 constexpr int kLeastPoints = 9;
 // A line of text takes at most this share of a row's height.
-constexpr double kLineShare = 0.8;
+constexpr double kLineShare = 0.85;
 // Kept free at the canvas's sides when a table widens.
 constexpr double kCanvasMargin = 0.02;
 // A long list is drawn in at most this many blocks side by side, this share of their width
