@@ -17,6 +17,7 @@ inline const QString kAnalysisTable = QStringLiteral("analisis/tabla");
 // The purposes of the file choosers, each with the folder it last used.
 inline const QString kExportsPurpose = QStringLiteral("exportaciones");
 inline const QString kSearchesPurpose = QStringLiteral("busquedas");
+inline const QString kFiguresPurpose = QStringLiteral("figuras");
 // The key of the folder last used for purpose.
 inline QString folderKey(const QString &purpose)
 {
