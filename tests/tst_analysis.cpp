@@ -216,7 +216,7 @@ void TestAnalysis::panelAndMenus()
     // The menus after "Archivo", the information actions last.
     QStringList bar;
     for (QAction *action : w->menuBar()->actions())
-        bar << action->text();
+        bar << action->text().remove(QLatin1Char('&'));
     QCOMPARE(bar,
         QStringList({ "Archivo", "Editar", "Ver", "Sobre esta aplicación...", "Metodología y uso",
             "Cómo citar" }));

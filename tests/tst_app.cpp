@@ -99,7 +99,9 @@ void TestApp::formControls()
     fixture::App app = fixture::startApp();
     auto *w = app.window->findChild<QWidget *>(name);
     QVERIFY(w);
-    QCOMPARE(w->maximumSize(), QSize(maxWidth, 34));
+    // The form's width is the control's share of a wider window, in which it grows.
+    QCOMPARE(w->property("anchoDeFormulario").toInt(), maxWidth);
+    QCOMPARE(w->maximumHeight(), 34);
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         QCOMPARE(edit->placeholderText(), text);
         QVERIFY(edit->text().isEmpty());
@@ -118,6 +120,7 @@ void TestApp::formControls()
         else if (qobject_cast<QPushButton *>(w))
             expected = QPushButton().sizePolicy();
     }
+    expected.setHorizontalPolicy(QSizePolicy::Expanding);
     QCOMPARE(w->sizePolicy(), expected);
 }
 
@@ -141,13 +144,14 @@ void TestApp::windowAtFirstDisplay()
     QVERIFY(w.proxy()->filterNames().isEmpty());
     QCOMPARE(w.proxy()->rowCount(), 2);
     QCOMPARE(w.form()->tablaMuestra->contextMenuPolicy(), Qt::CustomContextMenu);
-    QCOMPARE(w.form()->horizontalLayout_3->sizeConstraint(), QLayout::SetFixedSize);
-    QCOMPARE(w.form()->gridLayout->alignment(), Qt::AlignLeft);
+    // The panel's rows fill the window's width.
+    QCOMPARE(w.form()->horizontalLayout_3->sizeConstraint(), QLayout::SetDefaultConstraint);
+    QCOMPARE(w.form()->gridLayout->alignment(), Qt::Alignment());
     // The "Archivo", "Editar" and "Ver" menus, then the three information entries as plain
     // actions.
     QStringList entries;
     for (QAction *a : w.menuBar()->actions()) {
-        entries << a->text();
+        entries << a->text().remove(QLatin1Char('&')); // the menus' mnemonics: Alt+A, Alt+E, Alt+V
         QCOMPARE(bool(a->menu()), entries.size() <= 3);
     }
     QCOMPARE(entries,

@@ -147,7 +147,7 @@ void TestData::loadFailures_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("diagnostic");
     QTest::newRow("missing file") << 0 << "no se encuentra la base de datos";
-    QTest::newRow("not a database") << 1 << "no se puede leer la tabla principal";
+    QTest::newRow("not a database") << 1 << "el archivo no es una base de datos SQLite";
     QTest::newRow("no table principal") << 2 << "no such table: principal";
     QTest::newRow("fewer than 28 columns") << 3 << "tiene 27 columnas";
     QTest::newRow("year is text") << 4 << "la columna \"Year\"";

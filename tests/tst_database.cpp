@@ -420,7 +420,7 @@ void TestDatabase::menuEntryOpensDatabase()
     const QList<QAction *> bar = w.menuBar()->actions();
     QCOMPARE(bar.size(), 6);
     QVERIFY(bar.at(0)->menu());
-    QCOMPARE(bar.at(0)->text(), QStringLiteral("Archivo"));
+    QCOMPARE(bar.at(0)->text(), QStringLiteral("&Archivo"));
     QAction *open = bar.at(0)->menu()->actions().value(0);
     QVERIFY(open);
     QCOMPARE(open->text(), QStringLiteral("Abrir base de datos…"));
@@ -473,6 +473,8 @@ void TestDatabase::failedStartup_data()
         << "missing" << QStringList { other, "bad", other, "good" } << true;
     QTest::newRow("a resource, not the database: only quit")
         << "resource" << QStringList { "Salir" } << false;
+    QTest::newRow("the example database, offered when installed")
+        << "example" << QStringList { "Abrir la base de ejemplo" } << true;
 }
 
 void TestDatabase::failedStartup()
@@ -481,27 +483,33 @@ void TestDatabase::failedStartup()
     QFETCH(QStringList, steps);
     QFETCH(bool, started);
     QString path = ws->path(QStringLiteral("basededatos.db"));
-    if (failure == QLatin1String("missing"))
+    const bool database = failure != QLatin1String("resource");
+    const QString example = ws->path(QStringLiteral("ejemplo.sqlite"));
+    if (database)
         path = ws->path(QStringLiteral("no-existe.db"));
     else
         QVERIFY(QFile::remove(ws->path(QStringLiteral("table_data.json"))));
+    if (failure == QLatin1String("example")) // installed among the resources
+        QVERIFY(QFile::copy(otherPath, example));
+    const QString opened = failure == QLatin1String("example") ? example : otherPath;
     const QString bad = ws->path(QStringLiteral("mala.db"));
     ws->writeFile(QStringLiteral("mala.db"), "esto no es una base de datos");
 
     std::vector<ModalScript::Step> script;
-    QString expected = failure == QLatin1String("missing")
+    QString expected = database
         ? QStringLiteral("No se encuentra la base de datos \"%1\"").arg(path)
         : QStringLiteral("table_data.json");
     for (const QString &step : steps) {
         if (step == QLatin1String("good") || step == QLatin1String("bad")) {
             const QString file = step == QLatin1String("good") ? otherPath : bad;
             script.push_back([file](QDialog &d) { typeFileName(d, file); });
-            expected = QStringLiteral("file is not a database"); // what the next box says
+            // What the next box says, in the reader's words; SQLite's own under "Detalles".
+            expected = QStringLiteral("El archivo no es una base de datos SQLite.");
         } else if (step == QLatin1String("cancel")) {
             script.push_back([](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
         } else {
-            const bool database = failure == QLatin1String("missing");
-            script.push_back([step, expected, database](QDialog &d) {
+            const bool offersExample = failure == QLatin1String("example");
+            script.push_back([step, expected, database, offersExample](QDialog &d) {
                 auto *box = qobject_cast<QMessageBox *>(&d);
                 QVERIFY(box);
                 QCOMPARE(box->windowTitle(), QStringLiteral("VORAN-ZEV"));
@@ -511,12 +519,18 @@ void TestDatabase::failedStartup()
                 QVERIFY2(
                     box->informativeText().contains(expected), qPrintable(box->informativeText()));
                 QStringList buttons;
-                for (QAbstractButton *b : box->buttons())
-                    buttons << b->text();
+                for (QAbstractButton *b : box->buttons()) {
+                    if (b->text() != QMessageBox::tr("Show Details...")) // the toolkit's own
+                        buttons << b->text();
+                }
                 buttons.sort();
-                const QStringList offered = database
+                QStringList offered = database
                     ? QStringList { "Abrir otra base de datos…", "Salir" }
                     : QStringList { "Salir" };
+                if (offersExample)
+                    offered.prepend(QStringLiteral("Abrir la base de ejemplo"));
+                if (expected.startsWith(QLatin1String("El archivo")))
+                    QVERIFY(box->detailedText().contains(QLatin1String("file is not a database")));
                 QCOMPARE(buttons, offered);
                 for (QAbstractButton *b : box->buttons()) {
                     if (b->text() == step)
@@ -539,9 +553,11 @@ void TestDatabase::failedStartup()
     QCOMPARE(fixture::ownLines(err.text()).size(), failures);
     QCOMPARE(bool(window), started);
     if (started) {
-        QCOMPARE(window->database().path(), otherPath);
+        QCOMPARE(window->database().path(), opened);
         QCOMPARE(headerIds(*window->proxy()), (QStringList { "C-7", "C-8" }));
-        QCOMPARE(lastDatabase(), otherPath);
+        QCOMPARE(lastDatabase(), QFileInfo(opened).absoluteFilePath());
+        window.reset();
+        QFile::remove(example);
     } else {
         QCOMPARE(lastDatabase(), QString());
     }

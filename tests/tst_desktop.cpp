@@ -86,6 +86,7 @@ QStringList expectedFiles()
     for (const QString &name :
         QDir(QStringLiteral(VORANZEV_SOURCE_DIR "/resources")).entryList(QDir::Files))
         files << QStringLiteral("share/voranzev/") + name;
+    files << QStringLiteral("share/voranzev/ejemplo.sqlite"); // written at build time
     files.sort();
     return files;
 }
@@ -232,7 +233,7 @@ void TestDesktop::debianPackage()
 
     const Result version = run(app, { "--version" });
     QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.out, QStringLiteral("voranzev " VORANZEV_VERSION "\n"));
+    QCOMPARE(version.out, QStringLiteral("voranzev " VORANZEV_VERSION_TEXT "\n"));
 
     // The packaged generator writes a sample database; the packaged application opens it from
     // another folder, finds its resources under /usr/share/voranzev, loads every case and
@@ -262,8 +263,9 @@ void TestDesktop::debianPackage()
     QVERIFY2(running, qPrintable(err));
     QVERIFY2(!err.contains("voranzev:"), qPrintable(err));
     const QSettings remembered(settings, QSettings::IniFormat);
-    QCOMPARE(remembered.allKeys().size(), 1);
-    QCOMPARE(remembered.value(remembered.allKeys().first()).toString(), sample);
+    QCOMPARE(remembered.allKeys(), (QStringList { "baseDeDatos/recientes", "baseDeDatos/ultima" }));
+    QCOMPARE(remembered.value("baseDeDatos/ultima").toString(), sample);
+    QCOMPARE(remembered.value("baseDeDatos/recientes").toStringList(), QStringList { sample });
     QCOMPARE(filesBelow(dir.filePath("datos")), beside); // nothing written beside it
     QCOMPARE(filesBelow(dir.filePath("otra-carpeta")), QStringList());
 }

@@ -253,8 +253,8 @@ void TestExports::fileMenuEntries()
             entries << a->text();
     }
     QCOMPARE(entries,
-        (QStringList { "Abrir base de datos…", "Exportar casos…", "Guardar búsqueda…",
-            "Abrir búsqueda…", "Concordancia…" }));
+        (QStringList { "Abrir base de datos…", "Abrir reciente", "Exportar casos…",
+            "Guardar búsqueda…", "Abrir búsqueda…", "Concordancia…", "Salir" }));
     QCOMPARE(action(*app.window, "exportarCasosAction")->shortcut(), QKeySequence("Ctrl+E"));
 }
 

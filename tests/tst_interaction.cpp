@@ -389,7 +389,10 @@ void TestInteraction::aboutDialog()
             auto *page = d.findChild<QScrollArea *>("scrollArea");
             QCOMPARE(page == nullptr, d.size() == QSize(740, 817));
             if (page) {
-                QCOMPARE(page->widget()->size(), QSize(740, 817));
+                // The page is the form's, lengthened so that the members' table inside it
+                // shows whole instead of scrolling within the scrolled page.
+                QCOMPARE(page->widget()->width(), 740);
+                QVERIFY(page->widget()->height() >= 817);
                 QVERIFY(d.height() < 817);
                 QScrollBar *bar = page->verticalScrollBar();
                 QVERIFY(bar->isVisible());
@@ -444,7 +447,11 @@ void TestInteraction::aboutDialog()
 
             auto *members = d.findChild<QVBoxLayout *>("verticalLayout_2");
             QVERIFY(members);
-            QCOMPARE(members->parentWidget()->geometry(), QRect(10, 610, 721, 201));
+            // The form's place; on a screen too low for the page, as tall as the whole table.
+            const QRect place = members->parentWidget()->geometry();
+            QCOMPARE(place.topLeft(), QPoint(10, 610));
+            QCOMPARE(place.width(), 721);
+            QVERIFY(place.height() >= 201);
             QCOMPARE(widgetNames(members), (QStringList { "label_15", "textEdit" }));
             QVERIFY(text("label_15").startsWith("Miembros del Proyecto"));
             auto *edit = d.findChild<QTextEdit *>("textEdit");

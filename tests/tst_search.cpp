@@ -135,8 +135,9 @@ void TestSearch::criteria_data()
     row("minimum after the corpus", { "yearLineEdit=2025" }, {}, { "YearMin" });
     row("maximum after the corpus", { "year2LineEdit=2025" }, all, { "YearMax" });
     row("minimum beyond int", { "yearLineEdit=99999999999999999999" }, {}, { "YearMin" });
-    row("leading space is off", { "yearLineEdit= 1990" }, all, {});
-    row("letter is off", { "yearLineEdit=1990a" }, all, {});
+    // The fields take digits only: a space or a letter typed there is refused.
+    row("space refused", { "yearLineEdit= " }, all, {});
+    row("letter refused", { "yearLineEdit=a" }, all, {});
     row("same minimum and maximum", { "yearLineEdit=1985", "year2LineEdit=1985" }, { "C-2" },
         { "YearMin", "YearMax" });
     row("minimum above maximum", { "yearLineEdit=2000", "year2LineEdit=1990" }, {},

@@ -211,3 +211,40 @@ FormulaSeries formulaEvolution(const CaseRows &rows, const QStringList &formulas
 {
     return formulasPerYear(rows, formulas);
 }
+
+namespace {
+
+QString yearPairs(const std::vector<int> &years, const std::vector<int> &counts)
+{
+    QStringList pairs;
+    for (size_t i = 0; i < years.size() && i < counts.size(); ++i)
+        pairs << QStringLiteral("%1: %2").arg(years[i]).arg(text::count(counts[i]));
+    return pairs.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+QString describeChart(const QString &kind, const ChartData &data)
+{
+    QStringList parts { kind };
+    if (const auto *labels = std::get_if<LabelCounts>(&data)) {
+        QStringList pairs;
+        for (int i = 0; i < labels->labels.size() && static_cast<size_t>(i) < labels->counts.size();
+             ++i)
+            pairs << text::shownValue(labels->labels.at(i)) + QStringLiteral(": ")
+                    + text::count(labels->counts[static_cast<size_t>(i)]);
+        parts << pairs.join(QStringLiteral("; "));
+    } else if (const auto *years = std::get_if<YearCounts>(&data)) {
+        parts << yearPairs(years->years, years->counts);
+    } else if (const auto *pair = std::get_if<YearPairCounts>(&data)) {
+        parts << QStringLiteral("Con mención de la dignidad: ")
+                + yearPairs(pair->years, pair->first)
+              << QStringLiteral("Sin mención: ") + yearPairs(pair->years, pair->second);
+    } else if (const auto *series = std::get_if<FormulaSeries>(&data)) {
+        for (const NamedYearCounts &one : *series)
+            parts << one.name + QStringLiteral(": ")
+                    + yearPairs(one.counts.years, one.counts.counts);
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(". ")) + QLatin1Char('.');
+}

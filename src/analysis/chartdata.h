@@ -80,3 +80,7 @@ int labelColumn(ChartOperation operation);
 
 // The formula-per-year operation for each of formulas, in their order, in one pass over rows.
 FormulaSeries formulaEvolution(const CaseRows &rows, const QStringList &formulas);
+
+// What a chart shows, in words, for a screen reader: its kind, then each category and its
+// value ("Cantidad de Casos por País: Gráfico de Barras. Perú: 12; Chile: 8.").
+QString describeChart(const QString &kind, const ChartData &data);

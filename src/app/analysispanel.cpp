@@ -256,8 +256,11 @@ QWidget *AnalysisPanel::makeTablePart()
     installCopyShortcut(*tableView_, [this] {
         const QString text = writeTsv(
             copyTableRows(*tableModel_, tableView_->selectionModel()->selectedIndexes()));
-        if (!text.isEmpty())
-            QApplication::clipboard()->setText(text);
+        if (text.isEmpty())
+            return;
+        QApplication::clipboard()->setText(text);
+        diagnostics::tell(
+            &window_, tr("Tabla copiada al portapapeles como texto separado por tabulaciones"));
     });
     tableNotice_->setObjectName(QStringLiteral("analisisTablaAviso"));
     tableNotice_->setWordWrap(true);
@@ -512,4 +515,5 @@ void AnalysisPanel::copyImage()
         return;
     }
     QApplication::clipboard()->setImage(image.toImage());
+    diagnostics::tell(&window_, tr("Imagen copiada al portapapeles"));
 }

@@ -1,10 +1,19 @@
 #include "app/casecelldelegate.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
+
 #include <algorithm>
+#include <climits>
 
 namespace {
 // Characters kept beyond one per pixel of the cell.
 constexpr int kSlack = 8;
+// The most of a cell's text that its tool tip shows.
+constexpr int kToolTipCharacters = 3000;
 } // namespace
 
 QString CaseCellDelegate::shownText(const QString &text, QSize cell, int lineSpacing)
@@ -27,4 +36,48 @@ void CaseCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->text = shownText(option->text, option->rect.size(), option->fontMetrics.lineSpacing());
+}
+
+QString CaseCellDelegate::toolTipFor(const QStyleOptionViewItem &option, const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    const QRect room = option.rect; // the cells of the case table have no icon
+    // The style keeps a margin on each side of the text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    const int width = std::max(1, room.width() - 2 * margin);
+    const bool wraps = option.features.testFlag(QStyleOptionViewItem::WrapText);
+    const QString shown = shownText(text, room.size(), option.fontMetrics.lineSpacing());
+    int flags = Qt::AlignLeft;
+    flags |= Qt::AlignTop;
+    if (wraps)
+        flags |= Qt::TextWordWrap;
+    const QRect needed
+        = option.fontMetrics.boundingRect(QRect(0, 0, width, INT_MAX / 2), flags, shown);
+    if (shown.size() == text.size() && needed.width() <= width && needed.height() <= room.height())
+        return QString();
+    QString whole = text.left(kToolTipCharacters);
+    if (whole.size() < text.size())
+        whole += QChar(0x2026);
+    // Rich text, so that the tool tip wraps its lines instead of running off the screen.
+    return QStringLiteral("<p>")
+        + whole.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+        + QStringLiteral("</p>");
+}
+
+bool CaseCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem opt = option;
+    QStyledItemDelegate::initStyleOption(&opt, index); // the whole text, not the drawn part
+    const QString tip = toolTipFor(opt, opt.text);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    return true;
 }

@@ -16,6 +16,13 @@ public:
     // pixel wide) and holds no line break.
     static QString shownText(const QString &text, QSize cell, int lineSpacing);
 
+    // The tool tip of a cell whose text the cell cuts: the whole text (up to a few thousand
+    // characters), wrapped; empty when the cell shows all of it.
+    static QString toolTipFor(const QStyleOptionViewItem &option, const QString &text);
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };

@@ -23,6 +23,23 @@ QString translate(const char *text)
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
+// The parser's help with its headings in Spanish: the toolkit writes them in English unless a
+// catalogue of its own says otherwise.
+QString spanishHelp(const QCommandLineParser &parser)
+{
+    QString text = parser.helpText();
+    const auto heading = [&text](const char *english, const QString &spanish) {
+        text.replace(
+            QRegularExpression(QLatin1String(english), QRegularExpression::MultilineOption),
+            spanish);
+    };
+    heading("^Usage: ", translate("Uso: "));
+    heading("^Options:$", translate("Opciones:"));
+    heading("^Arguments:$", translate("Argumentos:"));
+    text.replace(QStringLiteral(" [options] "), translate(" [OPCIONES] "));
+    return text;
+}
+
 } // namespace
 
 void setApplicationIdentity()
@@ -92,7 +109,7 @@ std::optional<int> answerInformationOptions(int &argc, char **argv)
     // The help text names the executable, which only an application object knows; this one
     // needs no display.
     QCoreApplication app(argc, argv);
-    const QString text = parser.isSet(kHelp) ? parser.helpText()
+    const QString text = parser.isSet(kHelp) ? spanishHelp(parser)
                                              : QCoreApplication::applicationName()
             + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
     std::fputs(text.toLocal8Bit().constData(), stdout);

@@ -33,6 +33,7 @@ QString lastDatabase()
 void rememberDatabase(const QString &path)
 {
     QSettings().setValue(settingskeys::kLastDatabase, QFileInfo(path).absoluteFilePath());
+    recentfiles::add(path);
 }
 
 QString startFolderFor(const QString &path)
@@ -57,3 +58,33 @@ QString askDatabaseFile(QWidget *parent, const QString &folder)
         return QString();
     return dialog.selectedFiles().first();
 }
+
+namespace recentfiles {
+
+void add(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList paths = QSettings().value(settingskeys::kRecentDatabases).toStringList();
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    while (paths.size() > kMost)
+        paths.removeLast();
+    QSettings().setValue(settingskeys::kRecentDatabases, paths);
+}
+
+QStringList existing()
+{
+    QStringList out;
+    for (const QString &path : QSettings().value(settingskeys::kRecentDatabases).toStringList()) {
+        if (QFileInfo(path).isFile())
+            out << path;
+    }
+    return out;
+}
+
+void clear()
+{
+    QSettings().remove(settingskeys::kRecentDatabases);
+}
+
+} // namespace recentfiles

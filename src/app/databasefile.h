@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,7 +14,8 @@ QString chooseDatabase(const QString &argument);
 
 // The absolute path of the last database opened successfully (in the user's settings), or empty.
 QString lastDatabase();
-// Remembers path, made absolute, as the last database opened successfully.
+// Remembers path, made absolute, as the last database opened successfully, and puts it first
+// among the recent ones.
 void rememberDatabase(const QString &path);
 
 // The folder where a file dialog for a database starts: the folder of path when it exists,
@@ -24,3 +26,16 @@ QString startFolderFor(const QString &path);
 // starting in folder; the dialog never creates, renames or deletes anything. Returns the chosen
 // path, or an empty text when the user cancelled.
 QString askDatabaseFile(QWidget *parent, const QString &folder);
+
+// The recently opened databases, the newest first, kept in the user's settings.
+namespace recentfiles {
+
+inline constexpr int kMost = 8;
+
+// Puts path (made absolute) first, once, and keeps the eight newest.
+void add(const QString &path);
+// The remembered databases that still exist, the newest first.
+QStringList existing();
+void clear();
+
+} // namespace recentfiles

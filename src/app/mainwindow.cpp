@@ -5,15 +5,18 @@
 #include "app/checklistscontroller.h"
 #include "app/databasefile.h"
 #include "app/exportscontroller.h"
+#include "app/menus.h"
 #include "app/opendatabase.h"
 #include "app/readingstatus.h"
 #include "app/searchpanel.h"
 #include "app/searchundo.h"
+#include "app/startup.h"
 #include "app/textsearchcontroller.h"
 #include "charts/chartkinds.h"
 #include "charts/chartwindow.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
+#include "data/settingskeys.h"
 #include "data/tablemodel.h"
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -29,6 +32,8 @@
 #include "analysis/tabledefinitions.h"
 #include "tables/tabledialog.h"
 #include "ui/appicon.h"
+#include "ui/elidingstatusbar.h"
+#include "ui/keyboardorder.h"
 #include "ui/filtercombobox.h"
 #include "ui/windowfit.h"
 #include "ui_mainwindow.h"
@@ -43,10 +48,21 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QShowEvent>
+#include <QCloseEvent>
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
+
+// How long a message that an action was done stays in the status bar.
+constexpr int kSaidTimeout = 8000;
 
 // Return or Enter on the case table opens the record of its current case, as a double-click
 // does; the table has no use of its own for these keys (it edits nothing).
@@ -78,11 +94,42 @@ private:
     MainWindow &window_;
 };
 
-// Every copy replaces the whole clipboard; with nothing to copy it is left as it was.
-void copyIfAny(QClipboard *clipboard, const QString &text)
+// The search panel's row fills the window's width: each control takes a share of the room in
+// proportion to the width the form gives it (kept in the property kDesignedWidth), so that a
+// wider or maximised window shows more of every text.
+void stretchRow(QLayout &row)
 {
-    if (!text.isEmpty())
-        clipboard->setText(text);
+    row.setSizeConstraint(QLayout::SetDefaultConstraint);
+    auto *line = qobject_cast<QBoxLayout *>(&row);
+    auto *grid = qobject_cast<QGridLayout *>(&row);
+    for (int i = 0; i < row.count(); ++i) {
+        QWidget *control = row.itemAt(i)->widget();
+        if (!control)
+            continue;
+        const int designed = control->maximumWidth();
+        control->setProperty(kDesignedWidth, designed);
+        control->setMaximumWidth(QWIDGETSIZE_MAX);
+        QSizePolicy policy = control->sizePolicy(); // its control type kept
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        control->setSizePolicy(policy);
+        if (line)
+            line->setStretch(i, designed);
+        if (grid) {
+            int r = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &r, &column, &rows, &columns);
+            grid->setColumnStretch(column, std::max(grid->columnStretch(column), designed));
+        }
+    }
+}
+
+// Every copy replaces the whole clipboard, and says so in the status bar; with nothing to copy
+// the clipboard is left as it was.
+void copyIfAny(QClipboard *clipboard, const QString &text, QStatusBar *bar, const QString &said)
+{
+    if (text.isEmpty())
+        return;
+    clipboard->setText(text);
+    bar->showMessage(said, kSaidTimeout);
 }
 
 } // namespace
@@ -95,6 +142,7 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
     , open_(std::make_unique<OpenDatabase>(std::move(database)))
 {
     ui->setupUi(this); // also ticks both check boxes, before any signal is connected
+    setStatusBar(new ElidingStatusBar(this)); // a message never runs under the counter
     formTitle = windowTitle();
     updateTitle();
     setWindowIcon(applicationIcon());
@@ -103,11 +151,19 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
              static_cast<QLayout *>(ui->horizontalLayout_3),
              static_cast<QLayout *>(ui->horizontalLayout_4),
              static_cast<QLayout *>(ui->gridLayout) })
-        row->setAlignment(Qt::AlignLeft);
+        stretchRow(*row);
     ui->tablaMuestra->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->tablaMuestra->setAccessibleName(tr("Casos"));
+    // The corner button selects every cell; a screen reader says so.
+    if (auto *corner = ui->tablaMuestra->findChild<QAbstractButton *>())
+        corner->setAccessibleName(tr("Seleccionar todas las celdas"));
+    keyboard::leaveWithTab(*ui->tablaMuestra);
     // A failed action says why where the user looks, as well as on standard error.
     connect(reporter_, &diagnostics::Reporter::reported, this,
         [this](const QString &line) { statusBar()->showMessage(line); });
+    // What an action did (a copy, a saved file) stays a while.
+    connect(reporter_, &diagnostics::Reporter::told, this,
+        [this](const QString &message) { statusBar()->showMessage(message, kSaidTimeout); });
 }
 
 MainWindow::~MainWindow()
@@ -160,7 +216,7 @@ void MainWindow::addToMenuBar()
     ui->menuBar->addAction(citaHow_Action);
 
     // The application's own features, before the three actions of the information dialogs.
-    fileMenu_ = new QMenu(tr("Archivo"), this);
+    fileMenu_ = new QMenu(tr("&Archivo"), this);
     fileMenu_->setObjectName(QStringLiteral("menuArchivo"));
     ui->menuBar->insertMenu(about_Action, fileMenu_);
     auto *openDatabase = fileMenu_->addAction(tr("Abrir base de datos…"));
@@ -168,10 +224,10 @@ void MainWindow::addToMenuBar()
     openDatabase->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     connect(openDatabase, &QAction::triggered, this, &MainWindow::showOpenDatabaseWindow);
     exports_ = new ExportsController(*this, *fileMenu_, *statusBar());
-    editMenu_ = new QMenu(tr("Editar"), this);
+    editMenu_ = new QMenu(tr("&Editar"), this);
     editMenu_->setObjectName(QStringLiteral("menuEditar"));
     ui->menuBar->insertMenu(about_Action, editMenu_);
-    viewMenu_ = new QMenu(tr("Ver"), this);
+    viewMenu_ = new QMenu(tr("&Ver"), this);
     viewMenu_->setObjectName(QStringLiteral("menuVer"));
     ui->menuBar->insertMenu(about_Action, viewMenu_);
 }
@@ -205,9 +261,13 @@ void MainWindow::addSignals()
     readingStatus_ = new ReadingStatus(*statusBar(), buttons, this);
     emptyNotice_
         = new EmptyResultNotice(*ui->tablaMuestra, tr("Ningún caso coincide con la búsqueda"));
+    search_->offerAccentsIn(*emptyNotice_);
     ui->tipoSentCombo->setFilterName(tr("Tipo de sentencia"));
     undo_ = new SearchUndo(*this, *editMenu_);
     analysis_ = new AnalysisPanel(*this, *viewMenu_);
+    menus_ = new MenusController(*this, *fileMenu_, *viewMenu_, *metodologia_Action,
+        [this](const QString &path) { openDatabase(path); });
+    keyboard::setReadingOrder(*this);
 }
 
 void MainWindow::populateTable()
@@ -278,13 +338,23 @@ bool MainWindow::openDatabase(const QString &path)
     // Everything is read before anything of the window changes, so that a failure leaves the
     // open database as it was.
     std::unique_ptr<OpenDatabase> next;
+    std::optional<OpenFailure> failure;
     const bool read = diagnostics::runAction(this, QString(), [&] {
-        next = std::make_unique<OpenDatabase>(std::make_unique<Database>(path));
-        for (const QString &warning : next->load())
-            diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+        try {
+            next = std::make_unique<OpenDatabase>(std::make_unique<Database>(path));
+            for (const QString &warning : next->load())
+                diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+        } catch (const LoadError &e) {
+            failure = openFailureOf(e);
+            throw;
+        }
     });
-    if (!read)
+    if (!read) {
+        // Where a person sees the window, also in a box that says it in their words.
+        if (failure && displayAvailable())
+            showOpenFailure(this, *failure);
         return false;
+    }
     closeOpenDialogs();
     if (menu) {
         menu->deleteLater(); // its actions copy from the rows of the old cases
@@ -410,7 +480,8 @@ void MainWindow::contextMenuTabla(const QPoint &pos)
 void MainWindow::copySlot(const QPoint &)
 {
     act(QStringLiteral("no se pudo copiar"), [&] {
-        copyIfAny(clipboard, copyText(session().proxy(), shownSelectedIndexes(*ui->tablaMuestra)));
+        copyIfAny(clipboard, copyText(session().proxy(), shownSelectedIndexes(*ui->tablaMuestra)),
+            statusBar(), tr("Texto de las celdas copiado al portapapeles"));
     });
 }
 
@@ -418,14 +489,16 @@ void MainWindow::copyTableSlot(const QPoint &)
 {
     act(QStringLiteral("no se pudo copiar"), [&] {
         copyIfAny(clipboard,
-            writeTsv(copyTableRows(session().proxy(), shownSelectedIndexes(*ui->tablaMuestra))));
+            writeTsv(copyTableRows(session().proxy(), shownSelectedIndexes(*ui->tablaMuestra))),
+            statusBar(), tr("Tabla copiada al portapapeles como texto separado por tabulaciones"));
     });
 }
 
 void MainWindow::citaSlot(const QPoint &pos)
 {
     act(QStringLiteral("no se pudo copiar la cita"), [&] {
-        copyIfAny(clipboard, citationText(session().proxy(), ui->tablaMuestra->rowAt(pos.y())));
+        copyIfAny(clipboard, citationText(session().proxy(), ui->tablaMuestra->rowAt(pos.y())),
+            statusBar(), tr("Cita copiada al portapapeles"));
     });
 }
 
@@ -499,10 +572,19 @@ void MainWindow::digRolRejected() { checklists_->reject(checklists::DigRol); }
 
 void MainWindow::showEvent(QShowEvent *event)
 {
-    // The form's size where the screen holds it; the first showing fits it to a smaller screen.
+    // The size and place the user left it in, where a screen still shows it; otherwise the
+    // form's size where the screen holds it, fitted to a smaller screen.
     if (!event->spontaneous() && !fittedToScreen) {
         fittedToScreen = true;
-        fitToScreen(*this);
+        const QByteArray geometry = QSettings().value(settingskeys::kWindowGeometry).toByteArray();
+        if (geometry.isEmpty() || !restoreGeometry(geometry))
+            fitToScreen(*this);
     }
     QMainWindow::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QSettings().setValue(settingskeys::kWindowGeometry, saveGeometry());
+    QMainWindow::closeEvent(event);
 }

@@ -16,6 +16,7 @@ class Database;
 class EmptyResultNotice;
 class ExportsController;
 class FigureWindows;
+class MenusController;
 class OpenDatabase;
 class QAction;
 class QClipboard;
@@ -179,8 +180,11 @@ public slots:
     void guardarBusqueda();
     void abrirBusqueda();
 
+    MenusController &menus() const { return *menus_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Shows the session of the open database: the table, the search panel, the checklists and
@@ -208,6 +212,7 @@ private:
     QMenu *viewMenu_ = nullptr;
     SearchUndo *undo_ = nullptr;
     AnalysisPanel *analysis_ = nullptr;
+    MenusController *menus_ = nullptr;
     QAction *about_Action = nullptr;
     QAction *metodologia_Action = nullptr;
     QAction *citaHow_Action = nullptr;

@@ -1,9 +1,11 @@
 #include "app/readingstatus.h"
 
 #include "data/tablemodel.h"
+#include "data/textutil.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchcriteria.h"
 #include "filtering/textindex.h"
+#include "ui/windowfit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +29,9 @@ QString fitted(const QPushButton &button, const QString &text, const QString &fi
                             ->sizeFromContents(QStyle::CT_PushButton, &option, textSize, &button)
                             .width()
         - textSize.width();
-    const int room = button.maximumWidth() - padding;
+    // The width the form gives the button: the text fits it in any wider window too.
+    const QVariant designed = button.property(kDesignedWidth);
+    const int room = (designed.isValid() ? designed.toInt() : button.maximumWidth()) - padding;
     if (textSize.width() <= room)
         return whole;
     return metrics.elidedText(text, Qt::ElideRight, room - metrics.horizontalAdvance(figure))
@@ -95,27 +99,26 @@ void ReadingStatus::refresh()
 void ReadingStatus::showSelection(size_t list, const facets::Selection &selection)
 {
     QPushButton *button = buttons_[list];
-    const QString &text = baseTexts_.at(static_cast<int>(list));
+    const QString &base = baseTexts_.at(static_cast<int>(list));
     if (!selection.restricts) {
-        button->setText(text);
+        button->setText(base);
         button->setToolTip(QString());
         return;
     }
-    button->setText(fitted(*button, text, figure(selection.ticked, selection.total)));
-    button->setToolTip(
-        tr("%1: %2 de %3 entradas marcadas").arg(text).arg(selection.ticked).arg(selection.total));
+    button->setText(fitted(*button, base, figure(selection.ticked, selection.total)));
+    button->setToolTip(tr("%1: %2 de %3 entradas marcadas")
+                           .arg(base, text::count(selection.ticked), text::count(selection.total)));
 }
 
 QString ReadingStatus::counterText(int visible, int total, int criteria, int lists)
 {
     return tr("%1 de %2 casos · criterios activos: %3 · listas activas: %4")
-        .arg(visible)
-        .arg(total)
+        .arg(text::count(visible), text::count(total))
         .arg(criteria)
         .arg(lists);
 }
 
 QString ReadingStatus::figure(int ticked, int total)
 {
-    return tr(" (%1 de %2)").arg(ticked).arg(total);
+    return tr(" (%1 de %2)").arg(text::count(ticked), text::count(total));
 }

@@ -1,12 +1,16 @@
 #include "app/searchpanel.h"
 
 #include "data/settingskeys.h"
+#include "data/textutil.h"
+#include "interaction/tablehelpers.h"
 #include "filtering/casesession.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSettings>
 
 namespace {
@@ -29,6 +33,10 @@ SearchPanel::SearchPanel(QWidget &window, QBoxLayout &optionRow)
         if (!control)
             throw std::logic_error(std::string("search control missing: ") + c.control);
         controls_[i] = control;
+        // A field is known by its placeholder to the eye; a screen reader needs it as a name.
+        if (auto *field = qobject_cast<QLineEdit *>(control);
+            field && field->accessibleName().isEmpty())
+            field->setAccessibleName(field->placeholderText());
         const auto changed = [this, id] { controlChanged(id); };
         switch (criteria::controlKind(c)) {
         case criteria::ControlKind::LineEdit:
@@ -44,10 +52,19 @@ SearchPanel::SearchPanel(QWidget &window, QBoxLayout &optionRow)
         }
     }
 
+    // The years are digits only; a range whose minimum is after its maximum is shown on both
+    // fields (it keeps no case, as it says).
+    for (const criteria::Id id : { criteria::YearMin, criteria::YearMax }) {
+        auto &field = as<QLineEdit>(controls_[static_cast<size_t>(id)]);
+        field.setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), &field));
+    }
+
     // At the end of the second row of the panel, after the fields it acts on, as the user last
     // left it; ticking it here, before it is connected, searches nothing.
     accents_->setObjectName(QStringLiteral("chkIgnorarTildes"));
     accents_->setMaximumHeight(34);
+    accents_->setAccessibleName(accents_->text());
     accents_->setToolTip(
         tr("Número de sentencia, carátula y temas: buscar sin distinguir tildes ni diéresis "
            "(«peru» encuentra «Perú»)"));
@@ -72,6 +89,33 @@ void SearchPanel::follow(CaseSession *session)
     session->apply(start);
     show(session->state());
     connect(session, &CaseSession::stateChanged, this, [this] { show(session_->state()); });
+    connect(session, &CaseSession::visibleChanged, this, &SearchPanel::updateAccentsHint);
+    updateAccentsHint();
+}
+
+void SearchPanel::offerAccentsIn(EmptyResultNotice &notice)
+{
+    notice_ = &notice;
+    connect(&notice, &QLabel::linkActivated, accents_, [this] {
+        if (!accents_->isChecked())
+            accents_->click(); // as the user's own click: the option is remembered
+    });
+    updateAccentsHint();
+}
+
+void SearchPanel::updateAccentsHint()
+{
+    if (!notice_)
+        return;
+    // Counted only when nothing is found: the one case where the hint is seen.
+    const std::optional<int> found = session_ && session_->visibleCount() == 0
+        ? session_->countIgnoringAccents()
+        : std::nullopt;
+    notice_->setHint(found && *found > 0
+            ? tr("Con «Ignorar tildes» la búsqueda encuentra %1. <a href=\"#ignorarTildes\">Marcar "
+                 "«Ignorar tildes»</a>")
+                  .arg(text::cases(*found).toHtmlEscaped())
+            : QString());
 }
 
 QString SearchPanel::valueOf(criteria::Id id) const
@@ -129,4 +173,28 @@ void SearchPanel::show(const SearchState &state)
     }
     accents_->setChecked(state.ignoreAccents);
     showing_ = false;
+    markYearRange(state);
+}
+
+void SearchPanel::markYearRange(const SearchState &state)
+{
+    const std::optional<int> from = criteria::parseYear(state.value(criteria::YearMin));
+    const std::optional<int> to = criteria::parseYear(state.value(criteria::YearMax));
+    const bool reversed = from && to && *from > *to;
+    const QString why = reversed
+        ? tr("El año mínimo (%1) es posterior al máximo (%2): ningún caso cumple ambos")
+              .arg(*from)
+              .arg(*to)
+        : QString();
+    for (const criteria::Id id : { criteria::YearMin, criteria::YearMax }) {
+        auto &field = as<QLineEdit>(controls_[static_cast<size_t>(id)]);
+        if (field.property("rangoInvertido").toBool() == reversed)
+            continue;
+        field.setProperty("rangoInvertido", reversed);
+        // A red frame, and the reason in the tool tip and for a screen reader.
+        field.setStyleSheet(
+            reversed ? QStringLiteral("QLineEdit { border: 2px solid #c0392b; }") : QString());
+        field.setToolTip(why);
+        field.setAccessibleDescription(why);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class EmptyResultNotice;
 class QBoxLayout;
 class QCheckBox;
 class QWidget;
@@ -34,13 +35,23 @@ public:
 
     QCheckBox &accentOption() const { return *accents_; }
 
+    // When the search finds no case but would find some with "Ignorar tildes", notice says so
+    // under its message, with a link that ticks the option.
+    void offerAccentsIn(EmptyResultNotice &notice);
+
 private:
     // Sets each control to the value of state, without writing it back.
     void show(const SearchState &state);
     QString valueOf(criteria::Id id) const;
+    // Marks both year fields when the minimum year is after the maximum one.
+    void markYearRange(const SearchState &state);
 
     std::array<QWidget *, criteria::kCount> controls_ {};
     QCheckBox *accents_;
+    // The hint about "Ignorar tildes" for the present search.
+    void updateAccentsHint();
+
     QPointer<CaseSession> session_;
+    QPointer<EmptyResultNotice> notice_;
     bool showing_ = false;
 };

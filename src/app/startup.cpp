@@ -4,9 +4,11 @@
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
+#include "data/resourcepath.h"
 #include "ui/appicon.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,10 +38,21 @@ bool displayAvailable()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+QString exampleDatabase()
+{
+    const QString path = resource_path(QStringLiteral("ejemplo.sqlite"));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+OpenFailure openFailureOf(const LoadError &error)
+{
+    return { error.message(), error.reason(), error.detail() };
+}
+
 std::unique_ptr<MainWindow> startWindow(QString path, bool ask)
 {
     for (;;) {
-        QString diagnostic;
+        OpenFailure failure;
         bool database = true; // whether the database failed, or another step of the start-up
         try {
             auto window = std::make_unique<MainWindow>(std::make_unique<Database>(path));
@@ -47,36 +60,63 @@ std::unique_ptr<MainWindow> startWindow(QString path, bool ask)
             rememberDatabase(path);
             return window;
         } catch (const LoadError &e) {
-            diagnostic = QString::fromUtf8(e.what());
+            failure = openFailureOf(e);
         } catch (const StartupError &e) {
-            diagnostic = QString::fromUtf8(e.what());
+            failure.line = QString::fromUtf8(e.what());
+            failure.reason = failure.line;
             database = false;
         }
-        diagnostics::reportFailure(diagnostic);
+        diagnostics::reportFailure(failure.line);
         if (!ask)
             return nullptr;
-        path = askAfterFailure(diagnostic, database, path);
+        path = askAfterFailure(failure, database, path);
         if (path.isEmpty())
             return nullptr;
     }
 }
 
-QString askAfterFailure(const QString &diagnostic, bool database, const QString &failedPath)
+namespace {
+
+// The box's texts: what failed, what is wrong in a sentence, and what kind of file is read;
+// the whole diagnostic and SQLite's own words under "Detalles".
+void describe(QMessageBox &box, const OpenFailure &failure, bool database)
+{
+    box.setWindowIcon(applicationIcon());
+    box.setText(database ? translate("No se pudo abrir la base de datos.")
+                         : translate("No se pudo iniciar la aplicación."));
+    QString informative = sentence(failure.reason.isEmpty() ? failure.line : failure.reason);
+    if (database)
+        informative += QStringLiteral("\n\n")
+            + translate("VORAN-ZEV lee una base de datos SQLite de casos de la Corte IDH: un "
+                        "archivo .db o .sqlite con la tabla «principal».");
+    box.setInformativeText(informative);
+    if (!failure.detail.isEmpty())
+        box.setDetailedText(failure.line + QLatin1Char('\n') + failure.detail);
+}
+
+} // namespace
+
+QString askAfterFailure(const OpenFailure &failure, bool database, const QString &failedPath)
 {
     for (;;) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("VORAN-ZEV"),
-            database ? translate("No se pudo abrir la base de datos.")
-                     : translate("No se pudo iniciar la aplicación."));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("VORAN-ZEV"), QString());
         box.setObjectName(QStringLiteral("falloDeInicio"));
-        box.setWindowIcon(applicationIcon());
-        box.setInformativeText(sentence(diagnostic));
+        describe(box, failure, database);
+        // The example database that comes with the application, unless it is what failed.
+        const QString example = exampleDatabase();
+        QPushButton *sample
+            = database && !example.isEmpty() && QFileInfo(example) != QFileInfo(failedPath)
+            ? box.addButton(translate("Abrir la base de ejemplo"), QMessageBox::ActionRole)
+            : nullptr;
         QPushButton *other = database
             ? box.addButton(translate("Abrir otra base de datos…"), QMessageBox::AcceptRole)
             : nullptr;
         QPushButton *quit = box.addButton(translate("Salir"), QMessageBox::RejectRole);
-        box.setDefaultButton(other ? other : quit);
+        box.setDefaultButton(sample ? sample : other ? other : quit);
         box.setEscapeButton(quit);
         box.exec();
+        if (sample && box.clickedButton() == sample)
+            return example;
         if (!other || box.clickedButton() != other)
             return QString();
         const QString chosen = askDatabaseFile(nullptr, startFolderFor(failedPath));
@@ -84,4 +124,15 @@ QString askAfterFailure(const QString &diagnostic, bool database, const QString 
             return chosen;
         // A cancelled file dialog comes back to the choice between another file and quitting.
     }
+}
+
+void showOpenFailure(QWidget *parent, const OpenFailure &failure)
+{
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("VORAN-ZEV"), QString(), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("falloAlAbrir"));
+    describe(box, failure, true);
+    box.setInformativeText(box.informativeText() + QStringLiteral("\n\n")
+        + translate("Sigue abierta la base de datos anterior."));
+    box.exec();
 }

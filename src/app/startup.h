@@ -4,11 +4,26 @@
 
 #include <memory>
 
+class LoadError;
 class MainWindow;
+class QWidget;
+
+// What a failure to open a database says: the one line for standard error, what is wrong in
+// the reader's words (a sentence of the message box) and the technical text under "Detalles".
+struct OpenFailure {
+    QString line;
+    QString reason;
+    QString detail;
+};
+OpenFailure openFailureOf(const LoadError &error);
 
 // Whether a person can see a window: false on the offscreen and minimal platforms (tests,
 // continuous integration, batch use), where nothing may wait for an answer.
 bool displayAvailable();
+
+// The example database installed with the application (ejemplo.sqlite among its resources), or
+// empty when there is none.
+QString exampleDatabase();
 
 // Opens the database at path and builds the started main window on it (not yet shown). A
 // failure is written as one line on standard error; then, when ask is true, it is also shown in
@@ -20,4 +35,8 @@ std::unique_ptr<MainWindow> startWindow(QString path, bool ask);
 // The message box of a failed start-up, with the diagnostic; database says whether the failure
 // was the database's (then another one can be chosen). Returns the path of another database,
 // or an empty text when the user chose to quit.
-QString askAfterFailure(const QString &diagnostic, bool database, const QString &failedPath);
+QString askAfterFailure(const OpenFailure &failure, bool database, const QString &failedPath);
+
+// The message box of a database that a running window could not open (the window keeps the
+// one it has), over parent.
+void showOpenFailure(QWidget *parent, const OpenFailure &failure);

@@ -133,5 +133,7 @@ std::unique_ptr<PlotCanvas> drawChart(int kind, const ChartData &data)
         break;
     }
     canvas->setTightLayout(true);
+    canvas->setAccessibleName(QString::fromUtf8(k.name));
+    canvas->setAccessibleDescription(describeChart(QString::fromUtf8(k.name), data));
     return canvas;
 }

@@ -43,45 +43,68 @@ QByteArray fileUri(const QString &path, const char *parameters)
     return "file://" + QUrl::toPercentEncoding(absolute, "/:") + '?' + parameters;
 }
 
-// What SQLite's result code means for the reader, in Spanish, with SQLite's own text after it.
-QString sqliteReason(int code, const char *message)
+// What SQLite's failure means for the reader, in the reader's words, and SQLite's own text.
+struct Reason {
+    QString words; // "el archivo no es una base de datos SQLite"
+    QString technical; // "SQLite: file is not a database (código 26)"
+
+    // The one line of a diagnostic: the words, then the technical text in parentheses.
+    QString line() const { return QStringLiteral("%1 (%2)").arg(words, technical); }
+    // The words as a sentence of their own.
+    QString sentence() const
+    {
+        QString out = words;
+        if (!out.isEmpty())
+            out[0] = out[0].toUpper();
+        return out + QLatin1Char('.');
+    }
+};
+
+Reason sqliteReason(int code, const char *message)
 {
+    const QString said = QString::fromUtf8(message);
     QString meaning;
     switch (code & 0xFF) {
     case SQLITE_NOTADB:
-        meaning = QStringLiteral("no es una base de datos SQLite");
+        meaning = QStringLiteral("el archivo no es una base de datos SQLite");
         break;
     case SQLITE_CORRUPT:
-        meaning = QStringLiteral("el archivo está dañado");
+        meaning = QStringLiteral("el archivo está dañado y no se puede leer");
         break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        meaning = QStringLiteral("otro programa la tiene bloqueada");
+        meaning = QStringLiteral("otro programa tiene la base de datos bloqueada; ciérrelo o "
+                                 "espere a que termine y vuelva a abrirla");
         break;
     case SQLITE_READONLY:
         // A journal left by a writer that stopped mid-way: only a writer can roll it back.
-        meaning = QStringLiteral("tiene una transacción sin terminar que solo el programa que la "
-                                 "escribe puede deshacer; ábrala una vez con ese programa");
+        meaning = QStringLiteral("la base de datos tiene una transacción sin terminar que solo el "
+                                 "programa que la escribe puede deshacer; ábrala una vez con ese "
+                                 "programa");
         break;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        meaning = QStringLiteral("no se puede abrir el archivo");
+        meaning = QStringLiteral("no se puede leer el archivo: falta el permiso de lectura o no "
+                                 "está disponible");
         break;
     case SQLITE_IOERR:
-        meaning = QStringLiteral("error de lectura del disco");
+        meaning = QStringLiteral("hubo un error al leer el disco");
         break;
     case SQLITE_NOMEM:
         meaning = QStringLiteral("no hay memoria suficiente");
         break;
     default:
-        meaning = QStringLiteral("error de SQLite");
+        // The one failure that a reader of the wrong file meets most.
+        meaning = said.startsWith(QLatin1String("no such table"))
+            ? QStringLiteral("la base de datos no tiene la tabla «principal» de los casos")
+            : QStringLiteral("SQLite no pudo leer la base de datos");
         break;
     }
-    return QStringLiteral("%1 (SQLite: %2)").arg(meaning, QString::fromUtf8(message));
+    return { meaning, QStringLiteral("SQLite: %1 (código %2)").arg(said).arg(code) };
 }
 
-QString sqliteReason(sqlite3 *db)
+Reason sqliteReason(sqlite3 *db)
 {
     return sqliteReason(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
 }
@@ -102,7 +125,8 @@ Database::Database(const QString &path)
     // Before anything opens it: opening a named pipe waits for ever for a writer.
     if (const QString problem = filesafety::inputProblem(path); !problem.isEmpty()) {
         throw LoadError(QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
-                            .arg(info.absoluteFilePath(), problem));
+                            .arg(info.absoluteFilePath(), problem),
+            QStringLiteral("«%1» %2.").arg(info.fileName(), problem));
     }
     protected_ = std::make_unique<filesafety::ProtectedInput>(path);
     // Read-only and without SQLITE_OPEN_CREATE: the database is never created or written. In
@@ -138,11 +162,12 @@ Database::Database(const QString &path)
     }
     const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why = db_ ? sqliteReason(db_) : sqliteReason(rc, sqlite3_errstr(rc));
+        const Reason why = db_ ? sqliteReason(db_) : sqliteReason(rc, sqlite3_errstr(rc));
         sqlite3_close(db_);
         db_ = nullptr;
         throw LoadError(QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
-                            .arg(info.absoluteFilePath(), why));
+                            .arg(info.absoluteFilePath(), why.line()),
+            why.sentence(), why.technical);
     }
     // Another program may hold a write lock for a moment; wait briefly instead of failing.
     sqlite3_busy_timeout(db_, 2000);
@@ -192,11 +217,12 @@ Statement::Statement(const Database &db, const char *sql)
 {
     db.startClock();
     if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-        const QString why = sqliteReason(db.handle());
+        const Reason why = sqliteReason(db.handle());
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw LoadError(QStringLiteral("no se puede leer la tabla principal de \"%1\" (%2): %3")
-                            .arg(db.path(), QString::fromUtf8(sql), why));
+        // The statement is for the details; the line and the sentence say what is wrong.
+        throw LoadError(QStringLiteral("no se puede leer \"%1\": %2").arg(db.path(), why.line()),
+            why.sentence(), why.technical + QStringLiteral("\n") + QString::fromUtf8(sql));
     }
 }
 
@@ -217,8 +243,9 @@ bool Statement::step()
                                        "interrumpió")
                             .arg(db_.path()));
     }
-    throw LoadError(
-        QStringLiteral("error al leer \"%1\": %2").arg(db_.path(), sqliteReason(db_.handle())));
+    const Reason why = sqliteReason(db_.handle());
+    throw LoadError(QStringLiteral("error al leer \"%1\": %2").arg(db_.path(), why.line()),
+        why.sentence(), why.technical);
 }
 
 int Statement::columnCount() const

@@ -23,7 +23,22 @@ class ProtectedInput;
 // A failure to open or read the case database; what() is a one-line Spanish diagnostic.
 class LoadError : public Error {
 public:
-    using Error::Error;
+    // reason: what is wrong in the reader's words, a sentence for a message box ("El archivo no
+    // es una base de datos SQLite."); detail: the technical text behind it (SQLite's own words,
+    // the statement), for the box's details. Without a reason the message stands for it.
+    explicit LoadError(
+        const QString &message, QString reason = QString(), QString detail = QString())
+        : Error(message)
+        , reason_(std::move(reason))
+        , detail_(std::move(detail))
+    {
+    }
+    const QString &reason() const { return reason_.isEmpty() ? message() : reason_; }
+    const QString &detail() const { return detail_; }
+
+private:
+    QString reason_;
+    QString detail_;
 };
 
 // The process-wide, read-only connection to the case database. It never creates the file,

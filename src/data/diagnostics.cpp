@@ -52,6 +52,17 @@ void reportFailure(const QObject *context, const QString &message)
         writeLine(message);
 }
 
+void Reporter::tell(const QString &message)
+{
+    emit told(oneLine(message));
+}
+
+void tell(const QObject *context, const QString &message)
+{
+    if (Reporter *reporter = reporterOf(context))
+        reporter->tell(message);
+}
+
 void reportFailure(const QString &message)
 {
     writeLine(message);

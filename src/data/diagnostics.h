@@ -25,8 +25,13 @@ public:
     // Writes the line on standard error and tells whoever listens.
     void report(const QString &message);
 
+    // Tells whoever listens that an action was done (a copy, a file saved); nothing is
+    // written on standard error.
+    void tell(const QString &message);
+
 signals:
     void reported(const QString &line);
+    void told(const QString &message);
 };
 
 // Reports message through the reporter of context's window (the nearest one among context and
@@ -34,6 +39,10 @@ signals:
 void reportFailure(const QObject *context, const QString &message);
 // The same for a failure that belongs to no window (start-up, the command line).
 void reportFailure(const QString &message);
+
+// Says through the reporter of context's window that an action was done ("Imagen copiada al
+// portapapeles"); without one, nothing is said.
+void tell(const QObject *context, const QString &message);
 
 // Runs action; a failure that it throws abandons it and is reported for context as
 // "what: reason" (the reason alone when what is empty). Returns whether it ran to its end. No

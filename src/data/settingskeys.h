@@ -7,6 +7,10 @@ namespace settingskeys {
 
 // The absolute path of the last database opened successfully.
 inline const QString kLastDatabase = QStringLiteral("baseDeDatos/ultima");
+// The absolute paths of the databases last opened, the newest first (at most eight).
+inline const QString kRecentDatabases = QStringLiteral("baseDeDatos/recientes");
+// The main window's size and place (QWidget::saveGeometry).
+inline const QString kWindowGeometry = QStringLiteral("ventana/geometria");
 // Whether the user keeps "Ignorar tildes" ticked.
 inline const QString kIgnoreAccents = QStringLiteral("busqueda/ignorarTildes");
 // The analysis panel: whether it is shown, and the chart and table kinds last chosen in it.

@@ -371,4 +371,19 @@ QString shownValue(const QString &value)
     return isMissing(value) ? missingText() : value;
 }
 
+QString count(qint64 n)
+{
+    QString digits = QString::number(n < 0 ? -n : n);
+    if (digits.size() > 3) {
+        for (int i = digits.size() - 3; i > 0; i -= 3)
+            digits.insert(i, QChar(0x00A0));
+    }
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString cases(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 caso") : count(n) + QStringLiteral(" casos");
+}
+
 } // namespace text

@@ -61,4 +61,10 @@ QString missingText();
 // value, or missingText() for a missing value.
 QString shownValue(const QString &value);
 
+// A count as the interface writes it: groups of three digits from 1 000 on, separated by a
+// no-break space ("26\u00A0746"), so that a figure is never cut across two lines.
+QString count(qint64 n);
+// "1 caso", "26 746 casos".
+QString cases(qint64 n);
+
 } // namespace text

@@ -113,18 +113,55 @@ void CaseSession::installText()
 {
     textQuery_ = textquery::parse(state_.text);
     const QString name = QLatin1String(textsearch::kPredicateName);
-    if (!index_ || !textQuery_.filters()) {
+    if (Predicate predicate = textPredicate())
+        proxy_->addFilterFunction(name, std::move(predicate), state_.text);
+    else
         proxy_->removeFilterFunction(name);
-        return;
-    }
+}
+
+Predicate CaseSession::textPredicate() const
+{
+    if (!index_ || !textQuery_.filters())
+        return Predicate();
     const auto kept = std::make_shared<const std::vector<bool>>(index_->matching(textQuery_));
-    proxy_->addFilterFunction(
-        name,
-        [kept](const CaseRow &row, const FilterArg &) {
-            const auto n = static_cast<size_t>(row.number);
-            return n < kept->size() && (*kept)[n];
-        },
-        state_.text);
+    return [kept](const CaseRow &row, const FilterArg &) {
+        const auto n = static_cast<size_t>(row.number);
+        return n < kept->size() && (*kept)[n];
+    };
+}
+
+std::optional<int> CaseSession::countIgnoringAccents() const
+{
+    if (state_.ignoreAccents)
+        return std::nullopt;
+    bool folded = false;
+    for (size_t i = 0; i < criteria::kCriteria.size(); ++i)
+        folded |= criteria::kCriteria[i].rule == criteria::Rule::FoldedText
+            && !state_.criteria[i].isEmpty();
+    if (!folded)
+        return std::nullopt;
+    // The same search in a filter of its own, the free-text fields without accents.
+    CustomSortFilterProxyModel probe;
+    probe.setSourceModel(model_.get());
+    probe.changeFilters([&] {
+        for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
+            if (!state_.criteria[i].isEmpty())
+                criteria::apply(
+                    probe, criteria::kCriteria[i], state_.criteria[i], criteria::Accents::Ignored);
+        }
+        for (size_t i = 0; i < checklists::kCount; ++i) {
+            const auto list = static_cast<checklists::Id>(i);
+            if (!state_.unticked[i])
+                continue;
+            const QStringList ticked = tickedEntries(list);
+            probe.addFilterFunction(QString::fromLatin1(listOf(list).predicateName),
+                checklists::predicate(listOf(list), ticked, model_->sharedTable()), ticked);
+        }
+        if (Predicate text = textPredicate())
+            probe.addFilterFunction(
+                QLatin1String(textsearch::kPredicateName), std::move(text), state_.text);
+    });
+    return probe.rowCount();
 }
 
 void CaseSession::checkState(const SearchState &state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/caserow.h"
+#include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchstate.h"
 #include "filtering/searchwords.h"
 #include "filtering/textquery.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CaseTable;
@@ -76,6 +78,11 @@ public:
     bool hasTextIndex() const { return index_ != nullptr; }
     const TextIndex *textIndex() const { return index_.get(); }
 
+    // How many cases the search would keep with "Ignorar tildes" ticked, when it is not and a
+    // free-text field has a value; nothing otherwise. Filters the cases once, apart from the
+    // visible ones (the search itself does not change).
+    std::optional<int> countIgnoringAccents() const;
+
     // The unticked entries of state that this database does not have, as "title: \"entry\"".
     QStringList missingEntries(const SearchState &state) const;
     // Throws SearchStateError when a choice-list criterion of state holds a value that its list
@@ -92,6 +99,8 @@ private:
     void install(criteria::Id id);
     void installList(checklists::Id list);
     void installText();
+    // The predicate of the text query, or none when it filters nothing.
+    Predicate textPredicate() const;
     void change(const std::function<void()> &changes);
     // state with each check-box criterion's value made its fixed argument and each checklist's
     // unticked entries cut to those the list has, in its order.

@@ -59,11 +59,13 @@ CaseRecordDialog::CaseRecordDialog(
         QLabel *value
             = fieldLabel(ui->fichaContenido, QStringLiteral("valor_%1").arg(column.index));
         value->setContentsMargins(0, 0, 0, 8);
+        value->setAccessibleDescription(header->text()); // which field a screen reader is in
         ui->camposLayout->addWidget(header);
         ui->camposLayout->addWidget(value);
         values_[static_cast<size_t>(column.index)] = value;
     }
     ui->camposLayout->addStretch();
+    ui->fichaScroll->setAccessibleName(tr("Campos del caso"));
 
     ui->anteriorButton->setShortcut(QKeySequence(QKeySequence::Back));
     ui->siguienteButton->setShortcut(QKeySequence(QKeySequence::Forward));
@@ -72,8 +74,10 @@ CaseRecordDialog::CaseRecordDialog(
     connect(ui->copiarCitaButton, &QPushButton::clicked, this, [this] {
         diagnostics::runAction(this, QStringLiteral("no se pudo copiar la cita"), [this] {
             const QString citation = citationText(model_, row_);
-            if (!citation.isEmpty())
-                clipboard_.setText(citation);
+            if (citation.isEmpty())
+                return;
+            clipboard_.setText(citation);
+            diagnostics::tell(this, tr("Cita copiada al portapapeles"));
         });
     });
 

@@ -47,6 +47,7 @@ QObject *installCopyShortcut(QAbstractItemView &view, std::function<void()> copy
 
 EmptyResultNotice::EmptyResultNotice(QAbstractScrollArea &view, const QString &text)
     : QLabel(text, &view)
+    , text_(text)
     , view_(view)
 {
     setObjectName(QStringLiteral("emptyResultNotice"));
@@ -87,6 +88,22 @@ void EmptyResultNotice::refresh()
     setVisible(nothing);
     if (nothing)
         raise();
+}
+
+void EmptyResultNotice::setHint(const QString &hint)
+{
+    if (hint.isEmpty()) {
+        setTextFormat(Qt::AutoText);
+        setText(text_);
+    } else {
+        setTextFormat(Qt::RichText);
+        setText(text_.toHtmlEscaped() + QStringLiteral("<br>") + hint);
+    }
+    // Only a link takes the mouse; otherwise clicks go to the view below.
+    setAttribute(Qt::WA_TransparentForMouseEvents, hint.isEmpty());
+    setTextInteractionFlags(hint.isEmpty()
+            ? Qt::NoTextInteraction
+            : Qt::TextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
 }
 
 bool EmptyResultNotice::eventFilter(QObject *watched, QEvent *event)

@@ -26,11 +26,15 @@ public:
     void watch(const CustomSortFilterProxyModel *proxy);
     // Shows or hides the message for the proxy's present rows.
     void refresh();
+    // A second line under the message, rich text whose link the user can follow (the label's
+    // linkActivated); empty: none.
+    void setHint(const QString &hint);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString text_; // the message itself
     QAbstractScrollArea &view_;
     QPointer<const CustomSortFilterProxyModel> proxy_;
 };

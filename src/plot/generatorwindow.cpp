@@ -29,6 +29,9 @@ void GeneratorWindow::setControls(QVBoxLayout *layout, QComboBox *choices, QPush
     choices_ = choices;
     generate_ = generate;
     setWindowIcon(applicationIcon());
+    // The list is what the window generates from: "Generador de Gráficos: tipo".
+    if (choices->accessibleName().isEmpty())
+        choices->setAccessibleName(tr("%1: tipo").arg(windowTitle()));
     // A long notice wraps rather than set the window's width.
     if (auto *notice = qobject_cast<QLabel *>(layout->itemAt(0)->widget()))
         wrapNotice(*notice);

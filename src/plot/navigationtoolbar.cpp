@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <cmath>
@@ -264,8 +265,11 @@ void NavigationToolbar::saveFigureWithDialog()
 {
     const filechooser::Chosen chosen = filechooser::chooseFileToSave(this, tr("Guardar la figura"),
         figureFilters(), figureFileName(figureName_), settingskeys::kFiguresPurpose);
-    if (!chosen.path.isEmpty())
-        saveFigureAs(*canvas_, chosen.path, chosen.filter);
+    if (chosen.path.isEmpty())
+        return;
+    saveFigureAs(*canvas_, chosen.path, chosen.filter);
+    diagnostics::tell(
+        this, tr("Figura guardada en «%1»").arg(QDir::toNativeSeparators(chosen.path)));
 }
 
 void NavigationToolbar::copyImage()
@@ -277,4 +281,5 @@ void NavigationToolbar::copyImage()
         return;
     }
     QApplication::clipboard()->setImage(image.toImage());
+    diagnostics::tell(this, tr("Imagen copiada al portapapeles"));
 }

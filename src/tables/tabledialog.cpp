@@ -43,6 +43,9 @@ void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows)
                 throw FileWriteError(
                     QStringLiteral("formato desconocido (se guarda en xlsx o csv)"));
             exportTable(exportRows, chosen.path, *format);
+            diagnostics::tell(parent,
+                translated("Datos de la tabla guardados en «%1»")
+                    .arg(QDir::toNativeSeparators(chosen.path)));
         });
 }
 
@@ -68,6 +71,8 @@ bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboar
         });
     if (!made)
         return false;
+    diagnostics::tell(
+        &dialog, translated("Tabla copiada al portapapeles como texto separado por tabulaciones"));
     NavigationToolbar *toolbar = window.showFigure(std::move(canvas), rows.empty());
     // Every row of the table, also those that a cut drawing leaves out: the clipboard's cells.
     QAction *saveData = toolbar->addFigureAction(

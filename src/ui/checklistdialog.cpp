@@ -39,8 +39,20 @@ void openDialog(ChecklistForm &form, QWidget *parent, QStandardItemModel &workin
     QDialog dialog(parent);
     form.setupUi(&dialog);
     form.listView->setModel(&workingCopy);
-    if (!counts.empty()) // drawn only: the entries themselves stay as they are
+    if (!counts.empty()) {
+        // The count is drawn beside each entry, and said by its accessible text and tool tip;
+        // the entries' texts and check states stay as they are.
+        for (int row = 0; row < workingCopy.rowCount() && static_cast<size_t>(row) < counts.size();
+             ++row) {
+            QStandardItem *item = workingCopy.item(row);
+            const QString said
+                = FacetDelegate::describe(item->text(), counts[static_cast<size_t>(row)]);
+            item->setData(said, Qt::AccessibleTextRole);
+            item->setToolTip(said);
+        }
         form.listView->setItemDelegate(new FacetDelegate(std::move(counts), form.listView));
+    }
+    form.listView->setAccessibleName(dialog.windowTitle());
     QStandardItemModel *copy = &workingCopy;
     QObject::connect(
         form.buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, &dialog, onOk);

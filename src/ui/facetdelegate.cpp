@@ -31,7 +31,12 @@ int FacetDelegate::count(int row) const
 QString FacetDelegate::countText(int row) const
 {
     const int n = count(row);
-    return n < 0 ? QString() : QStringLiteral("(%1)").arg(n);
+    return n < 0 ? QString() : QStringLiteral("(%1)").arg(text::count(n));
+}
+
+QString FacetDelegate::describe(const QString &entry, int count)
+{
+    return text::shownValue(entry) + QStringLiteral(": ") + text::cases(count);
 }
 
 void FacetDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

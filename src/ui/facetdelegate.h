@@ -17,8 +17,10 @@ public:
 
     // The number drawn beside row, or -1 when none is.
     int count(int row) const;
-    // What is drawn for it: "(12)"; empty when nothing is.
+    // What is drawn for it: "(12)", "(26 746)"; empty when nothing is.
     QString countText(int row) const;
+    // What a screen reader and the tool tip say of an entry: "Perú: 12 casos".
+    static QString describe(const QString &entry, int count);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;

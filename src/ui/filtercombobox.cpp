@@ -99,4 +99,6 @@ void FilterComboBox::paintEvent(QPaintEvent *)
 void FilterComboBox::updateToolTip()
 {
     setToolTip(count() > 0 ? shownText() : QString());
+    // The criterion is the box's name; its value is read as the box's value.
+    setAccessibleName(filterName());
 }

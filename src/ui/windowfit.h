@@ -21,3 +21,7 @@ QSize roomOnScreen(const QWidget &window);
 // Makes a top-level window that is larger than its room fit it, never below its minimum size.
 // Returns whether its size changed.
 bool fitToScreen(QWidget &window);
+
+// The property in which a control that grows with its window keeps the width its form gave it
+// (an int): what a text on it is fitted to, so that it fits any wider window too.
+inline constexpr const char *kDesignedWidth = "anchoDeFormulario";
