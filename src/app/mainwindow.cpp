@@ -26,6 +26,7 @@
 #include "analysis/tabledefinitions.h"
 #include "tables/tabledialog.h"
 #include "ui/appicon.h"
+#include "ui/backgroundtask.h"
 #include "ui/filtercombobox.h"
 #include "ui/windowfit.h"
 #include "ui_mainwindow.h"
@@ -35,6 +36,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -75,6 +77,12 @@ private:
     MainWindow &window_;
 };
 
+void writeWarnings(const QStringList &warnings)
+{
+    for (const QString &warning : warnings)
+        diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+}
+
 // Every copy replaces the whole clipboard; with nothing to copy it is left as it was.
 void copyIfAny(QClipboard *clipboard, const QString &text)
 {
@@ -109,6 +117,7 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    delete loading_; // a reading still running stops before the database it reads goes
     // The view lets go of the proxy before the session that owns it ends.
     ui->tablaMuestra->setModel(nullptr);
 }
@@ -121,6 +130,53 @@ void MainWindow::startUp()
     createFilterProxyModel();
     createComboBoxes();
     createHelperModels();
+}
+
+void MainWindow::startUpShown()
+{
+    addToMenuBar();
+    addSignals();
+    createComboBoxes();
+    setCasesAvailable(false);
+    QStringList warnings;
+    std::exception_ptr failure;
+    QEventLoop waiting;
+    loading_ = BackgroundTask::start(
+        *statusBar(), tr("Cargando casos…"),
+        [open = open_.get(), &warnings](Progress &progress) { warnings = open->read(&progress); },
+        [&](std::exception_ptr e) {
+            failure = e;
+            waiting.quit();
+        });
+    // Closing the window abandons the start-up.
+    connect(qApp, &QGuiApplication::lastWindowClosed, loading_, &BackgroundTask::cancel);
+    waiting.exec();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DefinitionError &e) {
+            throw StartupError(messageOf(e));
+        }
+    }
+    writeWarnings(warnings);
+    open_->makeSession();
+    createFilterProxyModel();
+    createHelperModels();
+    setCasesAvailable(true);
+}
+
+void MainWindow::setCasesAvailable(bool available)
+{
+    const auto controls
+        = ui->centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        if (control != ui->tablaMuestra)
+            control->setEnabled(available);
+    }
+    for (QAction *action : fileMenu_->actions())
+        action->setEnabled(available);
+    if (!available)
+        emptyNotice_->showWaiting(tr("Cargando casos…"));
 }
 
 const Database &MainWindow::database() const
@@ -200,14 +256,11 @@ void MainWindow::addSignals()
 
 void MainWindow::populateTable()
 {
-    QStringList warnings;
     try {
-        warnings = open_->load();
+        writeWarnings(open_->load());
     } catch (const DefinitionError &e) {
         throw StartupError(messageOf(e));
     }
-    for (const QString &warning : warnings)
-        diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
 }
 
 void MainWindow::createFilterProxyModel()
@@ -265,11 +318,44 @@ bool MainWindow::openDatabase(const QString &path)
     std::unique_ptr<OpenDatabase> next;
     const bool read = diagnostics::runAction(this, QString(), [&] {
         next = std::make_unique<OpenDatabase>(std::make_unique<Database>(path));
-        for (const QString &warning : next->load())
-            diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+        writeWarnings(next->load());
     });
-    if (!read)
-        return false;
+    if (read)
+        install(std::move(next));
+    return read;
+}
+
+void MainWindow::openDatabaseInBackground(const QString &path)
+{
+    delete loading_; // an earlier reading, abandoned
+    next_.reset();
+    act(QString(), [&] {
+        next_ = std::make_unique<OpenDatabase>(std::make_unique<Database>(path));
+        auto warnings = std::make_shared<QStringList>();
+        loading_ = BackgroundTask::start(
+            *statusBar(), tr("Abriendo \"%1\"…").arg(QFileInfo(path).fileName()),
+            [open = next_.get(), warnings](
+                Progress &progress) { *warnings = open->read(&progress); },
+            [this, warnings](std::exception_ptr failure) {
+                std::unique_ptr<OpenDatabase> next = std::move(next_);
+                // Cancelled is cancelled, even when the reading had just ended.
+                if (loading_->cancelled()) {
+                    statusBar()->showMessage(tr("Apertura cancelada"));
+                    return;
+                }
+                act(QString(), [&] {
+                    if (failure)
+                        std::rethrow_exception(failure);
+                    writeWarnings(*warnings);
+                    next->makeSession();
+                    install(std::move(next));
+                });
+            });
+    });
+}
+
+void MainWindow::install(std::unique_ptr<OpenDatabase> next)
+{
     closeOpenDialogs();
     if (menu) {
         menu->deleteLater(); // its actions copy from the rows of the old cases
@@ -280,15 +366,14 @@ bool MainWindow::openDatabase(const QString &path)
     next.reset(); // the old database, its cases and its search end here
     updateTitle();
     statusBar()->clearMessage(); // a message about the old database says nothing of this one
-    rememberDatabase(path);
-    return true;
+    rememberDatabase(database().path());
 }
 
 void MainWindow::showOpenDatabaseWindow()
 {
     const QString path = askDatabaseFile(this, startFolderFor(database().path()));
     if (!path.isEmpty())
-        openDatabase(path);
+        openDatabaseInBackground(path);
 }
 
 void MainWindow::closeOpenDialogs()

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
+#include "data/progress.h"
 #include "ui/appicon.h"
 
 #include <QCoreApplication>
@@ -41,11 +42,18 @@ std::unique_ptr<MainWindow> startWindow(QString path, bool ask)
     for (;;) {
         QString diagnostic;
         bool database = true; // whether the database failed, or another step of the start-up
+        std::unique_ptr<MainWindow> window;
         try {
-            auto window = std::make_unique<MainWindow>(std::make_unique<Database>(path));
-            window->startUp();
+            window = std::make_unique<MainWindow>(std::make_unique<Database>(path));
+            // Shown at once; the cases are read behind it.
+            window->show();
+            window->startUpShown();
             rememberDatabase(path);
             return window;
+        } catch (const Cancelled &) {
+            if (!window->isVisible())
+                return nullptr; // closed while the cases were read: the user leaves
+            diagnostic = QStringLiteral("se canceló la lectura de \"%1\"").arg(path);
         } catch (const LoadError &e) {
             diagnostic = QString::fromUtf8(e.what());
         } catch (const StartupError &e) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class CaseTable;
@@ -25,15 +26,25 @@ struct CaseRow {
     quint32 utf8Start = 0;
     std::array<quint32, schema::kDisplayOnlyColumns.size()> utf8Ends {};
 
-    // The text of a column.
-    QString text(int column) const
+    // The bytes of a column kept as UTF-8 (see utf8), as loaded; {nullptr, 0} for a column held
+    // in cells.
+    std::pair<const char *, qsizetype> utf8Bytes(int column) const
     {
         const int slot = utf8.isNull() ? -1 : schema::displayOnlySlot(column);
         if (slot < 0)
-            return cells[static_cast<size_t>(column)];
+            return { nullptr, 0 };
         const quint32 start = slot == 0 ? utf8Start : utf8Ends[static_cast<size_t>(slot) - 1];
-        return text::fromUtf8(utf8.constData() + start,
-            static_cast<qsizetype>(utf8Ends[static_cast<size_t>(slot)] - start));
+        return { utf8.constData() + start,
+            static_cast<qsizetype>(utf8Ends[static_cast<size_t>(slot)] - start) };
+    }
+
+    // The text of a column.
+    QString text(int column) const
+    {
+        const auto [bytes, size] = utf8Bytes(column);
+        if (!bytes)
+            return cells[static_cast<size_t>(column)];
+        return text::fromUtf8(bytes, size);
     }
 };
 

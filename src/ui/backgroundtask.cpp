@@ -1,0 +1,117 @@
+#include "ui/backgroundtask.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// How often the progress bar follows the work: often enough to look alive, rarely enough to
+// cost nothing.
+constexpr int kRefreshMs = 100;
+constexpr int kSteps = 1000; // of the progress bar, whatever the work counts in
+
+} // namespace
+
+BackgroundTask *BackgroundTask::start(QStatusBar &bar, const QString &label, Work work, Done done)
+{
+    auto *task = new BackgroundTask(bar, label, std::move(done));
+    task->thread_ = QThread::create([task, work = std::move(work)] {
+        try {
+            work(task->progress_);
+        } catch (...) {
+            task->failure_ = std::current_exception();
+        }
+    });
+    task->thread_->setParent(task);
+    // Emitted on the worker thread, run on this one.
+    connect(task->thread_, &QThread::finished, task, &BackgroundTask::ended);
+    task->thread_->start();
+    return task;
+}
+
+BackgroundTask::BackgroundTask(QStatusBar &bar, const QString &label, Done done)
+    : QObject(&bar)
+    , done_(std::move(done))
+{
+    auto *panel = new QWidget(&bar);
+    panel->setObjectName(QStringLiteral("tareaEnCurso"));
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *text = new QLabel(label, panel);
+    bar_ = new QProgressBar(panel);
+    bar_->setObjectName(QStringLiteral("progresoTarea"));
+    bar_->setAccessibleName(label);
+    bar_->setRange(0, 0); // busy until the work says how much there is
+    bar_->setMaximumWidth(200);
+    cancel_ = new QPushButton(tr("Cancelar"), panel);
+    cancel_->setObjectName(QStringLiteral("cancelarTarea"));
+    cancel_->setAccessibleName(tr("Cancelar: %1").arg(label));
+    layout->addWidget(text);
+    layout->addWidget(bar_);
+    layout->addWidget(cancel_);
+    connect(cancel_, &QPushButton::clicked, this, &BackgroundTask::cancel);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &BackgroundTask::cancel);
+    // With several tasks running, Escape stops them all.
+    connect(escape, &QShortcut::activatedAmbiguously, this, &BackgroundTask::cancel);
+    bar.addPermanentWidget(panel);
+    panel_ = panel;
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &BackgroundTask::refresh);
+    timer->start(kRefreshMs);
+}
+
+BackgroundTask::~BackgroundTask()
+{
+    if (thread_ && thread_->isRunning()) {
+        progress_.cancel();
+        thread_->wait();
+    }
+    delete panel_;
+}
+
+void BackgroundTask::cancel()
+{
+    progress_.cancel();
+    if (cancel_)
+        cancel_->setEnabled(false);
+}
+
+void BackgroundTask::finish()
+{
+    thread_->wait();
+    ended();
+}
+
+void BackgroundTask::refresh()
+{
+    const qint64 total = progress_.total();
+    if (!bar_ || total <= 0)
+        return;
+    bar_->setRange(0, kSteps);
+    bar_->setValue(static_cast<int>(std::min(total, progress_.done()) * kSteps / total));
+}
+
+void BackgroundTask::ended()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    thread_->wait(); // finished() is emitted just before the thread's very end
+    delete panel_;
+    cancel_ = nullptr;
+    bar_ = nullptr;
+    const Done done = std::move(done_);
+    deleteLater();
+    if (done)
+        done(failure_);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/progress.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QThread;
+class QWidget;
+
+// Work longer than a frame, run on a worker thread while the window stays usable. While it runs
+// the status bar shows what it does, a progress bar and "Cancelar" (Escape in the window also
+// cancels). When it ends, those go, done runs on the user-interface thread with the work's
+// failure (null when it completed, a Cancelled when it was cancelled), and the task deletes
+// itself. The work reads nothing that the window may change meanwhile: it takes its own copies
+// or shared snapshots.
+class BackgroundTask : public QObject {
+    Q_OBJECT
+public:
+    using Work = std::function<void(Progress &)>;
+    using Done = std::function<void(std::exception_ptr failure)>;
+
+    // Starts work; label says what it does ("Exportando casos…").
+    static BackgroundTask *start(QStatusBar &bar, const QString &label, Work work, Done done);
+    // Destroyed while the work runs (its window closes): cancels it and waits for it, and done
+    // does not run.
+    ~BackgroundTask() override;
+
+    // Asks the work to stop at its next step.
+    void cancel();
+    // Waits for the work to end, then runs done at once (for a caller that cannot go on
+    // without its result).
+    void finish();
+    bool cancelled() const { return progress_.cancelled(); }
+
+private:
+    BackgroundTask(QStatusBar &bar, const QString &label, Done done);
+    void ended();
+    void refresh();
+
+    Progress progress_;
+    Done done_;
+    std::exception_ptr failure_; // written by the worker, read once it has ended
+    QThread *thread_ = nullptr;
+    bool ended_ = false;
+    QPointer<QWidget> panel_; // in the status bar, which may go first when the window closes
+    QProgressBar *bar_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+};
