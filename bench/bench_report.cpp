@@ -73,6 +73,7 @@ struct Size {
     std::string label;
     std::map<std::string, double> medianMs; // benchmark name -> median real time
     double peakRss = 0, databaseBytes = 0;
+    std::map<std::string, double> exportPeakRss; // by format: the peak while exporting
 };
 
 Size readSize(const std::string &label, const fs::path &dir)
@@ -88,6 +89,12 @@ Size readSize(const std::string &label, const fs::path &dir)
         if (entry.path().filename() == "memory.json") {
             size.peakRss = doc.value("peak_rss_bytes", 0.0);
             size.databaseBytes = doc.value("database_bytes", 0.0);
+            continue;
+        }
+        if (entry.path().filename().string().rfind("memory-", 0) == 0) {
+            // Its own process: the growth over its own loaded peak is the export's.
+            size.exportPeakRss[doc.value("export_format", "")]
+                = doc.value("export_peak_rss_bytes", 0.0) - doc.value("peak_rss_bytes", 0.0);
             continue;
         }
         for (const json &b : doc.value("benchmarks", json::array())) {
@@ -172,14 +179,23 @@ int main(int argc, char **argv)
         }
         out << '\n';
     }
-    out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio |\n"
-        << "|---:|---:|---:|---:|\n";
+    out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio "
+           "| CSV export, peak above start-up (MB) | XLSX export, peak above start-up (MB) |\n"
+        << "|---:|---:|---:|---:|---:|---:|\n";
     for (const Size &s : sizes) {
+        const auto above = [&s](const char *format) {
+            const auto it = s.exportPeakRss.find(format);
+            if (it == s.exportPeakRss.end())
+                return std::string();
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.1f", it->second / 1048576.0);
+            return std::string(buf);
+        };
         char buf[160];
-        std::snprintf(buf, sizeof buf, "| %s | %.1f | %.1f | %.2f |\n", s.label.c_str(),
+        std::snprintf(buf, sizeof buf, "| %s | %.1f | %.1f | %.2f |", s.label.c_str(),
             s.databaseBytes / 1048576.0, s.peakRss / 1048576.0,
             s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
-        out << buf;
+        out << buf << ' ' << above("csv") << " | " << above("xlsx") << " |\n";
     }
     std::ofstream file(argv[1]);
     file << out.str();
