@@ -1,7 +1,9 @@
 // Every chart operation and every summary-table kind on all visible cases, computed alone and
-// drawn on a canvas of the default size, with SQLite's GROUP BY for the same counts.
+// drawn on a canvas of the default size, with SQLite's GROUP BY for the same counts; and the
+// analysis panel's update after a keystroke for every chart and table kind.
 #include "benchsupport.h"
 
+#include "app/analysispanel.h"
 #include "app/mainwindow.h"
 #include "filtering/casesession.h"
 #include "analysis/chartdata.h"
@@ -12,8 +14,13 @@
 #include "filtering/visiblerows.h"
 #include "analysis/summarytable.h"
 #include "tables/tabledrawing.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
@@ -84,8 +91,80 @@ void BM_ChartData_SQLite(benchmark::State &state)
         benchmark::DoNotOptimize(bench::runReference(sql));
 }
 
+// Runs the event loop until the panel shows the visible cases as they are now.
+void settle(AnalysisPanel &panel)
+{
+    while (!panel.upToDate())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The panel's update after one keystroke in the caption field: the visible cases snapshotted,
+// the chart and the table computed off the user-interface thread, the chart drawn and painted
+// and the table's cells shown; the keystroke itself (the filtering) is not timed here.
+void panelUpdate(benchmark::State &state, int chart, int table)
+{
+    MainWindow &w = bench::window();
+    AnalysisPanel &panel = w.analysis();
+    panel.dock()->show();
+    panel.chartChoice()->setCurrentIndex(chart);
+    panel.tableChoice()->setCurrentIndex(table);
+    settle(panel);
+    QLineEdit *edit = w.form()->textInputBuscar;
+    bool first = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(first ? QStringLiteral("per") : QStringLiteral("pe"));
+        first = !first;
+        state.ResumeTiming();
+        panel.updateNow();
+        settle(panel);
+        panel.canvas()->repaint();
+    }
+    edit->clear();
+    settle(panel);
+    panel.dock()->hide();
+}
+
+// Each chart kind, with the first table kind.
+void BM_Panel_Chart(benchmark::State &state)
+{
+    panelUpdate(state, static_cast<int>(state.range(0)), 0);
+}
+
+// Each table kind, with the first chart kind.
+void BM_Panel_Table(benchmark::State &state)
+{
+    panelUpdate(state, 0, static_cast<int>(state.range(0)));
+}
+
+// From a keystroke to the panel up to date, as the user waits for it: the pause that coalesces
+// a run of keystrokes, then the update (first chart and table kinds).
+void BM_Panel_AfterTyping(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    AnalysisPanel &panel = w.analysis();
+    panel.dock()->show();
+    panel.chartChoice()->setCurrentIndex(0);
+    panel.tableChoice()->setCurrentIndex(0);
+    settle(panel);
+    QLineEdit *edit = w.form()->textInputBuscar;
+    bool first = true;
+    for (auto _ : state) {
+        edit->setText(first ? QStringLiteral("per") : QStringLiteral("pe"));
+        first = !first;
+        settle(panel);
+    }
+    edit->clear();
+    settle(panel);
+    panel.dock()->hide();
+}
+
 } // namespace
 
+// The CPU time of the panel's benchmarks is the whole process's, the worker thread's included.
+BENCHMARK(BM_Panel_Chart)->DenseRange(0, 13)->Unit(kMs)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Panel_Table)->DenseRange(0, 12)->Unit(kMs)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Panel_AfterTyping)->Unit(kMs)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ChartData)->DenseRange(0, 9)->Unit(kMs);
 BENCHMARK(BM_ChartData_SQLite)->Arg(0)->Arg(4)->Unit(kMs);
 BENCHMARK(BM_ChartDrawn)->DenseRange(0, 13)->Unit(kMs);

@@ -4,6 +4,7 @@
 // iterations as a short step would get takes minutes.
 #include "benchsupport.h"
 
+#include "app/analysispanel.h"
 #include "app/mainwindow.h"
 #include "interaction/caseexport.h"
 #include "filtering/casesession.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
 #include <QElapsedTimer>
@@ -217,7 +219,7 @@ void BM_Keystroke_Caption(benchmark::State &state)
 
 // One keystroke as the user sees it: the new text set on the real line edit, then the view's
 // delayed layout and header updates run and the table painted once.
-void BM_Keystroke_EndToEnd(benchmark::State &state)
+void typeEndToEnd(benchmark::State &state)
 {
     MainWindow &w = bench::window();
     QLineEdit *edit = w.form()->textInputBuscar;
@@ -231,6 +233,29 @@ void BM_Keystroke_EndToEnd(benchmark::State &state)
     }
     edit->clear();
     QCoreApplication::processEvents();
+}
+
+void BM_Keystroke_EndToEnd(benchmark::State &state)
+{
+    typeEndToEnd(state);
+}
+
+// The same keystroke with the analysis panel open (first chart and table kinds): the keystroke
+// only starts the pause that coalesces keystrokes; the panel's own updates come every 150 ms
+// while the keystrokes keep coming, and what they do on this thread (the snapshot of the
+// visible cases, the drawing) falls inside the keystrokes they interrupt.
+void BM_Keystroke_EndToEnd_PanelOpen(benchmark::State &state)
+{
+    AnalysisPanel &panel = bench::window().analysis();
+    const auto settle = [&panel] {
+        while (!panel.upToDate())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    panel.dock()->show();
+    settle();
+    typeEndToEnd(state);
+    settle();
+    panel.dock()->hide();
 }
 
 // The same keystroke with "Ignorar tildes" on. The captions folded without accents are made on
@@ -375,6 +400,7 @@ BENCHMARK(BM_Export_Csv_SQLite)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Export_Xlsx)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
+BENCHMARK(BM_Keystroke_EndToEnd_PanelOpen)->Unit(kMs);
 BENCHMARK(BM_Keystroke_Caption_SQLite)->Unit(kMs);
 BENCHMARK(BM_Keystroke_CaptionIgnoringAccents)->Unit(kMs);
 BENCHMARK(BM_Counter_Refresh)->Unit(kMs);

@@ -1,16 +1,20 @@
 // Peak resident memory of the application once its window is shown, next to the size of the
-// database it loaded; with a third argument, csv or xlsx, also the peak while every case is
-// exported in that format. Prints one JSON object.
+// database it loaded; then, once the text of the cases is indexed, the size of that text, of its
+// index and the peak resident memory again; with a third argument, csv or xlsx, instead the peak
+// just before and while every case is exported in that format. Prints one JSON object.
 #include "app/mainwindow.h"
-#include "data/resourcepath.h"
+#include "data/casetable.h"
 #include "data/database.h"
+#include "data/resourcepath.h"
 #include "filtering/casesession.h"
-#include "interaction/caseexport.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/textindex.h"
+#include "interaction/caseexport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -21,7 +25,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_memory DATABASE_DIR RESOURCE_DIR\n");
+        std::fprintf(stderr, "usage: bench_memory DATABASE_DIR RESOURCE_DIR [csv|xlsx]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -38,20 +42,38 @@ int main(int argc, char **argv)
         getrusage(RUSAGE_SELF, &usage);
         return static_cast<long long>(usage.ru_maxrss) * 1024;
     };
-    QTimer::singleShot(200, &app, [&] {
-        const long long loaded = peak();
-        long long exported = 0;
+    const long long databaseBytes = QFileInfo(QStringLiteral("basededatos.db")).size();
+    long long started = 0;
+    QTimer::singleShot(200, &app, [&] { started = peak(); });
+    // The text is indexed on a thread of its own meanwhile; the field waits for it.
+    auto *field = w.findChild<QLineEdit *>(QStringLiteral("busquedaTextoLineEdit"));
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (!started || !field->isEnabled() || !w.session().textIndex())
+            return;
+        poll.stop();
         if (!format.isEmpty()) {
+            const long long before = peak();
             QTemporaryDir dir;
             exportCases(w.session().visibleRows(), dir.filePath(QStringLiteral("casos.") + format),
                 format == QLatin1String("csv") ? TabularFormat::Csv : TabularFormat::Xlsx);
-            exported = peak();
+            std::printf("{\"peak_rss_bytes\": %lld, \"database_bytes\": %lld, \"rows\": %d, "
+                        "\"export_format\": \"%s\", \"export_peak_rss_bytes\": %lld}\n",
+                before, databaseBytes, w.proxy()->rowCount(), qPrintable(format), peak());
+            app.quit();
+            return;
         }
+        long long text = 0;
+        for (const CaseRow &row : w.session().table().rows())
+            for (const int column : textsearch::kColumns)
+                text += row.text(column).toUtf8().size();
         std::printf("{\"peak_rss_bytes\": %lld, \"database_bytes\": %lld, \"rows\": %d, "
-                    "\"export_format\": \"%s\", \"export_peak_rss_bytes\": %lld}\n",
-            loaded, static_cast<long long>(QFileInfo(QStringLiteral("basededatos.db")).size()),
-            w.proxy()->rowCount(), qPrintable(format), exported);
+                    "\"indexed_text_bytes\": %lld, \"text_index_bytes\": %lld, "
+                    "\"peak_rss_indexed_bytes\": %lld}\n",
+            started, databaseBytes, w.proxy()->rowCount(), text,
+            static_cast<long long>(w.session().textIndex()->memoryUsed()), peak());
         app.quit();
     });
+    poll.start(50);
     return app.exec();
 }

@@ -74,11 +74,13 @@ struct Size {
     std::map<std::string, double> medianMs; // benchmark name -> median real time
     double peakRss = 0, databaseBytes = 0;
     std::map<std::string, double> exportPeakRss; // by format: the peak while exporting
+    // The text of the cases, its index and the peak with it (absent from older runs).
+    double textBytes = 0, indexBytes = 0, peakRssIndexed = 0;
 };
 
 Size readSize(const std::string &label, const fs::path &dir)
 {
-    Size size { label, {}, 0, 0 };
+    Size size { label, {}, 0, 0, {}, 0, 0, 0 };
     for (const auto &entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".json")
             continue;
@@ -89,10 +91,13 @@ Size readSize(const std::string &label, const fs::path &dir)
         if (entry.path().filename() == "memory.json") {
             size.peakRss = doc.value("peak_rss_bytes", 0.0);
             size.databaseBytes = doc.value("database_bytes", 0.0);
+            size.textBytes = doc.value("indexed_text_bytes", 0.0);
+            size.indexBytes = doc.value("text_index_bytes", 0.0);
+            size.peakRssIndexed = doc.value("peak_rss_indexed_bytes", 0.0);
             continue;
         }
         if (entry.path().filename().string().rfind("memory-", 0) == 0) {
-            // Its own process: the growth over its own loaded peak is the export's.
+            // Its own process: the growth over its own peak just before the export is the export's.
             size.exportPeakRss[doc.value("export_format", "")]
                 = doc.value("export_peak_rss_bytes", 0.0) - doc.value("peak_rss_bytes", 0.0);
             continue;
@@ -180,8 +185,10 @@ int main(int argc, char **argv)
         out << '\n';
     }
     out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio "
-           "| CSV export, peak above start-up (MB) | XLSX export, peak above start-up (MB) |\n"
-        << "|---:|---:|---:|---:|---:|---:|\n";
+           "| indexed text (MB) | text index (MB) | peak resident with the text index (MB) "
+           "| CSV export, peak above its start (MB) | XLSX export, peak above its start (MB) |\n"
+        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    const auto mb = [](double bytes) { return bytes > 0 ? ms(bytes / 1048576.0) : std::string(); };
     for (const Size &s : sizes) {
         const auto above = [&s](const char *format) {
             const auto it = s.exportPeakRss.find(format);
@@ -195,7 +202,8 @@ int main(int argc, char **argv)
         std::snprintf(buf, sizeof buf, "| %s | %.1f | %.1f | %.2f |", s.label.c_str(),
             s.databaseBytes / 1048576.0, s.peakRss / 1048576.0,
             s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
-        out << buf << ' ' << above("csv") << " | " << above("xlsx") << " |\n";
+        out << buf << ' ' << mb(s.textBytes) << " | " << mb(s.indexBytes) << " | "
+            << mb(s.peakRssIndexed) << " | " << above("csv") << " | " << above("xlsx") << " |\n";
     }
     std::ofstream file(argv[1]);
     file << out.str();

@@ -1,11 +1,13 @@
 #include "benchsupport.h"
 
+#include "app/analysispanel.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
 #include "data/database.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QTest>
 
@@ -70,6 +72,7 @@ MainWindow &window()
         w = std::make_unique<MainWindow>(
             std::make_unique<Database>(QStringLiteral("basededatos.db")));
         w->startUp();
+        w->analysis().dock()->hide(); // shown only by the benchmarks of the panel
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             std::fprintf(stderr, "bench: the window was not exposed\n");

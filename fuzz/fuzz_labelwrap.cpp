@@ -1,7 +1,8 @@
-// Label wrapping takes any text and width: no line is longer than the width, no line but the
-// first starts with white space, none ends with it, and no character other than white space is
-// lost or added.
-#include "analysis/labelwrap.h"
+// Label wrapping takes any text and width: every line is a piece of the text between two places
+// where a break is allowed (white space, or after a hyphen between two letters), so that no
+// character other than white space is lost or added and no word is cut; a line longer than the
+// width is a single word; no line but the first starts with white space, none ends with it.
+#include "plot/labelwrap.h"
 
 #include <QStringList>
 #include <QVector>
@@ -9,9 +10,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-static int codePoints(const QString &s)
+// White space where a line may break (no-break spaces are not).
+static bool isSpace(uint c)
 {
-    return static_cast<int>(s.toUcs4().size());
+    return QChar::isSpace(c) && c != 0xA0 && c != 0x2007 && c != 0x202F;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -21,23 +23,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int width = 1 + data[0] % 40;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), int(size - 1));
     const QString wrapped = wrapLabel(text, width);
-    QString kept, original;
-    for (QChar c : text)
-        if (!c.isSpace())
-            original += c;
-    const QStringList lines = wrapped.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (codePoints(line) > width && !line.isEmpty())
-            std::abort();
-        // Leading white space is dropped from every line but the first; trailing, from all.
-        if (!line.isEmpty() && ((i > 0 && line.front().isSpace()) || line.back().isSpace()))
-            std::abort();
-        for (QChar c : line)
-            if (!c.isSpace())
-                kept += c;
+    QVector<uint> original = text.toUcs4();
+    for (uint &c : original) {
+        if (c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')
+            c = ' ';
     }
-    if (kept != original)
+    const auto breakAllowed = [&](int at) {
+        return at == original.size() || isSpace(original[at]) || isSpace(original[at - 1])
+            || (at >= 2 && original[at - 1] == '-' && QChar::isLetter(original[at - 2])
+                && QChar::isLetter(original[at]));
+    };
+    int at = 0;
+    const QStringList lines = wrapped.isEmpty() ? QStringList() : wrapped.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QVector<uint> line = lines.at(i).toUcs4();
+        if (line.isEmpty() || isSpace(line.back()) || (i > 0 && isSpace(line.front())))
+            std::abort();
+        if (line.size() > width) {
+            for (uint c : line) {
+                if (isSpace(c))
+                    std::abort();
+            }
+        }
+        if (!isSpace(line.front())) { // the white space dropped at the break
+            while (at < original.size() && isSpace(original[at]))
+                ++at;
+        }
+        for (uint c : line) {
+            if (at >= original.size() || original[at] != c)
+                std::abort();
+            ++at;
+        }
+        if (!breakAllowed(at))
+            std::abort();
+    }
+    while (at < original.size() && isSpace(original[at]))
+        ++at;
+    if (at != original.size())
         std::abort();
     return 0;
 }

@@ -143,14 +143,16 @@ void TestApp::windowAtFirstDisplay()
     QCOMPARE(w.form()->tablaMuestra->contextMenuPolicy(), Qt::CustomContextMenu);
     QCOMPARE(w.form()->horizontalLayout_3->sizeConstraint(), QLayout::SetFixedSize);
     QCOMPARE(w.form()->gridLayout->alignment(), Qt::AlignLeft);
-    // The "Archivo" menu, then the three information entries as plain actions.
+    // The "Archivo", "Editar" and "Ver" menus, then the three information entries as plain
+    // actions.
     QStringList entries;
     for (QAction *a : w.menuBar()->actions()) {
         entries << a->text();
-        QCOMPARE(bool(a->menu()), a->text() == QLatin1String("Archivo"));
+        QCOMPARE(bool(a->menu()), entries.size() <= 3);
     }
     QCOMPARE(entries,
-        (QStringList { "Archivo", "Sobre esta aplicación...", "Metodología y uso", "Cómo citar" }));
+        (QStringList { "Archivo", "Editar", "Ver", "Sobre esta aplicación...", "Metodología y uso",
+            "Cómo citar" }));
     QCOMPARE(w.comboArrayGenGraficos.size(), 14);
     QCOMPARE(w.comboArrayGenTablas.size(), 13);
 }

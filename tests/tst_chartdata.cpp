@@ -1,10 +1,12 @@
 // Chart aggregation and the plotting helpers, without widgets: counted series from the visible
 // cases, label wrapping, whole-number ticks, legend placement, pie slices, label margins.
 #include "analysis/chartdata.h"
+#include "charts/chartdraw.h"
 #include "charts/chartkinds.h"
-#include "analysis/labelwrap.h"
+#include "plot/labelwrap.h"
 #include "charts/ticks.h"
 #include "data/database.h"
+#include "data/textutil.h"
 #include "data/tablemodel.h"
 #include "data/yearspan.h"
 #include "plot/legendplacement.h"
@@ -125,6 +127,8 @@ private slots:
     void formulasToDrawAreCheckedAndPresentInCodePointOrder();
     void wrapLabel_data();
     void wrapLabel();
+    void wrapToPixels();
+    void seriesLooksDiffer();
     void wholeNumberTicks_data();
     void wholeNumberTicks();
     void wholeNumberTicksKeepTheirLimit();
@@ -260,18 +264,19 @@ void TestChartData::wrapLabel_data()
     QTest::newRow("country at its spaces")
         << "República Dominicana" << 10 << "República\nDominicana";
     QTest::newRow("as many words as fit") << "Trinidad y Tobago" << 15 << "Trinidad y\nTobago";
-    QTest::newRow("long word cut after the tenth character")
-        << "Interamericana" << 10 << "Interameri\ncana";
-    QTest::newRow("long word fills the rest of a line")
-        << "Comisión Interamericana" << 10 << "Comisión I\nnterameric\nana";
-    QTest::newRow("long word after a full line") << "ab cdefg" << 3 << "ab\ncde\nfg";
+    QTest::newRow("long word stands whole") << "Interamericana" << 10 << "Interamericana";
+    QTest::newRow("long word on a line of its own")
+        << "Comisión Interamericana" << 10 << "Comisión\nInteramericana";
+    QTest::newRow("long word after a full line") << "ab cdefg h" << 3 << "ab\ncdefg\nh";
+    QTest::newRow("long word after its hyphen")
+        << "Organización-Interamericana" << 10 << "Organización-\nInteramericana";
     QTest::newRow("after an inner hyphen")
         << "Estado-parte obligado" << 10 << "Estado-\nparte\nobligado";
     QTest::newRow("no break at other hyphens") << "1-2 x" << 3 << "1-2\nx";
     QTest::newRow("tabs and line breaks are spaces") << "a\tb\nc" << 80 << "a b c";
     QTest::newRow("spaces around breaks dropped") << "ab   cd" << 3 << "ab\ncd";
     QTest::newRow("code points, not UTF-16 units")
-        << QString::fromUtf8("\U0001D504\U0001D505\U0001D506") << 2
+        << QString::fromUtf8("\U0001D504\U0001D505 \U0001D506") << 2
         << QString::fromUtf8("\U0001D504\U0001D505\n\U0001D506");
     QTest::newRow("empty") << "" << 10 << "";
     QTest::newRow("all spaces") << "   " << 10 << "";
@@ -283,6 +288,45 @@ void TestChartData::wrapLabel()
     QFETCH(int, width);
     QFETCH(QString, expected);
     QCOMPARE(::wrapLabel(text, width), expected);
+}
+
+// Wrapped to a width in pixels: whole words per line; a word wider than the room alone on its
+// line, shortened with "…" (never cut across lines).
+void TestChartData::wrapToPixels()
+{
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetricsF metrics(font);
+    const QString text = QStringLiteral("Comisión Interamericanísimamente de Derechos Humanos");
+    const double room = metrics.horizontalAdvance(QStringLiteral("Derechos Humanos")) + 1;
+    const QStringList lines = ::wrapToPixels(text, room, metrics).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("Comisión"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("Inter")) && lines[1].endsWith(QStringLiteral("…")));
+    QCOMPARE(lines[2], QStringLiteral("de Derechos"));
+    QCOMPARE(lines[3], QStringLiteral("Humanos"));
+    for (const QString &line : lines)
+        QVERIFY(metrics.horizontalAdvance(line) <= room);
+    // "(sin dato)" holds a no-break space: it is never cut in two.
+    QCOMPARE(::wrapLabel(text::missingText() + QStringLiteral(" 0.25%"), 4),
+        text::missingText() + QStringLiteral("\n0.25%"));
+}
+
+// Beyond the ten colours, series differ by marker and dash: no two of 240 share all three.
+void TestChartData::seriesLooksDiffer()
+{
+    QSet<QString> looks;
+    for (size_t i = 0; i < 240; ++i) {
+        const SeriesLook look = seriesLook(i, colourCycle());
+        QCOMPARE(look.colour, colourCycle()[i % 10]);
+        looks.insert(QStringLiteral("%1 %2 %3")
+                         .arg(look.colour.name())
+                         .arg(int(look.marker))
+                         .arg(int(look.dash)));
+    }
+    QCOMPARE(looks.size(), 240);
+    QCOMPARE(seriesLook(3, colourCycle()).marker, QCPScatterStyle::ssCircle);
+    QCOMPARE(seriesLook(3, colourCycle()).dash, Qt::SolidLine);
 }
 
 void TestChartData::wholeNumberTicks_data()

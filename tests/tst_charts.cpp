@@ -6,14 +6,18 @@
 #include "charts/chartdraw.h"
 #include "charts/chartkinds.h"
 #include "plot/navigationtoolbar.h"
+#include "plot/legendplacement.h"
 #include "plot/pieplot.h"
 #include "plot/plotcanvas.h"
-#include "plot/rotatedticklabels.h"
+#include "plot/categoryticklabels.h"
 #include "charts/ticks.h"
 #include "data/database.h"
+#include "data/textutil.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/visiblerows.h"
+#include "data/listrules.h"
 #include "support/appfixture.h"
+#include "support/figurechecks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -168,7 +172,10 @@ private slots:
     void mainWindowDataFollowsTheFilter();
     void canvasSavesPng();
     void emptyChartSaysSo();
-    void formulaLegendInsideCanvas();
+    void legendBesideTheData_data();
+    void legendBesideTheData();
+    void realLookingFiguresReadWell_data();
+    void realLookingFiguresReadWell();
     void pairedBarYearsSpaced();
     void pieLabelsInsideCanvas_data();
     void pieLabelsInsideCanvas();
@@ -346,7 +353,7 @@ void TestCharts::categoryBars_data()
         << 4 << int(TipoSentenciaSimplificado) << "Excepciones Preliminares"
         << "Excepciones\nPreliminares" << 45.0 << false;
     QTest::newRow("6: countries") << 6 << int(Pais) << "Comisión Interamericana"
-                                  << "Comisión I\nnterameric\nana" << 45.0 << true;
+                                  << "Comisión\nInteramericana" << 45.0 << true;
     QTest::newRow("10: subjects") << 10 << int(DignidadSujeto)
                                   << "Dignidad de los pueblos indígenas."
                                   << "Dignidad de los\npueblos\nindígenas" << 0.0 << false;
@@ -378,21 +385,19 @@ void TestCharts::categoryBars()
     QCOMPARE(counts[0]->text(), QStringLiteral("3"));
     QCOMPARE(counts[0]->color(), whiteInside ? QColor(Qt::white) : QColor(Qt::black));
     QCOMPARE(counts[0]->position->value(), whiteInside ? 3 - 0.95 : 3 + 0.05);
-    const QList<RotatedTickLabels *> turned = canvas->findChildren<RotatedTickLabels *>();
-    QCOMPARE(turned.size(), rotation == 0 ? 0 : 1);
-    QCOMPARE(canvas->xAxis->tickLabels(), rotation == 0);
+    // The category labels are drawn by their own layer, at any angle.
+    const QList<CategoryTickLabels *> own = canvas->findChildren<CategoryTickLabels *>();
+    QCOMPARE(own.size(), 1);
+    QVERIFY(!canvas->xAxis->tickLabels());
+    QCOMPARE(own.front()->baseDegrees(), rotation);
     layOut(*canvas);
     const QRectF inside = QRectF(canvas->viewport());
-    if (rotation != 0) {
-        QCOMPARE(turned.front()->degrees(), rotation);
-        QCOMPARE(turned.front()->labels().size(), size_t(3));
-        for (const RotatedTickLabels::Label &label : turned.front()->labels()) {
-            QVERIFY2(inside.contains(label.box), qPrintable(label.text));
-            QVERIFY(label.box.top() > canvas->axisRect()->bottom());
-            QVERIFY(qAbs(label.box.center().x() - canvas->xAxis->coordToPixel(label.key)) < 0.5);
-        }
-    } else {
-        QCOMPARE(canvas->xAxis->tickVectorLabels().size(), 3);
+    QCOMPARE(own.front()->degrees(), rotation); // three labels have room at the kind's angle
+    QCOMPARE(own.front()->labels().size(), size_t(3));
+    for (const CategoryTickLabels::Label &label : own.front()->labels()) {
+        QVERIFY2(inside.contains(label.box), qPrintable(label.text));
+        QVERIFY(label.box.top() > canvas->axisRect()->bottom());
+        QVERIFY(qAbs(label.box.center().x() - canvas->xAxis->coordToPixel(label.key)) < 0.5);
     }
 }
 
@@ -607,35 +612,77 @@ void TestCharts::emptyChartSaysSo()
             const QRectF box = canvas->noticeRect();
             QVERIFY(!box.isEmpty());
             QVERIFY(QRectF(canvas->axisRect()->rect()).contains(box));
+            // The message alone: no empty axes, grids or legend around it.
+            for (QCPAxis *axis : canvas->axisRect()->axes()) {
+                QVERIFY(!axis->visible());
+                QVERIFY(!axis->grid()->visible());
+            }
+            QVERIFY(!canvas->legend->visible());
+            for (int i = 0; i < canvas->plottableCount(); ++i)
+                QVERIFY(!canvas->plottable(i)->visible());
         }
         QCOMPARE(generate(dialog, 8), nullptr);
     });
 }
 
-// Forty-five formulas of the formula evolution at the canvas's natural size: the legend
-// takes more columns and smaller text, and stays inside the plot area.
-void TestCharts::formulaLegendInsideCanvas()
+void TestCharts::legendBesideTheData_data()
 {
+    QTest::addColumn<int>("formulas");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("inside"); // the legend fits in a free corner of the plot area
+    for (const QSize size : { kNatural, QSize(1340, 560) }) {
+        const QByteArray at
+            = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+        QTest::newRow("3 " + at) << 3 << size << true;
+        QTest::newRow("12 " + at) << 12 << size << false;
+        QTest::newRow("45 " + at) << 45 << size << false;
+    }
+}
+
+// The formula evolution: a legend that covers no data stays in a free corner of the plot area;
+// one that would cover lines goes beside the plot area, never over the data; no two lines look
+// alike, also beyond the ten colours.
+void TestCharts::legendBesideTheData()
+{
+    QFETCH(int, formulas);
+    QFETCH(QSize, size);
+    QFETCH(bool, inside);
     FormulaSeries series;
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < formulas; ++i) {
         YearCounts counts;
         for (int year = 1982; year <= 2018; ++year) {
             counts.years.push_back(year);
-            counts.counts.push_back((year + i) % 7);
+            // Three lines along the bottom with a peak in the middle leave the upper corners
+            // free; more lines zigzag over the whole plot area.
+            counts.counts.push_back(formulas == 3 ? (year == 2000 ? 1 + i : 0) : (year + i) % 7);
         }
-        series.push_back({ QStringLiteral("Dignidad de la fórmula abreviada %1").arg(i), counts });
+        const QString name = formulas == 3 ? QStringLiteral("Fórmula %1")
+                                           : QStringLiteral("Dignidad de la fórmula abreviada %1");
+        series.push_back({ i == 0 ? QString() : name.arg(i), counts });
     }
     const auto canvas = drawChart(13, series);
-    const int ownSize = canvas->legend->font().pixelSize();
-    for (QSize size : { kNatural, QSize(760, 500), QSize(1340, 560) }) {
-        layOut(*canvas, size);
-        const QRect legend = canvas->legend->outerRect();
-        QVERIFY2(canvas->axisRect()->rect().contains(legend),
-            qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
-        QVERIFY(canvas->legend->font().pixelSize() <= ownSize);
+    layOut(*canvas, size);
+    const QStringList faults = figure::chartFaults(*canvas);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const QRect plotArea = canvas->axisRect()->rect();
+    const QRect legend = canvas->legend->outerRect();
+    QCOMPARE(plotArea.contains(legend), inside);
+    if (!inside)
+        QVERIFY(!plotArea.intersects(legend));
+    // The series of a missing formula is named in italics; every series keeps its own name.
+    auto *first = qobject_cast<SeriesLegendItem *>(canvas->legend->item(0));
+    QVERIFY(first);
+    QCOMPARE(first->shownText(), text::missingText());
+    QVERIFY(first->shownFont().italic());
+    QCOMPARE(canvas->graph(0)->name(), QString());
+    // Colours, then markers and dashes: the first ten as before, circles on solid lines.
+    QCOMPARE(canvas->graph(0)->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+    QCOMPARE(canvas->graph(0)->pen().style(), Qt::SolidLine);
+    if (formulas > 10) {
+        QCOMPARE(canvas->graph(10)->pen().color(), canvas->graph(0)->pen().color());
+        QVERIFY(canvas->graph(10)->scatterStyle().shape() != QCPScatterStyle::ssCircle);
+        QVERIFY(canvas->graph(10)->pen().style() != Qt::SolidLine);
     }
-    // Where there is room the legend keeps its own size.
-    QCOMPARE(canvas->legend->font().pixelSize(), ownSize);
 }
 
 // The paired bars over 37 years keep a tick at every year; their labels are spaced so that
@@ -728,9 +775,113 @@ void TestCharts::pieLabelsInsideCanvas()
                            .arg(label.y())
                            .arg(label.width())
                            .arg(label.height())));
-    // Still a pie worth looking at.
+    // Still a pie worth looking at, its labels clear of each other.
     const double radius = canvas->xAxis->coordToPixel(1) - canvas->xAxis->coordToPixel(0);
     QVERIFY(radius >= std::min(size.width(), size.height()) / 10.0);
+    const QStringList faults = figure::chartFaults(*canvas);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+namespace {
+
+// Cases with values as the Court's decisions have them: advisory opinions without a respondent
+// State (the largest slice by country), a long tail of States with one or two cases, long
+// State names, empty classifications, and many abbreviated formulas, some of them long.
+std::vector<fixture::Row> courtLike()
+{
+    const QList<QPair<const char *, int>> states { { "", 14 }, { "Perú", 9 }, { "Guatemala", 8 },
+        { "Colombia", 6 }, { "Venezuela", 5 }, { "Argentina", 4 }, { "México", 3 },
+        { "Trinidad y Tobago", 3 }, { "Comisión Interamericana", 2 }, { "República Dominicana", 2 },
+        { "Barbados", 1 }, { "Haití", 1 }, { "Surinam", 1 }, { "Nicaragua", 1 }, { "Uruguay", 1 },
+        { "El Salvador", 1 }, { "Costa Rica", 1 }, { "Panamá", 1 } };
+    const QStringList formulas { "Dignidad inherente", "Trato digno", "Vida digna",
+        "Respeto a la dignidad de las víctimas de desaparición forzada", "Existencia digna",
+        "Dignidad humana como fundamento del orden público interamericano", "Honra y dignidad",
+        "Condiciones dignas de detención", "Dignidad personal", "Igual dignidad",
+        "Restitución de la dignidad", "Dignidad de los pueblos indígenas", "Sepultura digna",
+        "Dignidad y autonomía", "Dignidad y proyecto de vida", "Retorno digno", "Muerte digna",
+        "Trabajo digno", "Ofensa a la dignidad", "Dignidad de la mujer", "Salario digno",
+        "Atentado contra la dignidad", "Vivienda digna", "Dignidad colectiva", "Dignidad del niño",
+        "Menoscabo de la dignidad", "Dignidad como límite", "Dignidad como valor",
+        "Afectación de la dignidad", "Vida digna de los reclusos", "Dignidad de los familiares",
+        "Interamericanamente-digno",
+        "Dignidad inherente al ser "
+        "humano" };
+    const QStringList subjects { "", "Dignidad como nota de las personas humanas.",
+        "Dignidad como calificativo de otros elementos.", "Dignidad como estatus institucional." };
+    const QStringList concepts { "", "Dignidad como igualdad formal en libertad (autonomía).",
+        "Dignidad como valor sustantivo.", "No se puede clasificar." };
+    const QStringList kinds { "Fondo;Reparaciones y Costas", "Excepciones Preliminares",
+        "Interpretación", "", "Supervisión de Cumplimiento de Sentencia" };
+    std::vector<fixture::Row> rows;
+    int n = 0;
+    for (const auto &[state, cases] : states) {
+        for (int c = 0; c < cases; ++c, ++n) {
+            fixture::Row r = fixture::makeRow(
+                QStringLiteral("%1-%2").arg(*state ? "C" : "OC").arg(n), 1982 + (n * 7) % 37);
+            r[Pais] = QString::fromUtf8(state);
+            r[DignidadSujeto] = subjects[n % subjects.size()];
+            r[DignidadIndividuo] = concepts[(n / 2) % concepts.size()];
+            r[DignidadRol] = n % 9 == 0 ? QString() : QStringLiteral("Derecho a la dignidad.");
+            r[TipoSentenciaSimplificado] = kinds[n % kinds.size()];
+            r[MencionesDignidad] = n % 3 == 0 ? QStringLiteral("Sí")
+                : n % 7 == 0                  ? QString()
+                                              : QStringLiteral("No");
+            r[FormulasAbreviadas] = n % 11 == 0 ? QString()
+                                                : formulas[n % formulas.size()]
+                    + QStringLiteral(". ") + formulas[(n * 5) % formulas.size()] + QLatin1Char('.');
+            rows.push_back(r);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestCharts::realLookingFiguresReadWell_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("natural size") << kNatural;
+    QTest::newRow("maximised on 1366 x 768") << QSize(1340, 560);
+}
+
+// Every kind drawn from Court-like cases, at the canvas's own size and as large as a 1366 x 768
+// screen shows it: every category named, no label over another or outside the canvas, no word
+// cut, no legend over the data, no two series alike.
+void TestCharts::realLookingFiguresReadWell()
+{
+    QFETCH(QSize, size);
+    fixture::Workspace ws;
+    fixture::App app = startWith(ws, courtLike());
+    const CaseRows visible = visibleRows(*app.window->proxy());
+    const QStringList formulas = createListofSeparatedFields(visible, FormulasAbreviadas, u". ");
+    QStringList faults;
+    for (int kind = 0; kind < kChartKindCount; ++kind) {
+        const auto canvas = drawChart(kind, chartData(kind, visible, formulas));
+        QVERIFY(canvas);
+        layOut(*canvas, size);
+        const QString prefix = QStringLiteral("kind %1: ").arg(kind);
+        for (const QString &fault : figure::chartFaults(*canvas))
+            faults << prefix + fault;
+        // Where the screen gives room, every category is written; only the natural size of a
+        // long list of formulas leaves out every second one.
+        const QList<CategoryTickLabels *> ticks = canvas->findChildren<CategoryTickLabels *>();
+        const bool everyOne = ticks.isEmpty() || ticks.front()->every() == 1;
+        if (!everyOne && !(size == kNatural && (kind == 11 || kind == 12)))
+            faults << prefix + QStringLiteral("categories left unnamed");
+        // The cases without a value are a category with a name (the decision kinds leave empty
+        // pieces out).
+        const ChartKind &k = chartKind(kind);
+        if ((k.family == ChartFamily::Pie || k.family == ChartFamily::CategoryBars) && kind != 4
+            && everyOne) {
+            bool named = false;
+            for (const figure::DrawnText &t : figure::drawnTexts(*canvas))
+                named = named || t.text.startsWith(text::missingText());
+            if (!named)
+                faults << prefix + QStringLiteral("no category \"(sin dato)\"");
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // A chart over a span of years that no corpus has fails inside its action: one line, the status

@@ -415,9 +415,10 @@ void TestDatabase::menuEntryOpensDatabase()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
-    // "Archivo", then the three entries of the information dialogs, as plain actions.
+    // "Archivo", "Editar" and "Ver", then the three entries of the information dialogs, as plain
+    // actions.
     const QList<QAction *> bar = w.menuBar()->actions();
-    QCOMPARE(bar.size(), 4);
+    QCOMPARE(bar.size(), 6);
     QVERIFY(bar.at(0)->menu());
     QCOMPARE(bar.at(0)->text(), QStringLiteral("Archivo"));
     QAction *open = bar.at(0)->menu()->actions().value(0);

@@ -253,8 +253,8 @@ void TestExports::fileMenuEntries()
             entries << a->text();
     }
     QCOMPARE(entries,
-        (QStringList {
-            "Abrir base de datos…", "Exportar casos…", "Guardar búsqueda…", "Abrir búsqueda…" }));
+        (QStringList { "Abrir base de datos…", "Exportar casos…", "Guardar búsqueda…",
+            "Abrir búsqueda…", "Concordancia…" }));
     QCOMPARE(action(*app.window, "exportarCasosAction")->shortcut(), QKeySequence("Ctrl+E"));
 }
 
@@ -444,7 +444,7 @@ void TestExports::savedSearchReopens()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
-    QCOMPARE(saved.value("version").toInt(), savedsearch::kFormatVersion);
+    QCOMPARE(saved.value("version").toInt(), savedsearch::kFormatVersionWithoutText);
     // Keyed by the criteria's and checklists' own names; only what restricts is written.
     const QJsonObject criteria = saved.value("criterios").toObject();
     QCOMPARE(criteria.size(), 3);
@@ -495,7 +495,8 @@ void TestExports::unusableSearchFileChangesNothing_data()
     QTest::newRow("another format")
         << QByteArray(R"({"formato": "otro", "version": 1})") << "no es una búsqueda guardada";
     QByteArray newer = searchJson(good);
-    newer.replace("\"version\": 1", "\"version\": 3");
+    newer.replace(
+        "\"version\": 1", "\"version\": " + QByteArray::number(savedsearch::kFormatVersion + 1));
     QTest::newRow("newer version") << newer << "versión más nueva";
     QTest::newRow("unknown criterion")
         << QByteArray(R"({"formato": "voranzev-busqueda", "version": 2, "criterios": {"X": ""}})")

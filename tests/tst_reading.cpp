@@ -2,6 +2,7 @@
 // beside the checklist entries, the record of one case and the search that ignores accents.
 #include "app/mainwindow.h"
 #include "data/database.h"
+#include "data/textutil.h"
 #include "data/tablemodel.h"
 #include "filtering/checklists.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -34,6 +35,7 @@ private slots:
     void counterFollowsEveryChange();
     void facetCountsAreWhatEachEntryAloneLeaves_data();
     void facetCountsAreWhatEachEntryAloneLeaves();
+    void missingValueEntryIsNamed();
     void caseRecordShowsTheTableRow();
     void accentsIgnoredOnlyWhenAsked();
     void canonicallyEqualTextMatches_data();
@@ -202,6 +204,54 @@ void TestReading::facetCountsAreWhatEachEntryAloneLeaves()
         for (const CaseRow *row : visibleRows(*app.window->proxy()))
             QVERIFY(checklists::pieces(row->text(l.column), l.rule).contains(texts.at(r)));
     }
+}
+
+// Advisory opinions without a respondent State: their entry is drawn "(sin dato)" in italics
+// while the model, what OK filters and the copies keep its empty text; the figure on the
+// button counts the entries that the list shows.
+void TestReading::missingValueEntryIsNamed()
+{
+    app.window.reset();
+    std::vector<fixture::Row> rows;
+    for (const char *state :
+        { "", "", "Trinidad y Tobago", "Perú.", "Perú", " ", "Comisión Interamericana" }) {
+        rows.push_back(fixture::makeRow(QStringLiteral("C-%1").arg(rows.size()), 2000));
+        rows.back()[Pais] = QString::fromUtf8(state);
+    }
+    rows.push_back(fixture::makeRow(QStringLiteral("OC-9"), 2001)); // NULL: no value at all
+    rows.back()[Pais] = QVariant();
+    ws->writeCases(rows);
+    app = fixture::startApp();
+
+    int entries = 0;
+    withChecklist(checklists::Paises, [&](QDialog &dialog) {
+        auto *view = dialog.findChild<QListView *>();
+        auto *delegate = qobject_cast<FacetDelegate *>(view->itemDelegate());
+        QVERIFY(delegate);
+        entries = view->model()->rowCount();
+        for (int r = 0; r < entries; ++r) {
+            const QModelIndex index = view->model()->index(r, 0);
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            QStyleOptionViewItem drawn = option;
+            delegate->initStyleOption(&drawn, index);
+            QVERIFY2(!drawn.text.trimmed().isEmpty(), "an entry drawn without text");
+            const bool missing = index.data().toString().isEmpty();
+            QCOMPARE(drawn.font.italic(), missing);
+            if (missing)
+                QCOMPARE(drawn.text, text::missingText());
+            // Wide enough for what is drawn, the count included.
+            QVERIFY(delegate->sizeHint(option, index).width()
+                > QFontMetrics(drawn.font).horizontalAdvance(drawn.text));
+        }
+        QCOMPARE(view->model()->index(0, 0).data().toString(), QString()); // the model's text
+    });
+    QCOMPARE(entries, 4); // "", Comisión Interamericana, Perú, Trinidad y Tobago
+    tickOnly(checklists::Paises, QString());
+    QCOMPARE(visibleIds(), (QStringList { "C-0", "C-1", "C-5", "OC-9" }));
+    auto *button = app.window->findChild<QPushButton *>(QStringLiteral("paisesButton"));
+    QVERIFY2(button->text().endsWith(QStringLiteral(" (1 de %1)").arg(entries)),
+        qPrintable(button->text()));
 }
 
 // The record shows the 28 values of a visible row as the table does, hidden columns included,

@@ -1,10 +1,18 @@
 // The sample database generator: the shape the application loads, the announced make-up of
-// the default corpus, determinism, and argument errors.
+// the default corpus, determinism, argument errors, and the figures drawn from it.
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "charts/chartkinds.h"
+#include "data/listrules.h"
+#include "filtering/visiblerows.h"
+#include "plot/categoryticklabels.h"
+#include "plot/plotcanvas.h"
 #include "support/appfixture.h"
+#include "support/figurechecks.h"
+#include "analysis/summarytable.h"
+#include "tables/tabledrawing.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -39,6 +47,7 @@ private slots:
     void deterministicForASeed();
     void badArguments_data();
     void badArguments();
+    void figuresReadWell();
 };
 
 void TestSampleDb::defaultCorpusLoads()
@@ -111,6 +120,57 @@ void TestSampleDb::badArguments()
     QVERIFY(!err.trimmed().isEmpty());
     QVERIFY(!err.trimmed().contains(QLatin1Char('\n')));
     QVERIFY(!QFile::exists(ws.path(QStringLiteral("basededatos.db"))));
+}
+
+// Every chart and table of the sample corpus, at the canvas's own size and as large as a
+// 1366 x 768 screen shows it: no label without text, over another or outside the canvas, no
+// word cut, no legend over the data, no two series alike; tables sized to their cells and
+// readable.
+void TestSampleDb::figuresReadWell()
+{
+    fixture::Workspace ws;
+    QCOMPARE(
+        runGenerator({ QStringLiteral("--out"), ws.path(QStringLiteral("basededatos.db")) }), 0);
+    fixture::App app = fixture::startApp();
+    const CaseRows cases = visibleRows(*app.window->proxy());
+    const QStringList formulas = createListofSeparatedFields(cases, FormulasAbreviadas, u". ");
+    QStringList faults;
+    const QSize natural(375, 300);
+    for (const QSize size : { natural, QSize(1340, 560) }) {
+        for (int kind = 0; kind < kChartKindCount; ++kind) {
+            const auto canvas = drawChart(kind, chartData(kind, cases, formulas));
+            canvas->setViewport(QRect(QPoint(0, 0), size));
+            canvas->replot();
+            const QString prefix
+                = QStringLiteral("chart %1 at %2 px: ").arg(kind).arg(size.width());
+            for (const QString &fault : figure::chartFaults(*canvas))
+                faults << prefix + fault;
+            // Only the natural size of the long lists of formulas writes every second label.
+            for (const CategoryTickLabels *ticks : canvas->findChildren<CategoryTickLabels *>()) {
+                if (ticks->every() > 1 && !(size == natural && (kind == 11 || kind == 12)))
+                    faults << prefix + QStringLiteral("categories left unnamed");
+            }
+        }
+    }
+    for (int kind = 0; kind < app.window->comboArrayGenTablas.size(); ++kind) {
+        const SummaryTable summary = buildSummaryTable(kind, cases);
+        PlotCanvas canvas;
+        TableItem *table = drawSummaryTable(canvas, summary, loadTableFont());
+        canvas.setViewport(QRect(QPoint(0, 0), natural));
+        canvas.replot();
+        // 9 points where the cells have room for them: a list of a few rows, or a two-column
+        // list of the years 1982 to 2018, in blocks side by side; a matrix of 37 years gives
+        // each column a few pixels only, and long texts or headers in many rows leave no room.
+        const bool years = summary.shape == TableShape::TwoColumnList && table->rowCount() >= 37
+            && table->cell(1, 0).text == QStringLiteral("1982");
+        const bool roomy
+            = summary.shape != TableShape::YearMatrix && (table->rowCount() <= 20 || years);
+        for (const QString &fault : figure::tableFaults(*table, roomy ? 9 : 1))
+            faults << QStringLiteral("table %1: %2").arg(kind).arg(fault);
+        if (years && table->blocks() < 2)
+            faults << QStringLiteral("table %1: the years in one column").arg(kind);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestSampleDb)

@@ -6,7 +6,9 @@
 #include "plot/noticelabel.h"
 #include "plot/plotcanvas.h"
 #include "data/database.h"
+#include "data/textutil.h"
 #include "support/appfixture.h"
+#include "support/figurechecks.h"
 #include "tables/tabledrawing.h"
 #include "ui_mainwindow.h"
 
@@ -28,7 +30,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-const QColor kSlateGrey(0x70, 0x80, 0x90);
+// Slate grey darkened so that white text on it reads at 5.7:1.
+const QColor kSlateGrey(0x5A, 0x68, 0x76);
 const QColor kLightGrey(0xD3, 0xD3, 0xD3);
 const QString kLongLabel
     = QStringLiteral("Personas privadas de libertad en centros penitenciarios");
@@ -156,6 +159,7 @@ private slots:
     void fontProblemsStillDraw();
     void noticeWrapsWithinALaptopScreen();
     void emptyTableSaysSo();
+    void missingElementNamedAndReadable();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -295,19 +299,23 @@ void TestTables::listTableDrawn()
             }
         }
 
-        // Equal columns and rows; one font that fits every cell.
-        QVERIFY(qAbs(table->cellRect(1, 0).width() - table->cellRect(1, 1).width()) <= 1);
+        // Equal rows; one font, sized to the cells, that fits every cell; readable colours.
         QVERIFY(qAbs(table->cellRect(0, 0).height() - table->cellRect(4, 0).height()) <= 1);
-        QCOMPARE(table->fontPointSize(), 10);
+        const int large = table->fontPointSize();
+        QCOMPARE(large, 12); // the largest: these cells are roomy
         const QFontMetricsF fm(table->cellFont());
         for (int r = 0; r < texts.size(); ++r) {
             for (int c = 0; c < 2; ++c)
                 QVERIFY(fm.horizontalAdvance(texts[r][c]) < table->cellRect(r, c).width());
         }
+        canvas->setViewport(QRect(0, 0, 800, 500)); // as saved: the canvas the cells are in
+        canvas->replot();
+        const QStringList faults = figure::tableFaults(*table, 9);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
         // On a small canvas the same texts shrink together, still fitting.
-        QVERIFY(canvas->savePng(path, 300, 240));
-        QVERIFY(table->fontPointSize() < 10);
+        QVERIFY(canvas->savePng(path, 220, 150));
+        QVERIFY(table->fontPointSize() < large);
         const QFontMetricsF small(table->cellFont());
         QVERIFY(small.horizontalAdvance(texts[2][0]) < table->cellRect(2, 0).width());
         QVERIFY(small.height() <= table->cellRect(2, 0).height());
@@ -433,7 +441,42 @@ void TestTables::emptyTableSaysSo()
         canvas.setViewport(QRect(0, 0, 375, 300));
         canvas.replot();
         QVERIFY(QRectF(canvas.viewport()).contains(canvas.noticeRect()));
+        QVERIFY(!w.table()->visible()); // the message alone, under the table's title
         QVERIFY(clipboardText().startsWith(QStringLiteral("Rol\t"))); // still copied
+    });
+}
+
+// The cases without a role make a row named "(sin dato)" in italics, while the copied table
+// keeps its element empty; at the canvas's own size the text is sized to the cells, at 9 points
+// or more, and every cell reads at 4.5:1 or better.
+void TestTables::missingElementNamedAndReadable()
+{
+    app.window.reset();
+    std::vector<fixture::Row> rows = corpus();
+    rows[2][DignidadRol] = QString();
+    ws->writeCases(rows);
+    app = fixture::startApp();
+    inTablasWindow(*app.window, [&](Window &w) {
+        w.generate(12);
+        QVERIFY(clipboardText().contains(QStringLiteral("\r\n\t33.33\r\n")));
+        TableItem *table = w.table();
+        QVERIFY(table);
+        PlotCanvas &canvas = *w.canvases().first();
+        canvas.setViewport(QRect(QPoint(0, 0), canvas.sizeHint()));
+        canvas.replot();
+        int missing = -1;
+        for (int r = 1; r < table->rowCount(); ++r) {
+            if (table->cell(r, 0).italic)
+                missing = r;
+        }
+        QVERIFY(missing > 0);
+        QCOMPARE(table->cell(missing, 0).text, text::missingText());
+        QVERIFY(table->cellFont(true).italic());
+        QVERIFY(table->fontPointSize() >= 9);
+        const QStringList faults = figure::tableFaults(*table, 9);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The title, however long, stays whole inside the canvas.
+        QVERIFY(canvas.plotLayout()->element(0, 0)->outerRect().width() <= canvas.width());
     });
 }
 

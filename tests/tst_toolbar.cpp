@@ -1,5 +1,6 @@
 // The navigation toolbar over a small chart drawn here: view history, pan and zoom with the
 // mouse, coordinates, the margins and edit dialogs, and saving the figure in every format.
+#include "plot/figurename.h"
 #include "plot/figuresaver.h"
 #include "plot/navigationtoolbar.h"
 #include "support/fixture.h"
@@ -132,6 +133,9 @@ private slots:
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void saveDialogFollowsTheFilter();
+    void figureFileName_data();
+    void figureFileName();
+    void saveDialogProposesTheKindsName();
     void copyImagePutsTheFigureOnTheClipboard();
 };
 
@@ -538,6 +542,7 @@ void TestToolbar::failedSaveChangesNothing()
 
 void TestToolbar::saveDialogFollowsTheFilter()
 {
+    fixture::Workspace ws; // settings of its own: the dialog remembers its folder
     Figure f;
     QTemporaryDir dir;
     whenModal([&dir](QWidget *w) {
@@ -556,6 +561,70 @@ void TestToolbar::saveDialogFollowsTheFilter()
     QImageReader reader(dir.filePath("grafico.jpg"));
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
+}
+
+void TestToolbar::figureFileName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("words before the colon, accents folded")
+        << "Porcentaje de Casos por País: Gráfico de Torta"
+        << "porcentaje-de-casos-por-pais";
+    QTest::newRow("no colon") << "Etiquetas más frecuentes"
+                              << "etiquetas-mas-frecuentes";
+    QTest::newRow("punctuation and spaces make one hyphen")
+        << "Arts. 5.2, 6.2 u 11.1 CADH en casos con mención, por año"
+        << "arts-5-2-6-2-u-11-1-cadh-en-casos-con-mencion-por-ano";
+    QTest::newRow("ñ and capitals") << "AÑOS  Ñandutí"
+                                    << "anos-nanduti";
+    QTest::newRow("nothing left") << "¿?: …"
+                                  << "figura";
+    QTest::newRow("empty") << ""
+                           << "figura";
+    QTest::newRow("long names end at a word")
+        << QString("palabra ").repeated(20)
+        << QString("palabra-").repeated(9) + QStringLiteral("palabra");
+}
+
+void TestToolbar::figureFileName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QCOMPARE(::figureFileName(kind), name);
+}
+
+// "Guardar" proposes the kind's name, in the folder where the last figure went.
+void TestToolbar::saveDialogProposesTheKindsName()
+{
+    fixture::Workspace ws;
+    Figure f;
+    f.toolbar->setFigureName(QStringLiteral("Porcentaje de Casos por País: Gráfico de Torta"));
+    QTemporaryDir dir;
+    QString proposed, openedIn;
+    const auto save = [&](bool chooseFolder) {
+        whenModal([&, chooseFolder](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            openedIn = dialog->directory().absolutePath();
+            proposed = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+            if (!chooseFolder) {
+                dialog->reject(); // the file is there now: no question whether to replace it
+                return;
+            }
+            dialog->setDirectory(dir.path());
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        f.toolbar->saveAction()->trigger();
+    };
+    save(true);
+    QCOMPARE(proposed, QStringLiteral("porcentaje-de-casos-por-pais.png"));
+    QVERIFY(openedIn != QDir::currentPath()); // never beside the case database
+    QVERIFY(QFileInfo::exists(dir.filePath("porcentaje-de-casos-por-pais.png")));
+    save(false);
+    QCOMPARE(openedIn, QDir(dir.path()).absolutePath());
 }
 
 void TestToolbar::copyImagePutsTheFigureOnTheClipboard()

@@ -56,6 +56,16 @@ const LabelOperation *labelOperation(ChartOperation operation)
     return it == table.end() ? nullptr : &it->second;
 }
 
+} // namespace
+
+int labelColumn(ChartOperation operation)
+{
+    const LabelOperation *op = labelOperation(operation);
+    return op ? op->column : -1;
+}
+
+namespace {
+
 // An integer tally over the column's item index, in ascending label order (the ids' order),
 // then (optionally) a stable reorder by count.
 LabelCounts countLabels(const Rows &rows, const LabelOperation &op)

@@ -75,5 +75,8 @@ inline constexpr int kChartOperationCount = 10;
 ChartData chartSeries(
     const CaseRows &rows, ChartOperation operation, const QVariant &aux = QVariant());
 
+// The column whose items an operation that counts labels counts; -1 for the year operations.
+int labelColumn(ChartOperation operation);
+
 // The formula-per-year operation for each of formulas, in their order, in one pass over rows.
 FormulaSeries formulaEvolution(const CaseRows &rows, const QStringList &formulas);

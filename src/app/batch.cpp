@@ -7,7 +7,10 @@
 #include "data/diagnostics.h"
 #include "data/tabularfile.h"
 #include "filtering/casesession.h"
+#include "filtering/concordance.h"
+#include "filtering/textindex.h"
 #include "interaction/caseexport.h"
+#include "interaction/textsearchfield.h"
 #include "interaction/savedsearch.h"
 #include "plot/figuresaver.h"
 #include "plot/plotcanvas.h"
@@ -31,6 +34,14 @@ namespace {
 struct Options {
     QCommandLineOption search { QStringLiteral("search"),
         QStringLiteral("Abre la búsqueda guardada en ARCHIVO antes de todo lo demás."),
+        QStringLiteral("ARCHIVO") };
+    QCommandLineOption text { QStringLiteral("texto"),
+        QStringLiteral("Busca CONSULTA en todo el texto de los casos, como el campo \"Buscar en "
+                       "todo el texto\" (junto con la búsqueda de --search, si la hay)."),
+        QStringLiteral("CONSULTA") };
+    QCommandLineOption concordance { QStringLiteral("concordancia"),
+        QStringLiteral("Escribe en ARCHIVO (.xlsx o .csv) la concordancia de la consulta de "
+                       "texto en los casos visibles."),
         QStringLiteral("ARCHIVO") };
     QCommandLineOption exportCases { QStringLiteral("export-cases"),
         QStringLiteral("Exporta los casos visibles a ARCHIVO (.xlsx o .csv)."),
@@ -64,6 +75,8 @@ const Options &options()
 // What a run was asked, checked before the database is read.
 struct Request {
     QString search;
+    QString text; // --texto
+    QString concordanceFile;
     QString casesFile;
     std::optional<int> chart;
     std::optional<int> table;
@@ -129,14 +142,16 @@ void checkFigureSize(const Request &r)
 Request readRequest(const QCommandLineParser &parser)
 {
     const Options &o = options();
-    for (const QCommandLineOption *option :
-        { &o.search, &o.exportCases, &o.chart, &o.table, &o.out, &o.width, &o.height, &o.scale }) {
+    for (const QCommandLineOption *option : { &o.search, &o.text, &o.concordance, &o.exportCases,
+             &o.chart, &o.table, &o.out, &o.width, &o.height, &o.scale }) {
         if (parser.values(*option).size() > 1)
             throw UsageError(QStringLiteral("--%1 se indicó más de una vez; se admite una sola")
                                  .arg(option->names().first()));
     }
     Request r;
     r.search = parser.value(o.search);
+    r.text = parser.value(o.text);
+    r.concordanceFile = parser.value(o.concordance);
     r.casesFile = parser.value(o.exportCases);
     if (parser.isSet(o.chart))
         r.chart = number(parser, o.chart, 0);
@@ -149,8 +164,14 @@ Request readRequest(const QCommandLineParser &parser)
         throw UsageError(QStringLiteral("--chart y --table escriben en el archivo de --out"));
     if (!r.out.isEmpty() && !r.chart && !r.table)
         throw UsageError(QStringLiteral("--out es el archivo de --chart o de --table"));
-    if (r.casesFile.isEmpty() && !r.chart && !r.table)
-        throw UsageError(QStringLiteral("nada que hacer: falta --export-cases, --chart o --table"));
+    if (r.casesFile.isEmpty() && r.concordanceFile.isEmpty() && !r.chart && !r.table)
+        throw UsageError(QStringLiteral(
+            "nada que hacer: falta --export-cases, --concordancia, --chart o --table"));
+    if (const QString error = textquery::parse(r.text).error; !error.isEmpty())
+        throw UsageError(QStringLiteral("--texto: %1").arg(textfield::invalidMessage(error)));
+    if (parser.isSet(o.concordance) && !tabularFormatOf(r.concordanceFile))
+        throw UsageError(QStringLiteral("--concordancia escribe archivos .xlsx o .csv, no \"%1\"")
+                             .arg(r.concordanceFile));
     if (parser.isSet(o.exportCases) && !tabularFormatOf(r.casesFile))
         throw UsageError(QStringLiteral("--export-cases escribe archivos .xlsx o .csv, no \"%1\"")
                              .arg(r.casesFile));
@@ -209,6 +230,29 @@ QString quoted(const QString &path)
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
+// The text query of the request (that of --texto, with the saved search's when there is one)
+// made the session's, its text indexed first.
+void applyText(CaseSession &session, const Request &r)
+{
+    const QString saved = session.state().text;
+    if (const QString error = textquery::parse(saved).error; !error.isEmpty())
+        throw Error(QStringLiteral("la consulta de texto de la búsqueda guardada no se puede "
+                                   "leer: %1")
+                        .arg(error));
+    QString text = r.text;
+    if (!saved.isEmpty() && !text.isEmpty())
+        text = QStringLiteral("(%1) (%2)").arg(saved, text); // both apply
+    else if (text.isEmpty())
+        text = saved;
+    if (text.isEmpty())
+        return;
+    if (const QString error = textquery::parse(text).error; !error.isEmpty())
+        throw Error(QStringLiteral("la consulta de texto no se puede leer: %1").arg(error));
+    within(QStringLiteral("no se pudo indexar el texto"),
+        [&] { session.setTextIndex(TextIndex::build(session.table())); });
+    session.setText(text);
+}
+
 int runRequest(const Request &r, const QString &databasePath)
 {
     OpenDatabase open(std::make_unique<Database>(databasePath));
@@ -222,7 +266,22 @@ int runRequest(const Request &r, const QString &databasePath)
         if (!notice.isEmpty())
             diagnostics::reportFailure(notice); // the ignored entries change nothing
     }
+    applyText(session, r);
     const CaseRows rows = session.visibleRows();
+    if (!r.concordanceFile.isEmpty()) {
+        within(QStringLiteral("no se pudo escribir la concordancia en %1")
+                   .arg(quoted(r.concordanceFile)),
+            [&] {
+                const std::vector<textquery::Term> terms = session.textQuery().shownTerms();
+                if (terms.empty())
+                    throw Error(QStringLiteral("no hay una consulta de texto con palabras que "
+                                               "buscar (--texto, o \"texto\" en --search)"));
+                const std::vector<quint32> columns = session.textIndex()->columnsWith(terms);
+                writeSheet(r.concordanceFile, *tabularFormatOf(r.concordanceFile),
+                    concordanceSheet(
+                        session.table(), concordance::lines(rows, terms, {}, &columns)));
+            });
+    }
     if (!r.casesFile.isEmpty()) {
         within(QStringLiteral("no se pudieron exportar los casos a %1").arg(quoted(r.casesFile)),
             [&] { exportCases(rows, r.casesFile, *tabularFormatOf(r.casesFile)); });
@@ -262,22 +321,24 @@ int runRequest(const Request &r, const QString &databasePath)
 void addOptions(QCommandLineParser &parser)
 {
     const Options &o = options();
-    parser.addOptions(
-        { o.search, o.exportCases, o.chart, o.table, o.out, o.width, o.height, o.scale });
+    parser.addOptions({ o.search, o.text, o.exportCases, o.concordance, o.chart, o.table, o.out,
+        o.width, o.height, o.scale });
 }
 
 bool requested(const QCommandLineParser &parser)
 {
     const Options &o = options();
     return parser.isSet(o.search) || parser.isSet(o.exportCases) || parser.isSet(o.chart)
-        || parser.isSet(o.table) || parser.isSet(o.out);
+        || parser.isSet(o.table) || parser.isSet(o.out) || parser.isSet(o.text)
+        || parser.isSet(o.concordance);
 }
 
 bool requested(int argc, char *argv[])
 {
     // The spellings that the parsers accept: "--name" and, as the toolkit's own options are
     // written, "-name"; either followed by "=value" or not.
-    static const char *const names[] = { "search", "export-cases", "chart", "table", "out" };
+    static const char *const names[]
+        = { "search", "export-cases", "chart", "table", "out", "texto", "concordancia" };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             return false; // the rest are file names

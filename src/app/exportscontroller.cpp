@@ -10,10 +10,10 @@
 #include "interaction/savedsearch.h"
 #include "ui/backgroundtask.h"
 #include "ui/filechooser.h"
+#include "ui/shortcutpriority.h"
 
 #include <QAction>
 #include <QDir>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,31 +30,6 @@ QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
-
-// Lets a window shortcut win over a line edit that would take the same keys for itself (on some
-// desktops Ctrl+E moves to the end of the line): the line edit never sees them as its own.
-class ShortcutPriority : public QObject {
-public:
-    ShortcutPriority(Qt::Key key, Qt::KeyboardModifiers modifiers, QObject *parent)
-        : QObject(parent)
-        , key_(key)
-        , modifiers_(modifiers)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride)
-            return false;
-        const auto *keys = static_cast<QKeyEvent *>(event);
-        return keys->key() == key_ && (keys->modifiers() & ~Qt::KeypadModifier) == modifiers_;
-    }
-
-private:
-    Qt::Key key_;
-    Qt::KeyboardModifiers modifiers_;
-};
 
 } // namespace
 
@@ -73,9 +48,9 @@ ExportsController::ExportsController(QWidget &window, QMenu &menu, QStatusBar &b
     add(tr("Exportar casos…"), "exportarCasosAction", &ExportsController::exportarCasos)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     // Typed right after a search, in one of its fields.
-    auto *priority = new ShortcutPriority(Qt::Key_E, Qt::ControlModifier, this);
-    for (QLineEdit *field : window.findChildren<QLineEdit *>())
-        field->installEventFilter(priority);
+    const QList<QLineEdit *> fields = window.findChildren<QLineEdit *>();
+    ShortcutPriority::install(
+        Qt::Key_E, Qt::ControlModifier, QList<QWidget *>(fields.begin(), fields.end()), this);
     menu.addSeparator();
     add(tr("Guardar búsqueda…"), "guardarBusquedaAction", &ExportsController::guardarBusqueda);
     add(tr("Abrir búsqueda…"), "abrirBusquedaAction", &ExportsController::abrirBusqueda);

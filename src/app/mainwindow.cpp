@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/analysispanel.h"
 #include "app/casecelldelegate.h"
 #include "app/checklistscontroller.h"
 #include "app/databasefile.h"
@@ -7,6 +8,8 @@
 #include "app/opendatabase.h"
 #include "app/readingstatus.h"
 #include "app/searchpanel.h"
+#include "app/searchundo.h"
+#include "app/textsearchcontroller.h"
 #include "charts/chartkinds.h"
 #include "charts/chartwindow.h"
 #include "data/database.h"
@@ -160,9 +163,11 @@ void MainWindow::startUpShown()
     }
     writeWarnings(warnings);
     open_->makeSession();
+    // Enabled first, so that what follows the cases (the text field while its index is built,
+    // the concordance without a query) can disable its own controls again.
+    setCasesAvailable(true);
     createFilterProxyModel();
     createHelperModels();
-    setCasesAvailable(true);
 }
 
 void MainWindow::setCasesAvailable(bool available)
@@ -221,12 +226,19 @@ void MainWindow::addToMenuBar()
     openDatabase->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     connect(openDatabase, &QAction::triggered, this, &MainWindow::showOpenDatabaseWindow);
     exports_ = new ExportsController(*this, *fileMenu_, *statusBar());
+    editMenu_ = new QMenu(tr("Editar"), this);
+    editMenu_->setObjectName(QStringLiteral("menuEditar"));
+    ui->menuBar->insertMenu(about_Action, editMenu_);
+    viewMenu_ = new QMenu(tr("Ver"), this);
+    viewMenu_->setObjectName(QStringLiteral("menuVer"));
+    ui->menuBar->insertMenu(about_Action, viewMenu_);
 }
 
 void MainWindow::addSignals()
 {
     using W = MainWindow;
     search_ = new SearchPanel(*this, *ui->horizontalLayout_2);
+    textSearch_ = new TextSearchController(*this, *fileMenu_, *clipboard);
     checklists_ = new ChecklistsController(*this);
     for (size_t i = 0; i < checklists::kChecklists.size(); ++i) {
         auto *button = findChild<QPushButton *>(QLatin1String(checklists::kChecklists[i].button));
@@ -252,6 +264,8 @@ void MainWindow::addSignals()
     emptyNotice_
         = new EmptyResultNotice(*ui->tablaMuestra, tr("Ningún caso coincide con la búsqueda"));
     ui->tipoSentCombo->setFilterName(tr("Tipo de sentencia"));
+    undo_ = new SearchUndo(*this, *editMenu_);
+    analysis_ = new AnalysisPanel(*this, *viewMenu_);
 }
 
 void MainWindow::populateTable()
@@ -304,9 +318,12 @@ void MainWindow::showSession()
     readingStatus_->watch(&cases.proxy());
     emptyNotice_->watch(&cases.proxy());
     search_->follow(&cases);
+    textSearch_->follow(&cases);
     checklists_->follow(&cases);
     exports_->follow(&cases);
     comboArrayGenTablas = open_->tableNames();
+    undo_->follow(&cases);
+    analysis_->follow(&cases, comboArrayGenTablas);
 }
 
 // ---- the open database
@@ -502,7 +519,10 @@ void MainWindow::citaSlot(const QPoint &pos)
 void MainWindow::showFichaCaso(const QModelIndex &index)
 {
     if (index.isValid())
-        act(QString(), [&] { runCaseRecord(this, session().proxy(), index.row(), *clipboard); });
+        act(QString(), [&] {
+            runCaseRecord(this, session().proxy(), index.row(), *clipboard,
+                session().textQuery().shownTerms());
+        });
 }
 
 void MainWindow::showAboutWindow()

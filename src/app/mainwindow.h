@@ -11,6 +11,7 @@
 
 class CaseSession;
 class BackgroundTask;
+class AnalysisPanel;
 class ChecklistsController;
 class CustomSortFilterProxyModel;
 class Database;
@@ -25,7 +26,9 @@ class QMenu;
 class QModelIndex;
 class ReadingStatus;
 class SearchPanel;
+class SearchUndo;
 class TableModel;
+class TextSearchController;
 class Ui_generador_graficos;
 class Ui_generador_tablas;
 namespace diagnostics {
@@ -76,6 +79,12 @@ public:
     // The "Archivo" drop-down menu of the application's own features, put on the menu bar before
     // the three actions of the information dialogs.
     QMenu *fileMenu() const { return fileMenu_; }
+    // "Editar" (undo and redo of the search) and "Ver" (the analysis panel), after "Archivo".
+    QMenu *editMenu() const { return editMenu_; }
+    QMenu *viewMenu() const { return viewMenu_; }
+    // The analysis panel and the search's history.
+    AnalysisPanel &analysis() const { return *analysis_; }
+    SearchUndo &searchUndo() const { return *undo_; }
     void addSignals();
     // Reads every case of the database; throws LoadError.
     void populateTable();
@@ -209,7 +218,12 @@ private:
     ExportsController *exports_ = nullptr;
     ReadingStatus *readingStatus_ = nullptr;
     EmptyResultNotice *emptyNotice_ = nullptr;
+    TextSearchController *textSearch_ = nullptr;
     QMenu *fileMenu_ = nullptr;
+    QMenu *editMenu_ = nullptr;
+    QMenu *viewMenu_ = nullptr;
+    SearchUndo *undo_ = nullptr;
+    AnalysisPanel *analysis_ = nullptr;
     QAction *about_Action = nullptr;
     QAction *metodologia_Action = nullptr;
     QAction *citaHow_Action = nullptr;

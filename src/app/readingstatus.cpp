@@ -3,6 +3,7 @@
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchcriteria.h"
+#include "filtering/textindex.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +71,7 @@ void ReadingStatus::refresh()
     int criteriaOn = 0;
     for (const criteria::Criterion &c : criteria::kCriteria)
         criteriaOn += proxy.filterExists(QLatin1String(c.name)) ? 1 : 0;
+    criteriaOn += proxy.filterExists(QLatin1String(textsearch::kPredicateName)) ? 1 : 0;
     int listsOn = 0;
     for (size_t i = 0; i < checklists::kCount; ++i) {
         const checklists::Checklist &list = checklists::kChecklists[i];

@@ -1,14 +1,18 @@
 #include "charts/chartdraw.h"
 
-#include "analysis/labelwrap.h"
+#include "plot/labelwrap.h"
 #include "plot/pieplot.h"
 #include "plot/plotcanvas.h"
-#include "plot/rotatedticklabels.h"
+#include "plot/categoryticklabels.h"
+#include "plot/counttext.h"
+#include "plot/legendplacement.h"
 #include "charts/ticks.h"
+#include "data/textutil.h"
 
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -72,17 +76,22 @@ void setYearAxis(PlotCanvas &canvas, const ChartKind &kind, int first, int last,
             paddedRange(first - halfWidth, last + halfWidth, std::max(0.0, 1 - halfWidth)));
 }
 
-// Fixed ticks with their labels; labels turned by a nonzero angle are drawn by a layer of
-// their own, centred under the ticks.
-void setFixedTicks(PlotCanvas &canvas, const QVector<double> &positions,
-    const QVector<QString> &labels, double rotation)
+// A tick at 0, 1, 2... for each category, labelled with its wrapped text ("(sin dato)" for a
+// category without one); the labels are drawn by a layer of their own, which keeps them apart.
+void setCategoryTicks(PlotCanvas &canvas, const QStringList &categories, const ChartKind &kind)
 {
+    QVector<double> positions;
+    QVector<QString> labels;
+    for (int i = 0; i < categories.size(); ++i) {
+        positions << i;
+        labels << wrapLabel(text::shownValue(categories[i]), kind.wrapWidth);
+    }
     auto ticker = QSharedPointer<QCPAxisTickerText>::create();
     ticker->setTicks(positions, labels);
     ticker->setSubTickCount(0);
     canvas.xAxis->setTicker(ticker);
-    if (rotation != 0)
-        new RotatedTickLabels(canvas.xAxis, rotation); // owned by the canvas
+    new CategoryTickLabels(canvas.xAxis, categories, kind.wrapWidth, kind.rotation,
+        canvas.pointsToPixels(1)); // owned by the canvas
 }
 
 // The y view of bars: from 0, with room above the tallest bar for its count.
@@ -106,28 +115,23 @@ QCPBars *addBars(PlotCanvas &canvas, const QVector<double> &keys, const std::vec
     bars->setData(keys, toDoubles(counts), true);
     if (countLabel == CountLabel::None)
         return bars;
-    // The count's baseline sits 0.05 above the top of the bar, or 0.95 below it inside.
-    const bool inside = countLabel == CountLabel::InsideWhite;
-    const QFont font = canvas.textFont();
-    const int descent = QFontMetrics(font).descent(); // the metrics the text item lays out with
-    for (int i = 0; i < keys.size(); ++i) {
-        const int count = counts[static_cast<size_t>(i)];
-        auto *text = new QCPItemText(&canvas);
-        text->setFont(font);
-        text->setColor(inside ? Qt::white : Qt::black);
-        text->setText(QString::number(count));
-        text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        text->setPadding(QMargins(0, 0, 0, -descent));
-        text->position->setCoords(keys[i], count + (inside ? -0.95 : 0.05));
-    }
+    const auto place = countLabel == CountLabel::InsideWhite ? CountText::Place::Inside
+                                                             : CountText::Place::Above;
+    for (int i = 0; i < keys.size(); ++i)
+        new CountText(&canvas, place, keys[i], counts[static_cast<size_t>(i)],
+            canvas.pointsToPixels(1)); // owned by the canvas
     return bars;
 }
 
 void showLegend(PlotCanvas &canvas)
 {
+    useSeriesLegendItems(*canvas.legend);
     canvas.legend->setVisible(true);
     canvas.legend->setBorderPen(QPen(QColor(204, 204, 204)));
     canvas.legend->setBrush(QColor(255, 255, 255, 204));
+    // Icons as high as a line of text, so that a long legend's rows stay as close as its lines.
+    const int line = QFontMetrics(canvas.legend->font()).height();
+    canvas.legend->setIconSize(line * 5 / 2, line);
 }
 
 } // namespace
@@ -149,6 +153,22 @@ const std::vector<QColor> &colourCycle()
     return colours;
 }
 
+SeriesLook seriesLook(size_t index, const std::vector<QColor> &colours)
+{
+    static constexpr QCPScatterStyle::ScatterShape kMarkers[] = { QCPScatterStyle::ssCircle,
+        QCPScatterStyle::ssSquare, QCPScatterStyle::ssTriangle, QCPScatterStyle::ssDiamond,
+        QCPScatterStyle::ssTriangleInverted, QCPScatterStyle::ssCross };
+    static constexpr Qt::PenStyle kDashes[]
+        = { Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine };
+    constexpr size_t markers = std::size(kMarkers), dashes = std::size(kDashes);
+    const size_t round = index / colours.size();
+    // Each round of colours takes the next marker and the next dash; after every round of
+    // markers the dashes move on by one more, so that the pairs repeat only after
+    // markers x dashes rounds.
+    return { colours[index % colours.size()], kMarkers[round % markers],
+        kDashes[(round + round / markers) % dashes] };
+}
+
 void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSeries &series,
     const std::vector<QColor> &colours, bool legend)
 {
@@ -157,12 +177,12 @@ void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSerie
     int top = 0;
     for (size_t i = 0; i < series.size(); ++i) {
         const YearCounts &counts = series[i].counts;
-        const QColor colour = colours[i % colours.size()];
+        const SeriesLook look = seriesLook(i, colours);
         QCPGraph *graph = canvas.addGraph();
         graph->setName(series[i].name);
-        graph->setPen(QPen(colour, canvas.pointsToPixels(kLineWidthPt)));
+        graph->setPen(QPen(look.colour, canvas.pointsToPixels(kLineWidthPt), look.dash));
         graph->setScatterStyle(QCPScatterStyle(
-            QCPScatterStyle::ssCircle, colour, colour, canvas.pointsToPixels(kMarkerSizePt)));
+            look.marker, look.colour, look.colour, canvas.pointsToPixels(kMarkerSizePt)));
         graph->setData(toDoubles(counts.years), toDoubles(counts.counts), true);
         if (!counts.years.empty()) {
             first = std::min(first, counts.years.front());
@@ -190,13 +210,10 @@ void drawCategoryBars(PlotCanvas &canvas, const ChartKind &kind, const LabelCoun
 {
     setUpAxes(canvas, kind);
     QVector<double> positions;
-    QVector<QString> labels;
-    for (int i = 0; i < data.labels.size(); ++i) {
+    for (int i = 0; i < data.labels.size(); ++i)
         positions << i;
-        labels << wrapLabel(data.labels[i], kind.wrapWidth);
-    }
     addBars(canvas, positions, data.counts, kBarWidth, colourCycle().front(), kind.countLabel);
-    setFixedTicks(canvas, positions, labels, kind.rotation);
+    setCategoryTicks(canvas, data.labels, kind);
     const double half = kBarWidth / 2;
     canvas.xAxis->setRange(
         positions.isEmpty() ? QCPRange(0, 1) : paddedRange(-half, positions.size() - 1 + half, 0));

@@ -4,6 +4,7 @@
 #include "charts/chartkinds.h"
 
 #include <QColor>
+#include <qcustomplot.h>
 
 #include <vector>
 
@@ -15,7 +16,18 @@ class PlotCanvas;
 // The colours given in turn to the series and slices of a chart.
 const std::vector<QColor> &colourCycle();
 
-// One line with a circle at every point per series, in the colours in turn; a legend names
+// How a series of a chart is drawn.
+struct SeriesLook {
+    QColor colour;
+    QCPScatterStyle::ScatterShape marker;
+    Qt::PenStyle dash;
+};
+// The look of series index of a chart: the colours in turn with circles on solid lines, then,
+// at each new round of the colours, another marker and another dash, so that no two of the
+// first 240 series (with ten colours) share colour, marker and dash.
+SeriesLook seriesLook(size_t index, const std::vector<QColor> &colours);
+
+// One line with a marker at every point per series, each series in its own look; a legend names
 // the lines when legend is set and there is at least one.
 void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSeries &series,
     const std::vector<QColor> &colours, bool legend);

@@ -26,25 +26,24 @@ struct CaseRow {
     quint32 utf8Start = 0;
     std::array<quint32, schema::kDisplayOnlyColumns.size()> utf8Ends {};
 
-    // The bytes of a column kept as UTF-8 (see utf8), as loaded; {nullptr, 0} for a column held
-    // in cells.
-    std::pair<const char *, qsizetype> utf8Bytes(int column) const
+    // The bytes of a column kept in UTF-8 as loaded (their number in *size), or nullptr when its
+    // text is in cells.
+    const char *utf8Text(int column, int *size) const
     {
         const int slot = utf8.isNull() ? -1 : schema::displayOnlySlot(column);
         if (slot < 0)
-            return { nullptr, 0 };
+            return nullptr;
         const quint32 start = slot == 0 ? utf8Start : utf8Ends[static_cast<size_t>(slot) - 1];
-        return { utf8.constData() + start,
-            static_cast<qsizetype>(utf8Ends[static_cast<size_t>(slot)] - start) };
+        *size = static_cast<int>(utf8Ends[static_cast<size_t>(slot)] - start);
+        return utf8.constData() + start;
     }
 
     // The text of a column.
     QString text(int column) const
     {
-        const auto [bytes, size] = utf8Bytes(column);
-        if (!bytes)
-            return cells[static_cast<size_t>(column)];
-        return text::fromUtf8(bytes, size);
+        int size = 0;
+        const char *bytes = utf8Text(column, &size);
+        return bytes ? text::fromUtf8(bytes, size) : cells[static_cast<size_t>(column)];
     }
 };
 

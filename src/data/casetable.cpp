@@ -150,6 +150,7 @@ std::vector<bool> CaseTable::rowsContainingWithoutMarks(int column, const QByteA
 
 const ItemIndex &CaseTable::index(int column, listrules::Rule rule) const
 {
+    const std::lock_guard<std::mutex> lock(indexesMutex_);
     std::unique_ptr<ItemIndex> &index = indexes_[{ column, rule }];
     if (!index)
         index = std::make_unique<ItemIndex>(rows_, column, rule);

@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -55,12 +56,14 @@ public:
     // column the first time it is searched, so that nobody pays for it who does not ask.
     std::vector<bool> rowsContainingWithoutMarks(int column, const QByteArray &needle) const;
 
-    // The item index of column under rule, built on first use.
+    // The item index of column under rule, built on first use. Safe to call from several
+    // threads: the analysis panel counts the visible cases off the user-interface thread.
     const ItemIndex &index(int column, listrules::Rule rule) const;
 
 private:
     std::vector<CaseRow> rows_;
     FoldedColumns folded_;
+    mutable std::mutex indexesMutex_;
     mutable std::map<std::pair<int, listrules::Rule>, std::unique_ptr<ItemIndex>> indexes_;
     mutable std::array<std::unique_ptr<Folded>, kSearchable.size()> withoutMarks_;
 };

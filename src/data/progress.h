@@ -28,6 +28,13 @@ public:
         if (cancelled())
             throw Cancelled();
     }
+    // The same, for work that stops by itself: answers false once the work was asked to stop.
+    bool report(qint64 done, qint64 total)
+    {
+        setTotal(total);
+        done_.store(done, std::memory_order_relaxed);
+        return !cancelled();
+    }
     qint64 total() const { return total_.load(std::memory_order_relaxed); }
     qint64 done() const { return done_.load(std::memory_order_relaxed); }
 

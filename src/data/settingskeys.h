@@ -9,10 +9,15 @@ namespace settingskeys {
 inline const QString kLastDatabase = QStringLiteral("baseDeDatos/ultima");
 // Whether the user keeps "Ignorar tildes" ticked.
 inline const QString kIgnoreAccents = QStringLiteral("busqueda/ignorarTildes");
+// The analysis panel: whether it is shown, and the chart and table kinds last chosen in it.
+inline const QString kAnalysisShown = QStringLiteral("analisis/visible");
+inline const QString kAnalysisChart = QStringLiteral("analisis/grafico");
+inline const QString kAnalysisTable = QStringLiteral("analisis/tabla");
 
 // The purposes of the file choosers, each with the folder it last used.
 inline const QString kExportsPurpose = QStringLiteral("exportaciones");
 inline const QString kSearchesPurpose = QStringLiteral("busquedas");
+inline const QString kFiguresPurpose = QStringLiteral("figuras");
 // The key of the folder last used for purpose.
 inline QString folderKey(const QString &purpose)
 {

@@ -356,4 +356,19 @@ qsizetype indexOfUtf8(
     return -1;
 }
 
+bool isMissing(QStringView value)
+{
+    return value.trimmed().isEmpty();
+}
+
+QString missingText()
+{
+    return QStringLiteral("(sin\u00A0dato)"); // a no-break space: never cut across two lines
+}
+
+QString shownValue(const QString &value)
+{
+    return isMissing(value) ? missingText() : value;
+}
+
 } // namespace text

@@ -52,4 +52,13 @@ bool containsUtf8(const QByteArray &haystack, const QByteArray &needle);
 // The first position at or after from where needle occurs in the n bytes at haystack, or -1.
 qsizetype indexOfUtf8(const char *haystack, qsizetype n, const QByteArray &needle, qsizetype from);
 
+// A value that is empty or white space only: a case with nothing in that field. Figures, drawn
+// tables and checklists draw it as missingText(), "(sin dato)" with a no-break space (in
+// italics where they can), so that the category has a name; the value itself stays as it is
+// wherever it is stored, copied or exported.
+bool isMissing(QStringView value);
+QString missingText();
+// value, or missingText() for a missing value.
+QString shownValue(const QString &value);
+
 } // namespace text

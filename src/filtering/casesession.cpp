@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/textindex.h"
 #include "filtering/visiblerows.h"
 
 #include <QSet>
@@ -42,6 +43,11 @@ CaseSession::~CaseSession() = default;
 const CaseTable &CaseSession::table() const
 {
     return model_->table();
+}
+
+std::shared_ptr<const CaseTable> CaseSession::sharedTable() const
+{
+    return model_->sharedTable();
 }
 
 int CaseSession::totalCount() const
@@ -103,6 +109,24 @@ void CaseSession::installList(checklists::Id list)
         name, checklists::predicate(l, ticked, model_->sharedTable()), ticked);
 }
 
+void CaseSession::installText()
+{
+    textQuery_ = textquery::parse(state_.text);
+    const QString name = QLatin1String(textsearch::kPredicateName);
+    if (!index_ || !textQuery_.filters()) {
+        proxy_->removeFilterFunction(name);
+        return;
+    }
+    const auto kept = std::make_shared<const std::vector<bool>>(index_->matching(textQuery_));
+    proxy_->addFilterFunction(
+        name,
+        [kept](const CaseRow &row, const FilterArg &) {
+            const auto n = static_cast<size_t>(row.number);
+            return n < kept->size() && (*kept)[n];
+        },
+        state_.text);
+}
+
 void CaseSession::checkState(const SearchState &state)
 {
     for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
@@ -151,6 +175,8 @@ void CaseSession::apply(SearchState next)
             if (before.unticked[i] != state_.unticked[i])
                 installList(static_cast<checklists::Id>(i));
         }
+        if (before.text != state_.text)
+            installText();
     });
 }
 
@@ -185,7 +211,25 @@ void CaseSession::reset()
     SearchState neutral;
     neutral.ignoreAccents = state_.ignoreAccents;
     state_ = std::move(neutral);
+    textQuery_ = textquery::Query();
     change([&] { proxy_->removeAllFilters(); });
+}
+
+void CaseSession::setText(const QString &query)
+{
+    if (query == state_.text)
+        return;
+    state_.text = query;
+    change([&] { installText(); });
+}
+
+void CaseSession::setTextIndex(std::unique_ptr<TextIndex> index)
+{
+    if (index && index->rowCount() != totalCount())
+        throw TextSearchError(QStringLiteral("el índice del texto no es de estos casos"));
+    index_ = std::move(index);
+    // The search is the same; only what it keeps is now known.
+    proxy_->changeFilters([&] { installText(); });
 }
 
 QStringList CaseSession::missingEntries(const SearchState &state) const

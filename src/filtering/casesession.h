@@ -2,6 +2,8 @@
 
 #include "data/caserow.h"
 #include "filtering/searchstate.h"
+#include "filtering/searchwords.h"
+#include "filtering/textquery.h"
 
 #include <QObject>
 #include <QStringList>
@@ -13,6 +15,7 @@
 class CaseTable;
 class CustomSortFilterProxyModel;
 class TableModel;
+class TextIndex;
 struct LoadedCases;
 
 // One database's cases and the search over them: the case table, its model, the filter proxy
@@ -32,6 +35,8 @@ public:
     TableModel &model() const { return *model_; }
     CustomSortFilterProxyModel &proxy() const { return *proxy_; }
     const CaseTable &table() const;
+    // The same table, for work that may outlive the session (a thread that indexes it).
+    std::shared_ptr<const CaseTable> sharedTable() const;
     int totalCount() const;
     int visibleCount() const;
     // The visible cases, in the table's order.
@@ -39,6 +44,8 @@ public:
 
     // The entries of a checklist: every distinct value of its column, in code-point order.
     const QStringList &entries(checklists::Id list) const;
+    // The entries of every checklist.
+    const ChecklistEntries &allEntries() const { return entries_; }
     // The entries that the checklist keeps ticked now, in the order of entries().
     QStringList tickedEntries(checklists::Id list) const;
 
@@ -58,6 +65,17 @@ public:
     // Every criterion neutral and every checklist restricting nothing; the option stays.
     void reset();
 
+    // The query over the whole text, as typed. It filters once the text index is there; a query
+    // that cannot be read filters nothing (textQuery() says why).
+    void setText(const QString &query);
+    // The text query of the search, as read.
+    const textquery::Query &textQuery() const { return textQuery_; }
+    // The index of this session's cases' text, built elsewhere (it takes a while): from now on
+    // the text query filters. Throws TextSearchError when the index is not of these cases.
+    void setTextIndex(std::unique_ptr<TextIndex> index);
+    bool hasTextIndex() const { return index_ != nullptr; }
+    const TextIndex *textIndex() const { return index_.get(); }
+
     // The unticked entries of state that this database does not have, as "title: \"entry\"".
     QStringList missingEntries(const SearchState &state) const;
     // Throws SearchStateError when a choice-list criterion of state holds a value that its list
@@ -73,6 +91,7 @@ signals:
 private:
     void install(criteria::Id id);
     void installList(checklists::Id list);
+    void installText();
     void change(const std::function<void()> &changes);
     // state with each check-box criterion's value made its fixed argument and each checklist's
     // unticked entries cut to those the list has, in its order.
@@ -80,6 +99,8 @@ private:
 
     std::unique_ptr<TableModel> model_;
     std::unique_ptr<CustomSortFilterProxyModel> proxy_;
-    std::array<QStringList, checklists::kCount> entries_;
+    ChecklistEntries entries_;
     SearchState state_;
+    textquery::Query textQuery_;
+    std::unique_ptr<TextIndex> index_;
 };

@@ -7,6 +7,7 @@ namespace {
 const QLatin1String kCriteriaKey("criterios");
 const QLatin1String kUntickedKey("desmarcadas");
 const QLatin1String kIgnoreAccentsKey("ignorarTildes");
+const QLatin1String kTextKey("texto");
 
 bool isCheckBox(const criteria::Criterion &c)
 {
@@ -21,6 +22,19 @@ QJsonObject objectMember(const QJsonObject &object, QLatin1String key)
     if (!value.isObject())
         throw SearchStateError(QStringLiteral("\"%1\" no es un objeto").arg(key));
     return value.toObject();
+}
+
+// The text of a search field's member, which a field could hold.
+QString fieldText(const QString &key, const QJsonValue &value)
+{
+    if (!value.isString())
+        throw SearchStateError(QStringLiteral("el valor de \"%1\" no es un texto").arg(key));
+    const QString text = value.toString();
+    if (text.size() > kMaximumFieldLength)
+        throw SearchStateError(QStringLiteral("el texto de \"%1\" supera los %2 caracteres")
+                                   .arg(key)
+                                   .arg(kMaximumFieldLength));
+    return text;
 }
 
 // The position in table of the entry whose name (member name) is text, or -1.
@@ -39,7 +53,7 @@ int idByName(const Table &table, const char *Entry::*name, const QString &text)
 bool SearchState::operator==(const SearchState &other) const
 {
     return criteria == other.criteria && unticked == other.unticked
-        && ignoreAccents == other.ignoreAccents;
+        && ignoreAccents == other.ignoreAccents && text == other.text;
 }
 
 void SearchState::set(criteria::Id id, const QString &text)
@@ -51,10 +65,11 @@ void SearchState::set(criteria::Id id, const QString &text)
 
 bool SearchState::isNeutral() const
 {
-    return std::all_of(
-               criteria.begin(), criteria.end(), [](const QString &v) { return v.isEmpty(); })
-        && std::none_of(unticked.begin(), unticked.end(),
-            [](const std::optional<QStringList> &u) { return u.has_value(); });
+    return std::all_of(criteria.begin(), criteria.end(), [](const QString &v) {
+        return v.isEmpty();
+    }) && std::none_of(unticked.begin(), unticked.end(), [](const std::optional<QStringList> &u) {
+        return u.has_value();
+    }) && text.isEmpty();
 }
 
 QJsonObject SearchState::toJson() const
@@ -76,6 +91,8 @@ QJsonObject SearchState::toJson() const
     object.insert(kCriteriaKey, values);
     object.insert(kUntickedKey, lists);
     object.insert(kIgnoreAccentsKey, ignoreAccents);
+    if (!text.isEmpty())
+        object.insert(kTextKey, text);
     return object;
 }
 
@@ -96,15 +113,7 @@ SearchState SearchState::fromJson(const QJsonObject &object)
                 it.value().toBool() ? criteria::tickOff(c) : QString());
             continue;
         }
-        if (!it.value().isString())
-            throw SearchStateError(
-                QStringLiteral("el valor de \"%1\" no es un texto").arg(it.key()));
-        const QString text = it.value().toString();
-        if (text.size() > kMaximumFieldLength)
-            throw SearchStateError(QStringLiteral("el texto de \"%1\" supera los %2 caracteres")
-                                       .arg(it.key())
-                                       .arg(kMaximumFieldLength));
-        state.set(static_cast<criteria::Id>(id), text);
+        state.set(static_cast<criteria::Id>(id), fieldText(it.key(), it.value()));
     }
 
     const QJsonObject lists = objectMember(object, kUntickedKey);
@@ -136,5 +145,9 @@ SearchState SearchState::fromJson(const QJsonObject &object)
                 QStringLiteral("el valor de \"%1\" no es true ni false").arg(kIgnoreAccentsKey));
         state.ignoreAccents = option.toBool();
     }
+
+    const QJsonValue query = object.value(kTextKey);
+    if (!query.isUndefined() && !query.isNull())
+        state.text = fieldText(kTextKey, query);
     return state;
 }

@@ -28,6 +28,9 @@ struct SearchState {
     std::array<std::optional<QStringList>, checklists::kCount> unticked;
     // "Ignorar tildes": the free-text criteria compare without accents.
     bool ignoreAccents = false;
+    // The query over the whole text of the cases ("Buscar en todo el texto"), as typed; empty:
+    // none (see textquery.h for its language).
+    QString text;
 
     bool operator==(const SearchState &other) const;
     bool operator!=(const SearchState &other) const { return !(*this == other); }
@@ -37,15 +40,18 @@ struct SearchState {
     const QString &value(criteria::Id id) const { return criteria[static_cast<size_t>(id)]; }
     void set(criteria::Id id, const QString &value);
 
-    // Whether no criterion and no checklist restricts the cases (the option aside).
+    // Whether no criterion, no checklist and no text query restricts the cases (the option
+    // aside).
     bool isNeutral() const;
 
     // The state as a JSON object, keyed by the criteria's and checklists' own names:
     //   { "criterios": { "Caratula": "Perú", "NoOC": true, "TipoSent": "Fondo" },
     //     "desmarcadas": { "PaisesLista": ["Chile"] },
-    //     "ignorarTildes": false }
+    //     "ignorarTildes": false,
+    //     "texto": "dignidad -\"pena de muerte\"" }
     // Only the criteria that are not neutral and the checklists that restrict are written; a
-    // check-box criterion is true while it is on (its box unticked).
+    // check-box criterion is true while it is on (its box unticked); the text query only when
+    // there is one.
     QJsonObject toJson() const;
     // Reads what toJson writes, checking each member's type and size; members that are absent are
     // neutral. Throws SearchStateError.

@@ -1,5 +1,6 @@
 #include "interaction/caseexport.h"
 
+#include "data/casetable.h"
 #include "data/schema.h"
 
 namespace {
@@ -60,7 +61,8 @@ SheetSource caseSource(const CaseRows &rows)
             first = false;
             // A long text as it was read, when it is valid UTF-8 (otherwise as shown, with its
             // unreadable bytes replaced).
-            const auto [bytes, size] = row->utf8Bytes(column.index);
+            int size = 0;
+            const char *bytes = row->utf8Text(column.index, &size);
             if (bytes && text::validUtf8(bytes, size))
                 appendCsvField(out, bytes, size);
             else
@@ -76,4 +78,26 @@ void exportCases(
 {
     // Row by row: a million cases are never held twice, as a whole file in memory.
     writeRows(path, format, caseSource(rows), progress);
+}
+
+QStringList concordanceHeader()
+{
+    return { QStringLiteral("ID"), QStringLiteral("Columna"), QStringLiteral("Antes"),
+        QStringLiteral("Coincidencia"), QStringLiteral("Después") };
+}
+
+Sheet concordanceSheet(const CaseTable &table, const std::vector<concordance::Line> &lines)
+{
+    Sheet sheet;
+    sheet.name = QStringLiteral("Concordancia");
+    sheet.header = concordanceHeader();
+    sheet.rows.reserve(static_cast<int>(lines.size()));
+    for (const concordance::Line &line : lines) {
+        const CaseRow &row = table.row(line.row);
+        const concordance::Context c = concordance::context(row, line);
+        sheet.rows << QVector<SheetCell> { SheetCell(row.text(schema::col::ID)),
+            SheetCell(concordance::columnTitle(line.column)), SheetCell(c.before), SheetCell(c.hit),
+            SheetCell(c.after) };
+    }
+    return sheet;
 }

@@ -2,6 +2,9 @@
 
 #include "data/caserow.h"
 #include "data/tabularfile.h"
+#include "filtering/concordance.h"
+
+#include <vector>
 
 // Exporting the visible cases to a file: every case in the order of the view, with all 28
 // columns (the hidden ones too) under their titles.
@@ -15,3 +18,10 @@ SheetSource caseSource(const CaseRows &rows);
 // (rows written), a cancel ends it with Cancelled, path as it was.
 void exportCases(
     const CaseRows &rows, const QString &path, TabularFormat format, Progress *progress = nullptr);
+
+// The titles of the concordance's columns: "ID", "Columna", "Antes", "Coincidencia", "Después".
+QStringList concordanceHeader();
+
+// The concordance as a sheet: "ID", "Columna", "Antes", "Coincidencia", "Después", then one row
+// per line of lines (of the cases of table), in that order.
+Sheet concordanceSheet(const CaseTable &table, const std::vector<concordance::Line> &lines);

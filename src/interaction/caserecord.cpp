@@ -1,8 +1,9 @@
 #include "interaction/caserecord.h"
 
 #include "data/diagnostics.h"
-#include "ui/appicon.h"
+#include "filtering/textmatch.h"
 #include "interaction/tablecopy.h"
+#include "ui/appicon.h"
 #include "ui_caserecorddialog.h"
 
 #include <QAbstractItemModel>
@@ -12,6 +13,11 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +31,11 @@ QLabel *fieldLabel(QWidget *parent, const QString &name)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return label;
 }
+
+// The colours of an occurrence, and of the one the record was opened at: the marker colours of
+// a printed page, dark text on them whatever the desktop's colours.
+const QLatin1String kHitStyle("background-color:#ffe680;color:#000000;");
+const QLatin1String kPlaceStyle("background-color:#ffa94d;color:#000000;");
 
 } // namespace
 
@@ -80,20 +91,108 @@ void CaseRecordDialog::showRow(int row)
     if (row < 0 || row >= model_.rowCount())
         return;
     row_ = row;
+    if (row != row_)
+        place_.reset(); // the place chosen was in the case first shown
+    row_ = row;
+    display();
+}
+
+void CaseRecordDialog::display()
+{
+    const int row = row_;
     const auto cell = [&](int column) { return model_.data(model_.index(row, column)).toString(); };
+    hitCount_ = 0;
+    hitColumn_ = -1;
     for (int column = 0; column < schema::kColumnCount; ++column)
-        values_[static_cast<size_t>(column)]->setText(cell(column));
+        showValue(column, cell(column));
     ui->tituloLabel->setText(tr("%1 · %2").arg(cell(schema::col::ID), cell(schema::col::Caratula)));
-    ui->posicionLabel->setText(tr("Caso %1 de %2").arg(row + 1).arg(model_.rowCount()));
+    QString position = tr("Caso %1 de %2").arg(row + 1).arg(model_.rowCount());
+    if (matcher_)
+        position
+            += hitCount_ == 1 ? tr(" · 1 coincidencia") : tr(" · %1 coincidencias").arg(hitCount_);
+    ui->posicionLabel->setText(position);
     ui->anteriorButton->setEnabled(row > 0);
     ui->siguienteButton->setEnabled(row + 1 < model_.rowCount());
     ui->fichaScroll->verticalScrollBar()->setValue(0);
+    if (isVisible())
+        QTimer::singleShot(0, this, &CaseRecordDialog::scrollToHit);
 }
 
-void runCaseRecord(QWidget *parent, const QAbstractItemModel &model, int row, QClipboard &clipboard)
+void CaseRecordDialog::showValue(int column, const QString &text)
+{
+    QLabel *label = values_[static_cast<size_t>(column)];
+    const std::vector<TextHit> hits
+        = matcher_ ? mergedHits(matcher_->hits(text)) : std::vector<TextHit>();
+    if (hits.empty()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        return;
+    }
+    // The text escaped, so that nothing in it is read as markup, with each occurrence marked.
+    QString html = QStringLiteral("<p style=\"white-space:pre-wrap;margin:0\">");
+    int at = 0;
+    for (const TextHit &hit : hits) {
+        const bool chosen = place_ && place_->column == column && hit.start <= place_->position
+            && place_->position < hit.end;
+        html += text.mid(at, hit.start - at).toHtmlEscaped();
+        html += QStringLiteral("<span style=\"%1\">").arg(chosen ? kPlaceStyle : kHitStyle)
+            + text.mid(hit.start, hit.end - hit.start).toHtmlEscaped() + QStringLiteral("</span>");
+        at = hit.end;
+        if (chosen || hitColumn_ < 0) { // the first, unless the chosen one comes later
+            hitColumn_ = column;
+            hitPosition_ = hit.start;
+        }
+    }
+    html += text.mid(at).toHtmlEscaped() + QStringLiteral("</p>");
+    label->setTextFormat(Qt::RichText);
+    label->setText(html);
+    hitCount_ += int(hits.size());
+}
+
+void CaseRecordDialog::highlight(
+    const std::vector<textquery::Term> &terms, std::optional<Place> place)
+{
+    matcher_ = terms.empty() ? nullptr : std::make_unique<TextMatcher>(terms);
+    place_ = place;
+    display();
+}
+
+void CaseRecordDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, &CaseRecordDialog::scrollToHit);
+}
+
+void CaseRecordDialog::scrollToHit()
+{
+    if (hitColumn_ < 0)
+        return;
+    // Where the occurrence falls inside its field: the field's text laid out as the label lays
+    // it out, at the label's width.
+    const QLabel *label = values_[static_cast<size_t>(hitColumn_)];
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setDocumentMargin(0);
+    document.setHtml(label->text());
+    document.setTextWidth(label->contentsRect().width());
+    const QTextBlock block = document.findBlock(hitPosition_);
+    qreal y = 0;
+    if (block.isValid() && block.layout()) {
+        const QTextLine line = block.layout()->lineForTextPosition(hitPosition_ - block.position());
+        y = document.documentLayout()->blockBoundingRect(block).top()
+            + (line.isValid() ? line.y() : 0);
+    }
+    const QPoint at = label->mapTo(ui->fichaContenido, QPoint(0, int(y)));
+    ui->fichaScroll->ensureVisible(0, at.y(), 0, ui->fichaScroll->viewport()->height() / 3);
+}
+
+void runCaseRecord(QWidget *parent, const QAbstractItemModel &model, int row, QClipboard &clipboard,
+    const std::vector<textquery::Term> &terms, std::optional<CaseRecordDialog::Place> place)
 {
     if (row < 0 || row >= model.rowCount())
         return;
     CaseRecordDialog dialog(model, row, clipboard, parent);
+    if (!terms.empty())
+        dialog.highlight(terms, place);
     dialog.exec();
 }

@@ -88,7 +88,7 @@ QByteArray toJson(const SearchState &search)
 {
     QJsonObject root = search.toJson();
     root.insert(kFormatKey, kFormatName);
-    root.insert(kVersionKey, kFormatVersion);
+    root.insert(kVersionKey, search.text.isEmpty() ? kFormatVersionWithoutText : kFormatVersion);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

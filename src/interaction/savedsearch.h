@@ -17,14 +17,20 @@ class CaseSession;
 //     "desmarcadas": { "PaisesLista": ["Chile"], "Formulas": [] },
 //     "ignorarTildes": false }
 //
+// A search with a query over the whole text adds it as "texto" and is written as format version
+// 3, which the versions before that query refuse instead of repeating the search without it; a
+// search without one is still written as version 2.
+//
 // Criteria and checklists are named by their own names (see SearchState::toJson), whatever the
 // window's controls are called. Files of format version 1, which named the window's controls
 // ("controles": { "textInputBuscar": "Perú", "chkOCS": false, ... }, a checklist that restricts
 // nothing as null), are read as before.
 namespace savedsearch {
 
-// The format this version writes, and the newest it reads.
-inline constexpr int kFormatVersion = 2;
+// The newest format this version writes and reads; a search without a text query is written
+// as kFormatVersionWithoutText.
+inline constexpr int kFormatVersion = 3;
+inline constexpr int kFormatVersionWithoutText = 2;
 // The largest file read: a search takes a few kilobytes, a long checklist a few hundred.
 inline constexpr qint64 kMaximumFileSize = 16 * 1024 * 1024;
 

@@ -1,5 +1,7 @@
 #include "plot/figureeditdialog.h"
 
+#include "plot/figuretitle.h"
+
 #include "ui_figureeditdialog.h"
 
 #include <QColorDialog>
@@ -331,7 +333,7 @@ void FigureEditDialog::applyTitle()
         title->setText(text);
     } else {
         layout->insertRow(0);
-        layout->addElement(0, 0, new QCPTextElement(canvas_, text, titleFont(*canvas_)));
+        layout->addElement(0, 0, new FigureTitle(canvas_, text, titleFont(*canvas_)));
     }
 }
 

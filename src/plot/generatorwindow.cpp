@@ -74,6 +74,7 @@ NavigationToolbar *GeneratorWindow::showFigure(std::unique_ptr<PlotCanvas> canva
         canvas->setNotice(tr("Sin casos visibles"));
     PlotCanvas *plot = canvas.release(); // the layout's widget takes it
     auto *toolbar = new NavigationToolbar(plot, this);
+    toolbar->setFigureName(chosenText());
     layout_->addWidget(toolbar);
     layout_->addWidget(plot);
     return toolbar;

@@ -1,5 +1,8 @@
 #include "plot/legendplacement.h"
 
+#include "data/textutil.h"
+#include "plot/labelwrap.h"
+
 #include <QFontMetricsF>
 #include <QLineF>
 #include <qcustomplot.h>
@@ -207,21 +210,8 @@ LegendLocation bestLegendLocation(
     return best;
 }
 
-void placeLegend(QCustomPlot &plot)
+LegendObstacles legendObstacles(QCustomPlot &plot)
 {
-    QCPLegend *legend = plot.legend;
-    QCPAxisRect *rect = plot.axisRect();
-    if (!legend || !legend->visible() || !rect)
-        return;
-    QCPLayoutInset *inset = rect->insetLayout();
-    int index = -1;
-    for (int i = 0; i < inset->elementCount(); ++i) {
-        if (inset->elementAt(i) == legend)
-            index = i;
-    }
-    if (index < 0)
-        return;
-
     LegendObstacles obstacles;
     for (int i = 0; i < plot.plottableCount(); ++i) {
         QCPAbstractPlottable *plottable = plot.plottable(i);
@@ -244,28 +234,298 @@ void placeLegend(QCustomPlot &plot)
                     QRectF(pixel(d.key - half, 0), pixel(d.key + half, d.value)));
         }
     }
-    // Whole pixels, as the inset places the legend: the boxes weighed are the boxes drawn.
-    scaleLegend(*legend, 1);
-    const int pad = qRound(QFontMetricsF(legend->font()).height() / 2);
-    const QRectF area = QRectF(rect->rect()).adjusted(pad, pad, -pad, -pad);
-    // More columns first; where they make the legend wider than the plot area, smaller text.
-    QSizeF size;
-    for (double scale = 1;; scale -= kLegendStep) {
-        scaleLegend(*legend, scale);
-        fitLegendColumns(*legend, area.height());
-        size = legend->minimumOuterSizeHint();
-        if ((size.width() <= area.width() && size.height() <= area.height())
-            || scale - kLegendStep < kSmallestLegend - 1e-9)
+    return obstacles;
+}
+
+namespace {
+
+int legendIndex(QCPLayoutInset &inset, QCPLegend *legend)
+{
+    for (int i = 0; i < inset.elementCount(); ++i) {
+        if (inset.elementAt(i) == legend)
+            return i;
+    }
+    return -1;
+}
+
+constexpr double kSmallestBesideLegend = 0.6;
+// The share of the plot area a legend beside it may take before its text shrinks.
+constexpr double kMostTaken = 0.5;
+// An entry's text at most this share of the canvas's width; a legend to the right of the plot
+// area at most this share of it.
+constexpr double kWidestEntry = 0.4;
+constexpr double kWidestBeside = 0.45;
+// The fewest characters an entry keeps when it is shortened for a legend beside the plot area:
+// rather this many, otherwise at least the second.
+constexpr double kShortEntry = 20;
+constexpr double kShortestEntry = 8;
+
+void limitEntries(QCPLegend &legend, double width)
+{
+    for (int i = 0; i < legend.itemCount(); ++i) {
+        if (auto *item = qobject_cast<SeriesLegendItem *>(legend.item(i)))
+            item->setMaxTextWidth(width);
+    }
+}
+
+// Lays the legend's entries out in the given number of columns, filled down first, each
+// entry's text at most entryWidth wide; returns the legend's size.
+QSize inColumns(QCPLegend &legend, int columns, double entryWidth)
+{
+    limitEntries(legend, entryWidth);
+    const int items = legend.itemCount();
+    legend.setWrap((items + columns - 1) / std::max(columns, 1));
+    legend.setFillOrder(QCPLayoutGrid::foRowsFirst, true);
+    return legend.minimumOuterSizeHint();
+}
+
+// A legend beside the plot area: its side, text size, columns and longest entry.
+struct Beside {
+    LegendSide side = LegendSide::Below;
+    double scale = 1;
+    int columns = 1;
+    double entryWidth = 0;
+    QSize size;
+    double left = -1; // the plot area it leaves, in square pixels
+};
+
+// The room an entry takes besides its text, and the narrowest text it keeps.
+double entryOverhead(const QCPLegend &legend)
+{
+    return legend.iconSize().width() + legend.iconTextPadding() + legend.columnSpacing();
+}
+double shortestEntry(const QCPLegend &legend, double characters)
+{
+    // No entry needs more room than its whole text.
+    double longest = 0;
+    for (int i = 0; i < legend.itemCount(); ++i) {
+        if (auto *item = qobject_cast<SeriesLegendItem *>(legend.item(i)))
+            longest = std::max(longest, item->wholeTextWidth());
+    }
+    return std::min(longest, characters * QFontMetricsF(legend.font()).averageCharWidth());
+}
+
+// The fewest columns that keep the legend within the height, right of the plot area.
+Beside toTheRight(QCPLegend &legend, double scale, const QSizeF &plotArea, double canvasWidth,
+    double gap, double shortest)
+{
+    Beside b;
+    b.side = LegendSide::Right;
+    b.scale = scale;
+    for (int columns = 1; columns <= legend.itemCount(); ++columns) {
+        const double entry
+            = kWidestBeside * canvasWidth / columns - entryOverhead(legend) - 2 * gap / columns;
+        if (entry < shortestEntry(legend, shortest))
+            break;
+        const QSize size = inColumns(legend, columns, std::min(entry, kWidestEntry * canvasWidth));
+        if (size.height() <= plotArea.height() && size.width() <= kWidestBeside * canvasWidth) {
+            b.columns = columns;
+            b.entryWidth = std::min(entry, kWidestEntry * canvasWidth);
+            b.size = size;
+            b.left = std::max(0.0, plotArea.width() - size.width() - 2 * gap) * plotArea.height();
+            break;
+        }
+    }
+    return b;
+}
+
+// The fewest columns that keep the legend below the plot area within half of its height, or
+// the most the canvas's width holds.
+Beside underneath(QCPLegend &legend, double scale, const QSizeF &plotArea, double canvasWidth,
+    double gap, double shortest)
+{
+    Beside b;
+    b.scale = scale;
+    for (int columns = 1; columns <= legend.itemCount(); ++columns) {
+        const double entry = canvasWidth / columns - entryOverhead(legend);
+        if (entry < shortestEntry(legend, shortest) && columns > 1)
+            break;
+        const double width = std::min(entry, kWidestEntry * canvasWidth);
+        const QSize size = inColumns(legend, columns, width);
+        if (size.width() > canvasWidth && columns > 1)
+            break;
+        b.columns = columns;
+        b.entryWidth = width;
+        b.size = size;
+        b.left = plotArea.width() * std::max(0.0, plotArea.height() - size.height() - 2 * gap);
+        if (size.height() <= kMostTaken * plotArea.height())
             break;
     }
+    return b;
+}
+
+} // namespace
+
+LegendRoom arrangeLegend(QCustomPlot &plot)
+{
+    QCPLegend *legend = plot.legend;
+    QCPAxisRect *rect = plot.axisRect();
+    if (!legend || !legend->visible() || !rect)
+        return {};
+    QCPLayoutInset *inset = rect->insetLayout();
+    const int index = legendIndex(*inset, legend);
+    if (index < 0)
+        return {};
+    const LegendObstacles obstacles = legendObstacles(plot);
+    // Whole pixels, as the inset places the legend: the boxes weighed are the boxes drawn.
+    scaleLegend(*legend, 1);
+    limitEntries(*legend, kWidestEntry * plot.viewport().width());
+    const int pad = qRound(QFontMetricsF(legend->font()).height() / 2);
+    const QRectF plotArea = rect->rect();
+    const QRectF area = plotArea.adjusted(pad, pad, -pad, -pad);
     inset->setMargins(QMargins(pad, pad, pad, pad));
-    inset->setInsetPlacement(index, QCPLayoutInset::ipBorderAligned);
-    Qt::Alignment alignment = alignmentOf(bestLegendLocation(area, size, obstacles));
-    // A legend larger than the plot area shows at least its start.
-    if (size.width() > area.width())
-        alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-    if (size.height() > area.height())
-        alignment = (alignment & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
-    inset->setInsetAlignment(index, alignment);
+    const auto inside = [&](const QSizeF &size) {
+        inset->setInsetPlacement(index, QCPLayoutInset::ipBorderAligned);
+        Qt::Alignment alignment = alignmentOf(bestLegendLocation(area, size, obstacles));
+        // A legend larger than the plot area shows at least its start.
+        if (size.width() > area.width())
+            alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        if (size.height() > area.height())
+            alignment = (alignment & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+        inset->setInsetAlignment(index, alignment);
+        inset->update(QCPLayoutElement::upLayout);
+        return LegendRoom { LegendSide::Inside, size.toSize(), pad };
+    };
+
+    fitLegendColumns(*legend, area.height());
+    QSizeF size = legend->minimumOuterSizeHint();
+    const bool fitsInside = size.width() <= area.width() && size.height() <= area.height();
+    if (fitsInside
+        && legendBadness(
+               legendBox(bestLegendLocation(area, size, obstacles), area, size), obstacles)
+            == 0)
+        return inside(size);
+
+    if (rect->autoMargins() == QCP::msNone) {
+        // Margins set by hand leave no room beside the plot area: more columns, smaller text.
+        for (double scale = 1;; scale -= kLegendStep) {
+            scaleLegend(*legend, scale);
+            fitLegendColumns(*legend, area.height());
+            size = legend->minimumOuterSizeHint();
+            if ((size.width() <= area.width() && size.height() <= area.height())
+                || scale - kLegendStep < kSmallestLegend - 1e-9)
+                break;
+        }
+        return inside(size);
+    }
+
+    // Beside the plot area: the side that leaves it larger, at the largest text that leaves it
+    // at least half of its room.
+    const QSizeF room = plotArea.size();
+    const double canvasWidth = plot.viewport().width() - 2 * pad;
+    Beside best;
+    for (const double shortest : { kShortEntry, kShortestEntry }) {
+        for (double scale = 1; scale > kSmallestBesideLegend - 1e-9; scale -= kLegendStep) {
+            scaleLegend(*legend, scale);
+            const Beside right = toTheRight(*legend, scale, room, canvasWidth, pad, shortest);
+            const Beside below = underneath(*legend, scale, room, canvasWidth, pad, shortest);
+            const Beside &better = right.left > below.left ? right : below;
+            if (better.left > best.left)
+                best = better;
+            if (better.left >= kMostTaken * room.width() * room.height())
+                break;
+        }
+        if (best.left > 0)
+            break;
+    }
+    scaleLegend(*legend, best.scale);
+    return LegendRoom { best.side, inColumns(*legend, best.columns, best.entryWidth), pad };
+}
+
+void placeLegendBeside(QCustomPlot &plot, const LegendRoom &room, int depth)
+{
+    QCPLegend *legend = plot.legend;
+    QCPAxisRect *rect = plot.axisRect();
+    if (!legend || !rect || room.side == LegendSide::Inside)
+        return;
+    QCPLayoutInset *inset = rect->insetLayout();
+    const int index = legendIndex(*inset, legend);
+    if (index < 0)
+        return;
+    const QSize size = room.size;
+    const QRect area = rect->rect();
+    QRectF box;
+    if (room.side == LegendSide::Right)
+        box = QRectF(area.right() + 1 + room.gap, area.top(), size.width(), size.height());
+    else
+        box = QRectF((plot.viewport().width() - size.width()) / 2.0,
+            area.bottom() + 1 + depth + room.gap, size.width(), size.height());
+    inset->setMargins(QMargins());
+    inset->setInsetPlacement(index, QCPLayoutInset::ipFree);
+    // As fractions of the plot area, from its top left corner.
+    inset->setInsetRect(index,
+        QRectF((box.left() - area.left()) / area.width(), (box.top() - area.top()) / area.height(),
+            box.width() / area.width(), box.height() / area.height()));
     inset->update(QCPLayoutElement::upLayout);
+}
+
+SeriesLegendItem::SeriesLegendItem(QCPLegend *legend, QCPAbstractPlottable *plottable)
+    : QCPPlottableLegendItem(legend, plottable)
+{
+}
+
+double SeriesLegendItem::wholeTextWidth() const
+{
+    const QString name = mPlottable ? mPlottable->name() : QString();
+    return QFontMetricsF(shownFont()).horizontalAdvance(text::shownValue(name));
+}
+
+QString SeriesLegendItem::shownText() const
+{
+    const QString name = mPlottable ? mPlottable->name() : QString();
+    return elideLines(text::shownValue(name), maxTextWidth_, QFontMetricsF(shownFont()));
+}
+
+QFont SeriesLegendItem::shownFont() const
+{
+    QFont font = getFont();
+    font.setItalic(mPlottable && text::isMissing(mPlottable->name()));
+    return font;
+}
+
+QSize SeriesLegendItem::minimumOuterSizeHint() const
+{
+    if (!mPlottable)
+        return QSize();
+    const QSize icon = mParentLegend->iconSize();
+    const QRect text = QFontMetrics(shownFont())
+                           .boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip, shownText());
+    return QSize(icon.width() + mParentLegend->iconTextPadding() + text.width() + mMargins.left()
+            + mMargins.right(),
+        std::max(text.height(), icon.height()) + mMargins.top() + mMargins.bottom());
+}
+
+void SeriesLegendItem::draw(QCPPainter *painter)
+{
+    if (!mPlottable)
+        return;
+    const QSize icon = mParentLegend->iconSize();
+    const QRect iconRect(mRect.topLeft(), icon);
+    // The icon as the standard entry draws it, its own text clipped away.
+    painter->save();
+    painter->setClipRect(iconRect.adjusted(-2, -2, 2, 2), Qt::IntersectClip);
+    QCPPlottableLegendItem::draw(painter);
+    painter->restore();
+    const QString text = shownText();
+    painter->setFont(shownFont());
+    painter->setPen(QPen(getTextColor()));
+    const QRect textRect
+        = painter->fontMetrics().boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip, text);
+    // Text lower than the icon is centred on it; a taller text shares its top.
+    painter->drawText(mRect.x() + icon.width() + mParentLegend->iconTextPadding(), mRect.y(),
+        textRect.width(), std::max(textRect.height(), icon.height()), Qt::TextDontClip, text);
+}
+
+void useSeriesLegendItems(QCPLegend &legend)
+{
+    std::vector<QCPAbstractPlottable *> plottables;
+    for (int i = 0; i < legend.itemCount(); ++i) {
+        auto *item = qobject_cast<QCPPlottableLegendItem *>(legend.item(i));
+        if (item && !qobject_cast<SeriesLegendItem *>(item))
+            plottables.push_back(item->plottable());
+    }
+    for (QCPAbstractPlottable *plottable : plottables) {
+        legend.removeItem(legend.itemWithPlottable(plottable));
+        legend.addItem(new SeriesLegendItem(&legend, plottable));
+    }
 }

@@ -1,14 +1,16 @@
 #include "plot/navigationtoolbar.h"
 
 #include "plot/figureeditdialog.h"
+#include "plot/figurename.h"
 #include "plot/figuresaver.h"
 #include "plot/marginsdialog.h"
 #include "data/diagnostics.h"
+#include "data/settingskeys.h"
+#include "ui/filechooser.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <cmath>
@@ -260,20 +262,10 @@ void NavigationToolbar::editFigure()
 
 void NavigationToolbar::saveFigureWithDialog()
 {
-    const QStringList filters = figureFilters();
-    QFileDialog dialog(this, tr("Guardar la figura"), QDir::currentPath());
-    dialog.setOption(QFileDialog::DontUseNativeDialog); // the same dialog on every desktop
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
-    // A name typed without extension gets the chosen filter's before the overwrite question.
-    dialog.setDefaultSuffix(filterExtension(filters.first()));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-        [&dialog](const QString &filter) { dialog.setDefaultSuffix(filterExtension(filter)); });
-    dialog.selectFile(QStringLiteral("figura.") + filterExtension(filters.first()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    saveFigureAs(*canvas_, dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    const filechooser::Chosen chosen = filechooser::chooseFileToSave(this, tr("Guardar la figura"),
+        figureFilters(), figureFileName(figureName_), settingskeys::kFiguresPurpose);
+    if (!chosen.path.isEmpty())
+        saveFigureAs(*canvas_, chosen.path, chosen.filter);
 }
 
 void NavigationToolbar::copyImage()

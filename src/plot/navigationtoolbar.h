@@ -31,6 +31,10 @@ public:
     QAction *copyImageAction() const { return copyImage_; }
     QLabel *coordinatesLabel() const { return coordinates_; }
 
+    // The name of the figure's kind, from which "Guardar" proposes a file name.
+    void setFigureName(const QString &name) { figureName_ = name; }
+    QString figureName() const { return figureName_; }
+
     // Adds an action of the window that shows the canvas, after the toolbar's own ones.
     QAction *addFigureAction(const QString &text, const QString &toolTip);
 
@@ -65,6 +69,7 @@ private:
     void copyImage();
 
     QCustomPlot *canvas_;
+    QString figureName_;
     QAction *home_ = nullptr;
     QAction *back_ = nullptr;
     QAction *forward_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineF>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -27,28 +29,38 @@ std::vector<PieSlice> pieSlices(const QStringList &labels, const std::vector<int
 inline constexpr double kPieLabelDistance = 1.1;
 inline constexpr double kPiePercentDistance = 0.6;
 
-// The largest radius, in pixels, at which a pie centred in an area of the given size keeps
-// its outside labels (of the given pixel sizes, beside their anchors at 1.1 radii) inside
-// the area; never below a fifth of the largest pie the area holds.
-double pieRadiusToFit(
-    const std::vector<PieSlice> &slices, const std::vector<QSizeF> &labelSizes, const QSizeF &area);
+// Where everything of a pie goes in a plot area, in pixels from the area's top left corner.
+struct PieLayout {
+    QPointF centre;
+    double radius = 0;
+    QFont font; // of the labels and percentages
+    struct Label {
+        QString text; // as drawn: wrapped, shortened, with its percentage when that left the slice
+        bool missing = false; // the slice of a missing value: "(sin dato)", in italics
+        bool toTheRight = true; // right of the pie, starting at rect's left; or ending at its right
+        QRectF rect;
+        QLineF leader; // from the slice's edge to the label
+        bool percentInside = true;
+        QRectF percentRect; // inside the slice; empty when the percentage left it
+    };
+    std::vector<Label> labels;
+    bool fits = false; // every label inside the area and clear of the others
+};
 
-// Below this share of the largest pie, labels too wide for the room beside the pie are wrapped
-// onto several lines rather than shrink the pie further.
-inline constexpr double kPieWrapBelow = 0.5;
-
-// The widths, in pixels, to which each slice's label is wrapped so that it fits beside a pie of
-// the given radius centred in the area: 0 for a label that fits on one line (of the given
-// widths), otherwise the room between its anchor and the area's edge, and never less than
-// narrowest.
-std::vector<double> pieLabelWrapWidths(const std::vector<PieSlice> &slices,
-    const std::vector<double> &labelWidths, const QSizeF &area, double radius, double narrowest);
+// The layout of a pie and its labels in an area: each slice's label outside the pie, on the
+// side of its slice, the labels of a side stacked in the order of their slices so that none
+// overlaps another, each near the height of its slice and joined to it by a leader line. The
+// pie is as large as keeps the labels inside the area: long labels rather wrap (at words; a
+// word wider than the room is shortened with "…") than shrink the pie below half of the
+// largest it could be, and where a side cannot hold its labels they are written smaller (down
+// to 60% of font's size). A slice's percentage is written inside it, at 0.6 radii, where it
+// fits; otherwise it is written after the slice's label.
+PieLayout layOutPie(const std::vector<PieSlice> &slices, const QSizeF &area, const QFont &font);
 
 // A pie drawn in plot coordinates (centre 0,0, radius 1): slices in the colours given in
-// turn, each slice's label outside at 1.1 radii and its percentage inside at 0.6 radii.
-// At each layout it keeps the two axes at equal scale so that the pie stays a circle, and
-// when the plot area changes size it fits the view so that the labels stay inside: the pie
-// shrinks, and in a small area long labels are wrapped onto several lines.
+// turn, each slice's label outside and its percentage inside, laid out by layOutPie. At each
+// layout it keeps the two axes at equal scale so that the pie stays a circle, and when the
+// plot area changes size it lays the pie out again and fits the view to it.
 class PiePlot : public QCPAbstractPlottable {
     Q_OBJECT
 public:
@@ -60,9 +72,14 @@ public:
     const std::vector<PieSlice> &slices() const { return slices_; }
     QColor sliceColor(int index) const;
 
-    // Pixel rectangles of the slice labels for the current layout.
+    // The layout of the last fit, and its labels' and inside percentages' rectangles in pixels
+    // of the canvas.
+    const PieLayout &layout() const { return layout_; }
     std::vector<QRectF> labelRects() const;
-    // Keeps the circle round, and fits the view when the plot area changed size.
+    std::vector<QRectF> percentRects() const;
+    // The slice under a pixel of the canvas (inside the pie or on its label), or -1.
+    int sliceAt(const QPointF &pixel) const;
+    // Keeps the circle round, and lays the pie out again when the plot area changed size.
     void fitToAxisRect();
 
     double selectTest(
@@ -77,13 +94,12 @@ protected:
     void drawLegendIcon(QCPPainter *painter, const QRectF &rect) const override;
 
 private:
-    QPointF pixelAt(double angleDegrees, double radii) const;
-    QRectF labelRect(size_t index) const;
-    int labelFlags(size_t index) const;
+    QPointF drawnPoint(const QPointF &layoutPixel) const;
+    QRectF drawnRect(const QRectF &layoutRect) const;
 
     std::vector<PieSlice> slices_;
-    std::vector<double> wrapWidths_; // per slice; 0 for a label on one line
     std::vector<QColor> colors_;
     QFont font_;
+    PieLayout layout_;
     QSize fittedSize_;
 };

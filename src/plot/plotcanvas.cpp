@@ -2,10 +2,18 @@
 
 #include "plot/legendplacement.h"
 #include "plot/pieplot.h"
-#include "plot/rotatedticklabels.h"
+#include "plot/categoryticklabels.h"
+#include "plot/counttext.h"
 #include "plot/tightlayout.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// How deep below the plot area the labels of a category axis may reach, as a share of the
+// canvas's height.
+constexpr double kDeepestLabels = 0.4;
+} // namespace
 
 PlotCanvas::PlotCanvas(QWidget *parent, double width, double height, double dpi)
     : QCustomPlot(parent)
@@ -54,6 +62,20 @@ void PlotCanvas::setNotice(const QString &text)
         notice_->setPadding(QMargins(8, 4, 8, 4));
     }
     notice_->setText(text);
+    // The message alone: no empty axes, grids or legend around it.
+    for (QCPAxis *axis : axisRect()->axes()) {
+        axis->setVisible(false);
+        axis->grid()->setVisible(false);
+    }
+    legend->setVisible(false);
+    for (int i = 0; i < plottableCount(); ++i)
+        plottable(i)->setVisible(false);
+    for (int i = 0; i < itemCount(); ++i) {
+        if (item(i) != notice_)
+            item(i)->setVisible(false);
+    }
+    for (CategoryTickLabels *labels : findChildren<CategoryTickLabels *>())
+        labels->setVisible(false);
 }
 
 QString PlotCanvas::notice() const
@@ -86,27 +108,56 @@ void PlotCanvas::updateLayout()
     if (!tightLayout_)
         return;
     QCPAxisRect *rect = axisRect();
-    if (rect && rect->autoMargins() != QCP::msNone) {
-        const QList<RotatedTickLabels *> turned = findChildren<RotatedTickLabels *>();
-        for (RotatedTickLabels *labels : turned)
-            labels->reserveHeight();
-        // Again from the least margins, now that the ticks see the plot area's size.
-        rect->setMinimumMargins(baseMinimumMargins_);
+    const bool automatic = rect && rect->autoMargins() != QCP::msNone;
+    if (automatic)
+        fitMargins(baseMinimumMargins_);
+    for (int i = 0; i < plottableCount(); ++i) {
+        if (auto *pie = qobject_cast<PiePlot *>(plottable(i)))
+            pie->fitToAxisRect();
+    }
+    if (legend && legend->visible()) {
+        const LegendRoom room = arrangeLegend(*this);
+        if (room.side != LegendSide::Inside && automatic) {
+            // Room beside the plot area, which shrinks for it.
+            const int depth = rect->margins().bottom(); // what the bottom axis takes
+            QMargins least = baseMinimumMargins_;
+            if (room.side == LegendSide::Right)
+                least.setRight(std::max(least.right(), room.size.width() + 2 * room.gap));
+            else
+                least.setBottom(depth + room.size.height() + 2 * room.gap);
+            fitMargins(least);
+            placeLegendBeside(*this, room, depth);
+            QCustomPlot::updateLayout(); // the ticks, for the plot area's final width
+        }
+    }
+    fitCountTexts(*this);
+}
+
+void PlotCanvas::fitMargins(const QMargins &least)
+{
+    QCPAxisRect *rect = axisRect();
+    const QList<CategoryTickLabels *> categories = findChildren<CategoryTickLabels *>();
+    const double deepest = kDeepestLabels * viewport().height();
+    for (int pass = 0; pass < 4; ++pass) {
+        bool refitted = false;
+        for (CategoryTickLabels *labels : categories)
+            refitted = labels->fit(deepest) || refitted;
+        if (pass > 0 && !refitted)
+            break;
+        // Again from the least margins, now that the labels know their room.
+        rect->setMinimumMargins(least);
         QCustomPlot::updateLayout();
         const QMargins automatic = rect->margins();
         const auto [left, right] = fitLabelMargins(bottomLabelSpans(*xAxis), viewport().width(),
             automatic.left(), automatic.right(), pointsToPixels(2));
         if (left != automatic.left() || right != automatic.right()) {
-            QMargins fitted = baseMinimumMargins_;
+            QMargins fitted = least;
             fitted.setLeft(left);
             fitted.setRight(right);
             rect->setMinimumMargins(fitted);
             QCustomPlot::updateLayout();
         }
     }
-    for (int i = 0; i < plottableCount(); ++i) {
-        if (auto *pie = qobject_cast<PiePlot *>(plottable(i)))
-            pie->fitToAxisRect();
-    }
-    placeLegend(*this);
+    // A layout makes the ticks for the plot area it starts from: once more at its final size.
+    QCustomPlot::updateLayout();
 }

@@ -20,17 +20,19 @@ public:
     // The figure's text font: 10 points at the canvas's dpi.
     QFont textFont() const;
 
-    // The automatic tight layout: after every layout of the figure, the automatic margins of
-    // the plot area grow so that the bottom tick labels (also wrapped and turned ones) stay
-    // inside the canvas, pies are fitted to the plot area, and the legend moves to where it
-    // overlaps the data least. Margins set by hand (no automatic sides) are left alone.
+    // The automatic tight layout: after every layout of the figure, category labels fit
+    // themselves to the room between their ticks, the automatic margins of the plot area grow
+    // so that the bottom tick labels (also wrapped and turned ones) stay inside the canvas,
+    // pies are fitted to the plot area, and the legend goes inside the plot area where it
+    // covers no data, and otherwise beside it (see arrangeLegend). Margins set by hand (no
+    // automatic sides) are left alone.
     // Turning it on takes the plot area's present minimum margins as the least it keeps.
     void setTightLayout(bool on);
     bool tightLayout() const { return tightLayout_; }
 
-    // A message over the middle of the plot area, above everything drawn ("Sin casos visibles"
-    // on a chart or table of no case); an empty text removes it. It is part of the figure and
-    // is saved with it.
+    // A message in the middle of the plot area ("Sin casos visibles" on a chart or table of no
+    // case), drawn alone: the axes, grids, legend and everything plotted are hidden (a title
+    // stays). An empty text removes the message. It is part of the figure and is saved with it.
     void setNotice(const QString &text);
     QString notice() const;
     // The message's box in pixels of the canvas for the current layout (empty without one).
@@ -40,6 +42,10 @@ protected:
     void updateLayout() override;
 
 private:
+    // Lays the figure out with at least the given margins, grown so that the bottom axis's
+    // labels fit, once the category labels have fitted themselves to the plot area's width.
+    void fitMargins(const QMargins &least);
+
     QSize figureSize_;
     double dpi_;
     bool tightLayout_ = false;

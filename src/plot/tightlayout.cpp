@@ -1,6 +1,6 @@
 #include "plot/tightlayout.h"
 
-#include "plot/rotatedticklabels.h"
+#include "plot/categoryticklabels.h"
 
 #include <QFontMetricsF>
 #include <qcustomplot.h>
@@ -46,10 +46,10 @@ std::vector<LabelSpan> bottomLabelSpans(const QCPAxis &axis)
     if (rect.width() <= 0 || !axis.visible())
         return spans;
     const auto fraction = [&](double pixel) { return (pixel - rect.left()) / rect.width(); };
-    for (const RotatedTickLabels *turned : axis.parentPlot()->findChildren<RotatedTickLabels *>()) {
-        if (turned->axis() != &axis)
+    for (const CategoryTickLabels *own : axis.parentPlot()->findChildren<CategoryTickLabels *>()) {
+        if (own->axis() != &axis)
             continue;
-        for (const RotatedTickLabels::Label &label : turned->labels()) {
+        for (const CategoryTickLabels::Label &label : own->labels()) {
             const double x = axis.coordToPixel(label.key);
             spans.push_back({ fraction(x), x - label.box.left(), label.box.right() - x });
         }

@@ -20,5 +20,5 @@ std::pair<int, int> fitLabelMargins(
     const std::vector<LabelSpan> &labels, double width, int minLeft, int minRight, double pad);
 
 // The spans of the labels of a bottom axis in view, for the current layout: its own labels,
-// or the turned labels that replace them.
+// or the category labels that replace them.
 std::vector<LabelSpan> bottomLabelSpans(const QCPAxis &axis);

@@ -2,18 +2,34 @@
 
 #include "data/diagnostics.h"
 #include "data/resourcepath.h"
+#include "data/textutil.h"
+#include "plot/figuretitle.h"
 #include "plot/plotcanvas.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
-constexpr int kMaxPoints = 10;
+constexpr int kLargestPoints = 12;
+// The size below which a table widens where the canvas has room.
+constexpr int kLeastPoints = 9;
+// A line of text takes at most this share of a row's height.
+constexpr double kLineShare = 0.85;
+// Kept free at the canvas's sides when a table widens.
+constexpr double kCanvasMargin = 0.02;
+// A long list is drawn in at most this many blocks side by side, this share of their width
+// apart.
+constexpr int kMostBlocks = 4;
+constexpr double kBlockGap = 0.04;
 constexpr double kTitlePoints = 12;
-const QColor kSlateGrey(0x70, 0x80, 0x90);
+// Slate grey, darkened so that white text on it keeps a contrast of 5.7:1 (slate grey itself,
+// #708090, gives 4.1:1, less than the 4.5:1 that small text needs).
+const QColor kSlateGrey(0x5A, 0x68, 0x76);
 const QColor kLightGrey(0xD3, 0xD3, 0xD3);
 
 // Box of the table per shape, as fractions of the plot area: left, bottom, width, height.
@@ -63,46 +79,151 @@ void TableItem::setTableFont(const QFont &font)
     geometry_ = Geometry();
 }
 
-QFont TableItem::fontAt(int points) const
+QFont TableItem::fontAt(int points, bool italic) const
 {
     QFont f = font_;
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * pixelsPerPoint_))));
+    f.setItalic(italic);
     return f;
+}
+
+QVector<double> TableItem::needs(int points) const
+{
+    // Measured once per size and layout: the search for a size asks again.
+    const auto known = needs_.find(points);
+    if (known != needs_.end())
+        return known->second;
+    const QFontMetricsF upright(fontAt(points)), italic(fontAt(points, true));
+    const double pad = upright.height() * 0.4; // on each side of a text
+    QVector<double> widths(columnCount(), 0);
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            const Cell &cell = cells_[r][c];
+            widths[c] = std::max(
+                widths[c], (cell.italic ? italic : upright).horizontalAdvance(cell.text) + 2 * pad);
+        }
+    }
+    needs_[points] = widths;
+    return widths;
+}
+
+QVector<double> TableItem::columnWidths(const QVector<double> &needs, double width) const
+{
+    const int columns = needs.size();
+    if (columns == 0)
+        return {};
+    if (labelColumn_ && columns > 1) {
+        // The labels as wide as they need, the years sharing the rest.
+        QVector<double> widths(columns, (width - needs[0]) / (columns - 1));
+        widths[0] = needs[0];
+        for (int c = 0; c < columns; ++c) {
+            if (needs[c] > widths[c] + 1e-9)
+                return {};
+        }
+        return widths;
+    }
+    const double equal = width / columns;
+    if (*std::max_element(needs.begin(), needs.end()) <= equal)
+        return QVector<double>(columns, equal);
+    // Each column as wide as its texts, and an equal share of what is left.
+    const double total = std::accumulate(needs.begin(), needs.end(), 0.0);
+    if (total > width)
+        return {};
+    QVector<double> widths = needs;
+    for (double &w : widths)
+        w += (width - total) / columns;
+    return widths;
+}
+
+TableItem::Geometry TableItem::largestFitting(const QRectF &box, int blocks) const
+{
+    Geometry g;
+    g.box = box;
+    g.blocks = std::max(blocks, 1);
+    const int columns = columnCount();
+    const int dataRows = std::max(rowCount() - 1, 0);
+    g.rowsPerBlock = (dataRows + g.blocks - 1) / g.blocks;
+    g.rowHeight = box.height() / (g.rowsPerBlock + 1);
+    const double gap = g.blocks > 1 ? box.width() * kBlockGap : 0;
+    const double blockWidth = (box.width() - gap * (g.blocks - 1)) / g.blocks;
+    g.blockStep = blockWidth + gap;
+    const auto widthsAt = [&](int points) {
+        const double line = QFontMetricsF(fontAt(points)).height();
+        return line <= kLineShare * g.rowHeight ? columnWidths(needs(points), blockWidth)
+                                                : QVector<double>();
+    };
+    // The largest size that fits: a larger one never fits where a smaller one does not.
+    int fitting = 0;
+    QVector<double> widths;
+    for (int lo = 1, hi = kLargestPoints; lo <= hi;) {
+        const int points = (lo + hi) / 2;
+        QVector<double> tried = widthsAt(points);
+        if (tried.isEmpty()) {
+            hi = points - 1;
+        } else {
+            fitting = points;
+            widths = std::move(tried);
+            lo = points + 1;
+        }
+    }
+    g.fits = fitting > 0;
+    g.points = std::max(fitting, 1);
+    if (!g.fits) // the smallest size, in columns as wide as its texts where the width allows
+        widths = columnWidths(needs(1), blockWidth);
+    if (widths.isEmpty()) // nothing fits: equal columns
+        widths = QVector<double>(columns, columns > 0 ? blockWidth / columns : 0);
+    g.columnEdges = { box.left() };
+    for (double w : widths)
+        g.columnEdges << g.columnEdges.back() + w;
+    return g;
+}
+
+TableItem::Geometry TableItem::inBlocks(const QRectF &box, int blocks) const
+{
+    Geometry g = largestFitting(box, blocks);
+    if ((blocks == 1 && g.points >= kLeastPoints) || !parentPlot())
+        return g;
+    // Too narrow for readable text, or for the blocks side by side: wider about the box's
+    // centre, as far as the canvas goes.
+    const QRectF canvas = parentPlot()->viewport();
+    const double half
+        = std::min(box.center().x() - canvas.left(), canvas.right() - box.center().x())
+        - canvas.width() * kCanvasMargin;
+    if (half * 2 <= box.width())
+        return g;
+    Geometry wide = largestFitting(
+        QRectF(box.center().x() - half, box.top(), 2 * half, box.height()), blocks);
+    if (wide.points <= g.points && blocks == 1)
+        return g;
+    // No wider than its texts need at that size.
+    const QVector<double> need = needs(wide.points);
+    const double table = std::accumulate(need.begin(), need.end(), 0.0);
+    const double width = std::min(
+        2 * half, std::max(box.width(), blocks * table / (1 - kBlockGap * (blocks - 1)) + 1));
+    return largestFitting(
+        QRectF(box.center().x() - width / 2, box.top(), width, box.height()), blocks);
 }
 
 TableItem::Geometry TableItem::layOut(const QRectF &box) const
 {
-    const int rows = rowCount();
-    const int columns = columnCount();
-    Geometry g;
-    g.box = box;
-    g.rowHeight = rows > 0 ? box.height() / rows : 0;
-    for (int points = kMaxPoints; points >= 1; --points) {
-        const QFontMetricsF fm(fontAt(points));
-        const double pad = fm.height() * 0.4; // on each side of a text
-        const auto need = [&](int c) {
-            double widest = 0;
-            for (int r = 0; r < rows; ++r)
-                widest = std::max(widest, fm.horizontalAdvance(cells_[r][c].text));
-            return widest + 2 * pad;
-        };
-        QVector<double> widths(columns, columns > 0 ? box.width() / columns : 0);
-        if (labelColumn_ && columns > 1) {
-            widths[0] = std::min(need(0), box.width());
-            std::fill(widths.begin() + 1, widths.end(), (box.width() - widths[0]) / (columns - 1));
-        }
-        bool fits = fm.height() <= g.rowHeight;
-        for (int c = 0; fits && c < columns; ++c)
-            fits = need(c) <= widths[c];
-        if (fits || points == 1) {
-            g.points = points;
-            g.columnEdges = { box.left() };
-            for (double w : widths)
-                g.columnEdges << g.columnEdges.back() + w;
-            return g;
-        }
+    needs_.clear(); // the texts may have changed since the last layout
+    // A long list goes into blocks side by side, rather than into rows too low to read: the
+    // fewest blocks that give 9 points, otherwise those that give the largest text.
+    const int dataRows = rowCount() - 1;
+    const int most = labelColumn_ ? 1 : std::max(1, std::min(kMostBlocks, dataRows));
+    Geometry best;
+    for (int blocks = 1; blocks <= most; ++blocks) {
+        const int perBlock = (dataRows + blocks - 1) / blocks;
+        if ((blocks - 1) * perBlock >= dataRows)
+            continue; // a block would stand empty
+        const Geometry g = inBlocks(box, blocks);
+        if (g.points > best.points)
+            best = g;
+        if (g.points >= kLeastPoints)
+            break;
     }
-    return g;
+    best.given = box;
+    return best;
 }
 
 QRectF TableItem::cellRect(int row, int column) const
@@ -110,11 +231,15 @@ QRectF TableItem::cellRect(int row, int column) const
     const Geometry &g = geometry_;
     if (g.columnEdges.size() <= column + 1)
         return {};
+    // The header heads the first block; data rows fill the blocks one after the other.
+    const int block = row == 0 || g.rowsPerBlock == 0 ? 0 : (row - 1) / g.rowsPerBlock;
+    const int line = row == 0 || g.rowsPerBlock == 0 ? row : (row - 1) % g.rowsPerBlock + 1;
+    const double shift = block * g.blockStep;
     // Whole pixels keep the edges crisp.
-    const double top = std::round(g.box.top() + row * g.rowHeight);
-    const double bottom = std::round(g.box.top() + (row + 1) * g.rowHeight);
-    const double left = std::round(g.columnEdges[column]);
-    const double right = std::round(g.columnEdges[column + 1]);
+    const double top = std::round(g.box.top() + line * g.rowHeight);
+    const double bottom = std::round(g.box.top() + (line + 1) * g.rowHeight);
+    const double left = std::round(g.columnEdges[column] + shift);
+    const double right = std::round(g.columnEdges[column + 1] + shift);
     return { left, top, right - left, bottom - top };
 }
 
@@ -126,21 +251,25 @@ double TableItem::selectTest(const QPointF &, bool, QVariant *) const
 void TableItem::draw(QCPPainter *painter)
 {
     const QRectF box = QRectF(topLeft->pixelPosition(), bottomRight->pixelPosition()).normalized();
-    if (box != geometry_.box || geometry_.points == 0)
+    if (box != geometry_.given || geometry_.points == 0)
         geometry_ = layOut(box);
-    painter->setFont(fontAt(geometry_.points));
-    for (int r = 0; r < rowCount(); ++r) {
+    // Every block under its own header row.
+    const int headers = std::max(1, geometry_.blocks);
+    for (int r = 1 - headers; r < rowCount(); ++r) {
         for (int c = 0; c < columnCount(); ++c) {
-            const Cell &cell = cells_[r][c];
+            const Cell &cell = cells_[std::max(r, 0)][c];
             if (!cell.drawn)
                 continue;
-            const QRectF rect = cellRect(r, c);
+            const QRectF rect = r > 0
+                ? cellRect(r, c)
+                : cellRect(0, c).translated(std::round(-r * geometry_.blockStep), 0);
             painter->setAntialiasing(false);
             painter->fillRect(rect, cell.background);
             painter->setPen(QPen(Qt::black, 0));
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(rect);
             painter->setAntialiasing(true);
+            painter->setFont(fontAt(geometry_.points, cell.italic));
             painter->setPen(cell.foreground);
             painter->drawText(rect, Qt::AlignCenter, cell.text);
         }
@@ -222,7 +351,7 @@ TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const
 
     QFont titleFont = font;
     titleFont.setPixelSize(static_cast<int>(std::lround(canvas.pointsToPixels(kTitlePoints))));
-    auto *title = new QCPTextElement(&canvas, table.title, titleFont);
+    auto *title = new FigureTitle(&canvas, table.title, titleFont);
     title->setMargins(QMargins(0, 8, 0, 8));
     layout->insertRow(0);
     layout->setRowSpacing(0);
@@ -239,9 +368,15 @@ TableItem *drawSummaryTable(PlotCanvas &canvas, const SummaryTable &table, const
     cells << row(table.headers);
     if (matrix)
         cells.first().prepend(TableItem::Cell { QString(), Qt::black, Qt::white, false });
-    for (int r = 0; r < table.rows.size(); ++r)
+    for (int r = 0; r < table.rows.size(); ++r) {
         cells << row(
             matrix ? QStringList { table.rowLabels.at(r) } + table.rows.at(r) : table.rows.at(r));
+        // The element of the cases without a value is named; the copied table keeps it empty.
+        if (cells.last().isEmpty() || !text::isMissing(cells.last().first().text))
+            continue;
+        cells.last().first().text = text::missingText();
+        cells.last().first().italic = true;
+    }
 
     auto *item = new TableItem(&canvas, area, tableBox(table.shape), canvas.pointsToPixels(1));
     item->setCells(std::move(cells), matrix);

@@ -1,5 +1,7 @@
 #include "ui/backgroundtask.h"
 
+#include "data/diagnostics.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,9 +22,10 @@ constexpr int kSteps = 1000; // of the progress bar, whatever the work counts in
 
 } // namespace
 
-BackgroundTask *BackgroundTask::start(QStatusBar &bar, const QString &label, Work work, Done done)
+BackgroundTask *BackgroundTask::start(
+    QStatusBar &bar, const QString &label, Work work, Done done, Stop stop)
 {
-    auto *task = new BackgroundTask(bar, label, std::move(done));
+    auto *task = new BackgroundTask(bar, label, std::move(done), stop);
     task->thread_ = QThread::create([task, work = std::move(work)] {
         try {
             work(task->progress_);
@@ -32,12 +35,36 @@ BackgroundTask *BackgroundTask::start(QStatusBar &bar, const QString &label, Wor
     });
     task->thread_->setParent(task);
     // Emitted on the worker thread, run on this one.
-    connect(task->thread_, &QThread::finished, task, &BackgroundTask::ended);
+    connect(task->thread_, &QThread::finished, task, &BackgroundTask::end);
     task->thread_->start();
     return task;
 }
 
-BackgroundTask::BackgroundTask(QStatusBar &bar, const QString &label, Done done)
+BackgroundTask *BackgroundTask::start(QStatusBar &bar, const QString &label, const QString &failure,
+    Work work, Then then, QObject *owner, Stop stop)
+{
+    const QPointer<QObject> reportTo = owner;
+    BackgroundTask *task = start(
+        bar, label, std::move(work),
+        [reportTo, failure, then = std::move(then)](std::exception_ptr thrown) {
+            diagnostics::runAction(reportTo, failure, [&] {
+                if (thrown) {
+                    try {
+                        std::rethrow_exception(thrown);
+                    } catch (const Cancelled &) {
+                        return; // the user's own choice: nothing to say
+                    }
+                }
+                if (then)
+                    then();
+            });
+        },
+        stop);
+    task->setParent(owner);
+    return task;
+}
+
+BackgroundTask::BackgroundTask(QStatusBar &bar, const QString &label, Done done, Stop stop)
     : QObject(&bar)
     , done_(std::move(done))
 {
@@ -51,18 +78,20 @@ BackgroundTask::BackgroundTask(QStatusBar &bar, const QString &label, Done done)
     bar_->setAccessibleName(label);
     bar_->setRange(0, 0); // busy until the work says how much there is
     bar_->setMaximumWidth(200);
-    cancel_ = new QPushButton(tr("Cancelar"), panel);
-    cancel_->setObjectName(QStringLiteral("cancelarTarea"));
-    cancel_->setAccessibleName(tr("Cancelar: %1").arg(label));
     layout->addWidget(text);
     layout->addWidget(bar_);
-    layout->addWidget(cancel_);
-    connect(cancel_, &QPushButton::clicked, this, &BackgroundTask::cancel);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &BackgroundTask::cancel);
-    // With several tasks running, Escape stops them all.
-    connect(escape, &QShortcut::activatedAmbiguously, this, &BackgroundTask::cancel);
+    if (stop == Stop::Offered) {
+        cancel_ = new QPushButton(tr("Cancelar"), panel);
+        cancel_->setObjectName(QStringLiteral("cancelarTarea"));
+        cancel_->setAccessibleName(tr("Cancelar: %1").arg(label));
+        layout->addWidget(cancel_);
+        connect(cancel_, &QPushButton::clicked, this, &BackgroundTask::cancel);
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, &BackgroundTask::cancel);
+        // With several tasks running, Escape stops them all.
+        connect(escape, &QShortcut::activatedAmbiguously, this, &BackgroundTask::cancel);
+    }
     bar.addPermanentWidget(panel);
     panel_ = panel;
     auto *timer = new QTimer(this);
@@ -89,7 +118,7 @@ void BackgroundTask::cancel()
 void BackgroundTask::finish()
 {
     thread_->wait();
-    ended();
+    end();
 }
 
 void BackgroundTask::refresh()
@@ -101,7 +130,7 @@ void BackgroundTask::refresh()
     bar_->setValue(static_cast<int>(std::min(total, progress_.done()) * kSteps / total));
 }
 
-void BackgroundTask::ended()
+void BackgroundTask::end()
 {
     if (ended_)
         return;
@@ -112,6 +141,12 @@ void BackgroundTask::ended()
     bar_ = nullptr;
     const Done done = std::move(done_);
     deleteLater();
+    // Cancelled is cancelled, even when the work had just ended.
+    const bool cancelled = progress_.cancelled();
+    if (cancelled && !failure_)
+        failure_ = std::make_exception_ptr(Cancelled());
     if (done)
         done(failure_);
+    if (!cancelled)
+        emit ended();
 }

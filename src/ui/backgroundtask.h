@@ -26,9 +26,19 @@ class BackgroundTask : public QObject {
 public:
     using Work = std::function<void(Progress &)>;
     using Done = std::function<void(std::exception_ptr failure)>;
+    using Then = std::function<void()>;
+    // Whether the user may stop the work ("Cancelar", Escape): not for work that the window
+    // needs and that nothing would redo.
+    enum class Stop { Offered, NotOffered };
 
     // Starts work; label says what it does ("Exportando casos…").
-    static BackgroundTask *start(QStatusBar &bar, const QString &label, Work work, Done done);
+    static BackgroundTask *start(
+        QStatusBar &bar, const QString &label, Work work, Done done, Stop stop = Stop::Offered);
+    // Starts work that is a part of an action of owner: then runs once the work has ended well,
+    // and a failure of either is reported for owner as "failure: reason"; after a cancel nothing
+    // runs. The task belongs to owner, which cancels it and waits for it when it goes.
+    static BackgroundTask *start(QStatusBar &bar, const QString &label, const QString &failure,
+        Work work, Then then, QObject *owner, Stop stop = Stop::Offered);
     // Destroyed while the work runs (its window closes): cancels it and waits for it, and done
     // does not run.
     ~BackgroundTask() override;
@@ -40,9 +50,13 @@ public:
     void finish();
     bool cancelled() const { return progress_.cancelled(); }
 
-private:
-    BackgroundTask(QStatusBar &bar, const QString &label, Done done);
+signals:
+    // After done (or then) has run; not after a cancel.
     void ended();
+
+private:
+    BackgroundTask(QStatusBar &bar, const QString &label, Done done, Stop stop);
+    void end();
     void refresh();
 
     Progress progress_;

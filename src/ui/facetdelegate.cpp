@@ -1,5 +1,7 @@
 #include "ui/facetdelegate.h"
 
+#include "data/textutil.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -32,6 +34,19 @@ QString FacetDelegate::countText(int row) const
     return n < 0 ? QString() : QStringLiteral("(%1)").arg(n);
 }
 
+void FacetDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (value.isValid() && text::isMissing(value.toString())) {
+        // An entry without text is named, in italics; the model keeps its empty text.
+        option->text = text::missingText();
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        option->font.setItalic(true);
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+}
+
 void FacetDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -43,9 +58,12 @@ void FacetDelegate::paint(
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     QStyle *style = styleOf(opt);
-    const QFontMetrics &metrics = opt.fontMetrics;
-    const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
-    const int figureWidth = metrics.horizontalAdvance(figure);
+    const QFontMetrics &metrics = opt.fontMetrics; // of the entry's text
+    QFont figureFont = opt.font; // upright, also beside "(sin dato)"
+    figureFont.setItalic(false);
+    const QFontMetrics figureMetrics(figureFont);
+    const int gap = figureMetrics.horizontalAdvance(QLatin1Char(' '));
+    const int figureWidth = figureMetrics.horizontalAdvance(figure);
     // The style draws the text inside this rectangle, less a margin on each side.
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
@@ -64,7 +82,7 @@ void FacetDelegate::paint(
     const int left = textRect.left() + margin + metrics.horizontalAdvance(opt.text) + gap;
     const QRect figureRect(left, textRect.top(), figureWidth + margin, textRect.height());
     painter->save();
-    painter->setFont(opt.font);
+    painter->setFont(figureFont);
     painter->setPen(colour);
     painter->drawText(figureRect, Qt::AlignLeft | Qt::AlignVCenter, figure);
     painter->restore();

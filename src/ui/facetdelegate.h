@@ -5,7 +5,8 @@
 #include <vector>
 
 // Draws the entries of a checklist as the standard delegate does, each followed by a number of
-// cases in a quieter colour: "Perú (12)". The number is drawn, never put in the model, so the
+// cases in a quieter colour: "Perú (12)". An entry without text (the cases with nothing in that
+// field) is drawn "(sin dato)", in italics. Both are drawn, never put in the model, so the
 // entries' texts, order, check states and what OK installs stay exactly as they are. The entry's
 // text is shortened with an ellipsis, as it would be anyway, when the number would not fit.
 class FacetDelegate : public QStyledItemDelegate {
@@ -22,6 +23,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The standard options, with "(sin dato)" in italics for an entry without text.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     std::vector<int> counts_;

@@ -1,0 +1,515 @@
+#include "app/analysispanel.h"
+
+#include "charts/chartcategory.h"
+#include "charts/chartkinds.h"
+#include "data/diagnostics.h"
+#include "data/settingskeys.h"
+#include "data/tablemodel.h"
+#include "data/tsv.h"
+#include "filtering/casesession.h"
+#include "interaction/tablecopy.h"
+#include "interaction/tablehelpers.h"
+#include "plot/figurecaption.h"
+#include "plot/figurehit.h"
+#include "plot/figuresaver.h"
+#include "plot/plotcanvas.h"
+#include "analysis/summarytable.h"
+#include "tables/summarytablemodel.h"
+#include "ui/filechooser.h"
+#include "ui/windowfit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+namespace {
+
+// A keystroke waits this long for the next one before the panel follows it...
+constexpr int kPauseMs = 40;
+// ...and while keystrokes keep coming, the panel follows them at least this often.
+constexpr int kLongestWaitMs = 150;
+// Work that takes longer shows a progress bar in the status bar.
+constexpr int kSlowMs = 150;
+
+} // namespace
+
+// What an update works on: a snapshot of the visible cases, taken on the user-interface thread.
+struct AnalysisInput {
+    quint64 generation = 0;
+    std::shared_ptr<const CaseTable> table; // keeps the rows alive while the work runs
+    CaseRows rows;
+    QStringList formulas; // the ticked abbreviated formulas (formula evolution)
+    int chartKind = 0;
+    int tableKind = 0;
+    QString caption;
+};
+
+// What an update gives: the chart's data and the table's cells, or why they cannot be made.
+struct AnalysisResult {
+    quint64 generation = 0;
+    int chartKind = 0;
+    ChartData chart;
+    QString chartError;
+    int tableKind = 0;
+    QVector<QStringList> exportRows;
+    QString tableError;
+    bool noCases = true;
+    QString caption;
+};
+
+namespace {
+
+// The panel's computations: the chart and table windows' own, on the snapshot.
+AnalysisResult compute(const AnalysisInput &in)
+{
+    AnalysisResult result;
+    result.generation = in.generation;
+    result.chartKind = in.chartKind;
+    result.tableKind = in.tableKind;
+    result.noCases = in.rows.empty();
+    result.caption = in.caption;
+    try {
+        result.chart = chartData(in.chartKind, in.rows, in.formulas);
+    } catch (const std::exception &e) {
+        result.chartError = messageOf(e);
+    }
+    try {
+        result.exportRows = buildSummaryTable(in.tableKind, in.rows).exportRows;
+    } catch (const std::exception &e) {
+        result.tableError = messageOf(e);
+    }
+    return result;
+}
+
+QString casesText(size_t n)
+{
+    return n == 1 ? QCoreApplication::translate("AnalysisPanel", "1 caso")
+                  : QCoreApplication::translate("AnalysisPanel", "%1 casos").arg(n);
+}
+
+// The kind remembered under key, while it is one of count.
+int rememberedKind(const QString &key, int count)
+{
+    const int kind = QSettings().value(key, 0).toInt();
+    return kind >= 0 && kind < count ? kind : 0;
+}
+
+} // namespace
+
+AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
+    : QObject(&window)
+    , window_(window)
+    , dock_(new QDockWidget(tr("Panel de análisis"), &window))
+    , chartChoice_(new QComboBox)
+    , tableChoice_(new QComboBox)
+    , canvasSlot_(new QVBoxLayout)
+    , tableView_(new QTableView)
+    , tableModel_(new SummaryTableModel(this))
+    , tableNotice_(new QLabel)
+    , progress_(new QProgressBar)
+    , pause_(new QTimer(this))
+    , longest_(new QTimer(this))
+    , slow_(new QTimer(this))
+    , job_(new QFutureWatcher<AnalysisResult>(this))
+{
+    dock_->setObjectName(QStringLiteral("analisisDock"));
+    dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+
+    // The tab order is the order of making: the chart's choice, its buttons, the table's
+    // choice, its view.
+    auto *split = new QSplitter(Qt::Vertical);
+    split->addWidget(makeChartPart());
+    split->addWidget(makeTablePart());
+    split->setChildrenCollapsible(false);
+    split->setSizes({ 3000, 2000 }); // the chart a little taller than the table, in proportion
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(4, 4, 4, 4);
+    bodyLayout->addWidget(split);
+    dock_->setWidget(body);
+    window.addDockWidget(Qt::RightDockWidgetArea, dock_);
+    dock_->setVisible(QSettings().value(settingskeys::kAnalysisShown, false).toBool());
+
+    QAction *show = dock_->toggleViewAction();
+    show->setObjectName(QStringLiteral("panelAnalisis_Action"));
+    show->setText(tr("Panel de análisis"));
+    show->setShortcut(QKeySequence(Qt::Key_F9));
+    viewMenu.addAction(show);
+    connect(show, &QAction::triggered, this, [this](bool on) {
+        QSettings().setValue(settingskeys::kAnalysisShown, on);
+        if (!on && roomMade_) {
+            makeRoom(-dock_->width());
+            roomMade_ = false;
+        }
+    });
+    connect(dock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && !roomMade_ && window_.isVisible()) {
+            roomMade_ = true;
+            // What the cases lose to the panel is known once the window is laid out again.
+            const int before = window_.centralWidget()->width();
+            QTimer::singleShot(0, this, [this, before] {
+                // Shown with the window, the cases never had the room: the dock's width.
+                const int lost = before - window_.centralWidget()->width();
+                makeRoom(lost > 0 ? lost : dock_->width());
+            });
+        }
+        if (visible && dirty_ && !running())
+            start();
+    });
+
+    connect(chartChoice_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int kind) {
+        QSettings().setValue(settingskeys::kAnalysisChart, kind);
+        schedule(0);
+    });
+    connect(tableChoice_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int kind) {
+        if (kind >= 0)
+            QSettings().setValue(settingskeys::kAnalysisTable, kind);
+        schedule(0);
+    });
+
+    pause_->setSingleShot(true);
+    pause_->setInterval(kPauseMs);
+    longest_->setSingleShot(true);
+    longest_->setInterval(kLongestWaitMs);
+    slow_->setSingleShot(true);
+    slow_->setInterval(kSlowMs);
+    connect(pause_, &QTimer::timeout, this, &AnalysisPanel::start);
+    connect(longest_, &QTimer::timeout, this, &AnalysisPanel::start);
+    progress_->setObjectName(QStringLiteral("analisisProgreso"));
+    progress_->setAccessibleName(tr("Actualizando el panel de análisis"));
+    progress_->setRange(0, 0);
+    progress_->setMaximumWidth(120);
+    progress_->hide();
+    window.statusBar()->addPermanentWidget(progress_);
+    connect(slow_, &QTimer::timeout, progress_, &QWidget::show);
+    connect(job_, &QFutureWatcherBase::finished, this, &AnalysisPanel::finished);
+}
+
+QWidget *AnalysisPanel::makeChartPart()
+{
+    chartChoice_->setObjectName(QStringLiteral("analisisGraficoCombo"));
+    chartChoice_->setAccessibleName(tr("Tipo de gráfico del panel de análisis"));
+    chartChoice_->addItems(chartKindNames());
+    chartChoice_->setCurrentIndex(
+        rememberedKind(settingskeys::kAnalysisChart, chartChoice_->count()));
+    chartChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    chartChoice_->setMinimumContentsLength(20);
+    auto *saveImage = new QPushButton(tr("Guardar imagen…"));
+    saveImage->setObjectName(QStringLiteral("analisisGuardarImagenButton"));
+    saveImage->setAccessibleName(tr("Guardar el gráfico del panel como imagen"));
+    auto *copyImage = new QPushButton(tr("Copiar imagen"));
+    copyImage->setObjectName(QStringLiteral("analisisCopiarImagenButton"));
+    copyImage->setAccessibleName(tr("Copiar el gráfico del panel como imagen"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(saveImage);
+    buttons->addWidget(copyImage);
+    buttons->addStretch();
+
+    connect(saveImage, &QPushButton::clicked, this, &AnalysisPanel::saveImage);
+    connect(copyImage, &QPushButton::clicked, this, &AnalysisPanel::copyImage);
+    auto *part = new QWidget;
+    auto *chartLayout = new QVBoxLayout(part);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(chartChoice_);
+    chartLayout->addLayout(buttons);
+    chartLayout->addLayout(canvasSlot_, 1);
+    return part;
+}
+
+QWidget *AnalysisPanel::makeTablePart()
+{
+    tableChoice_->setObjectName(QStringLiteral("analisisTablaCombo"));
+    tableChoice_->setAccessibleName(tr("Tabla del panel de análisis"));
+    tableChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tableChoice_->setMinimumContentsLength(20);
+    tableView_->setObjectName(QStringLiteral("analisisTablaView"));
+    tableView_->setAccessibleName(tr("Datos de la tabla del panel de análisis"));
+    tableView_->setModel(tableModel_);
+    tableView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView_->setMouseTracking(true);
+    // Shown in the order of the table's data until the user sorts by a column.
+    tableView_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tableView_->setSortingEnabled(true);
+    tableView_->horizontalHeader()->setStretchLastSection(true);
+    installCopyShortcut(*tableView_, [this] {
+        const QString text = writeTsv(
+            copyTableRows(*tableModel_, tableView_->selectionModel()->selectedIndexes()));
+        if (!text.isEmpty())
+            QApplication::clipboard()->setText(text);
+    });
+    tableNotice_->setObjectName(QStringLiteral("analisisTablaAviso"));
+    tableNotice_->setWordWrap(true);
+    tableNotice_->hide();
+    connect(tableView_, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == 0 && QApplication::keyboardModifiers() == Qt::NoModifier)
+            clickTableRow(index.row());
+    });
+    connect(tableView_, &QAbstractItemView::entered, this, [this](const QModelIndex &index) {
+        const bool hand = index.column() == 0
+            && narrows(tableCategory(tableKind_, tableModel_->data(index).toString()));
+        tableView_->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
+    auto *part = new QWidget;
+    auto *tableLayout = new QVBoxLayout(part);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(tableChoice_);
+    tableLayout->addWidget(tableView_, 1);
+    tableLayout->addWidget(tableNotice_);
+    return part;
+}
+
+AnalysisPanel::~AnalysisPanel()
+{
+    // The work in progress holds its own snapshot; it ends on its own and nobody reads it.
+    job_->disconnect(this);
+}
+
+QAction *AnalysisPanel::showAction() const
+{
+    return dock_->toggleViewAction();
+}
+
+void AnalysisPanel::follow(CaseSession *session, const QStringList &tableNames)
+{
+    if (session_)
+        disconnect(session_, nullptr, this, nullptr);
+    session_ = session;
+    {
+        const QSignalBlocker quiet(tableChoice_);
+        tableChoice_->clear();
+        tableChoice_->addItems(tableNames);
+        tableChoice_->setCurrentIndex(
+            rememberedKind(settingskeys::kAnalysisTable, tableChoice_->count()));
+    }
+    if (!session)
+        return;
+    connect(session, &CaseSession::visibleChanged, this, [this] { schedule(kPauseMs); });
+    schedule(0);
+}
+
+bool AnalysisPanel::running() const
+{
+    return working_;
+}
+
+void AnalysisPanel::schedule(int pauseMs)
+{
+    dirty_ = true;
+    ++generation_;
+    if (!dock_->isVisible())
+        return; // followed when it is shown again
+    pause_->start(pauseMs);
+    if (!longest_->isActive())
+        longest_->start();
+}
+
+void AnalysisPanel::updateNow()
+{
+    dirty_ = true;
+    ++generation_;
+    start();
+}
+
+void AnalysisPanel::start()
+{
+    pause_->stop();
+    longest_->stop();
+    if (!session_ || running())
+        return; // a running update starts the next one when it ends
+    AnalysisInput in;
+    in.generation = generation_;
+    in.table = session_->model().sharedTable();
+    in.rows = session_->visibleRows();
+    in.formulas = session_->tickedEntries(checklists::FormulasAbrev);
+    in.chartKind = chartChoice_->currentIndex();
+    in.tableKind = tableChoice_->currentIndex();
+    QStringList caption { chartChoice_->currentText(), casesText(in.rows.size()) };
+    caption << searchwords::parts(session_->state(), session_->allEntries());
+    in.caption = caption.join(QStringLiteral(" · "));
+    dirty_ = false;
+    working_ = true;
+    job_->setFuture(QtConcurrent::run([in = std::move(in)] { return compute(in); }));
+    slow_->start();
+}
+
+void AnalysisPanel::finished()
+{
+    working_ = false;
+    slow_->stop();
+    progress_->hide();
+    const AnalysisResult result = job_->result();
+    if (result.generation == generation_) {
+        showResult(result);
+        emit updated();
+        return;
+    }
+    // A newer change came meanwhile: this result is abandoned for the next one.
+    if (!pause_->isActive() && !longest_->isActive())
+        start();
+}
+
+void AnalysisPanel::showResult(const AnalysisResult &result)
+{
+    chart_ = result.chart;
+    chartKind_ = result.chartKind;
+    std::unique_ptr<PlotCanvas> canvas = drawChart(result.chartKind, result.chart);
+    if (!canvas)
+        canvas = std::make_unique<PlotCanvas>(); // the paired bars of no case: nothing drawn
+    if (result.noCases)
+        canvas->setNotice(tr("Sin casos visibles"));
+    else if (!result.chartError.isEmpty())
+        canvas->setNotice(result.chartError);
+    setFigureCaption(*canvas, result.caption);
+    canvas->setObjectName(QStringLiteral("analisisGrafico"));
+    canvas->setAccessibleName(result.caption);
+    canvas->setMinimumSize(160, 140);
+    canvas->setMouseTracking(true);
+    connect(canvas.get(), &QCustomPlot::mouseMove, this, [this](QMouseEvent *event) {
+        canvas_->setCursor(
+            narrows(chartCategoryAt(event->pos())) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
+    connect(canvas.get(), &QCustomPlot::mouseRelease, this, [this](QMouseEvent *event) {
+        if (event->button() == Qt::LeftButton)
+            clickChart(event->pos());
+    });
+    if (canvas_) {
+        canvasSlot_->removeWidget(canvas_);
+        canvas_->hide();
+        canvas_->deleteLater();
+    }
+    canvas_ = canvas.release();
+    canvasSlot_->addWidget(canvas_);
+
+    tableKind_ = result.tableKind;
+    tableModel_->setExportRows(result.exportRows);
+    // The elements readable, the counts as wide as they need.
+    QHeaderView *columns = tableView_->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(0, QHeaderView::Interactive);
+    tableView_->resizeColumnToContents(0);
+    columns->resizeSection(
+        0, std::min(columns->sectionSize(0), tableView_->viewport()->width() * 3 / 5));
+    // The order the user chose stays across updates.
+    if (columns->sortIndicatorSection() >= 0)
+        tableModel_->sort(columns->sortIndicatorSection(), columns->sortIndicatorOrder());
+    tableNotice_->setText(result.tableError.isEmpty()
+            ? QString()
+            : tr("Sin tabla para estos casos: %1").arg(result.tableError));
+    tableNotice_->setVisible(!result.tableError.isEmpty());
+}
+
+void AnalysisPanel::makeRoom(int width)
+{
+    if (width == 0 || window_.isMaximized() || window_.isFullScreen())
+        return;
+    QSize size = window_.size();
+    size.rwidth() += width;
+    window_.resize(sizeWithin(size, window_.minimumSizeHint(), roomOnScreen(window_)));
+    // A window that grew past the screen's right edge moves left.
+    const QScreen *screen = window_.screen();
+    if (width < 0 || !screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int beyond = window_.frameGeometry().right() - room.right();
+    if (beyond > 0)
+        window_.move(std::max(room.left(), window_.x() - beyond), window_.y());
+}
+
+std::optional<narrowing::Category> AnalysisPanel::chartCategoryAt(const QPointF &pos) const
+{
+    if (!canvas_)
+        return std::nullopt;
+    return chartCategory(chartKind_, chart_, figureHitAt(*canvas_, pos));
+}
+
+bool AnalysisPanel::narrows(const std::optional<narrowing::Category> &category) const
+{
+    return category && session_
+        && narrowing::narrowTo(session_->state(), *category, session_->allEntries());
+}
+
+bool AnalysisPanel::narrow(const std::optional<narrowing::Category> &category, const QString &shown)
+{
+    if (!session_ || !category)
+        return false;
+    const std::optional<narrowing::Narrowed> narrowed
+        = narrowing::narrowTo(session_->state(), *category, session_->allEntries());
+    QStatusBar *bar = window_.statusBar();
+    if (!narrowed) {
+        bar->showMessage(
+            tr("«%1» no corresponde a ninguna lista ni a un año de la búsqueda: no se filtra")
+                .arg(shown));
+        return false;
+    }
+    const bool applied = diagnostics::runAction(&window_,
+        tr("no se pudo filtrar por «%1»").arg(shown), [&] { session_->apply(narrowed->state); });
+    if (applied)
+        bar->showMessage(tr("Filtro aplicado: %1").arg(narrowed->said));
+    return applied;
+}
+
+bool AnalysisPanel::clickChart(const QPointF &pos)
+{
+    const std::optional<narrowing::Category> category = chartCategoryAt(pos);
+    if (!category)
+        return false; // nothing there
+    return narrow(category, category->year ? QString::number(*category->year) : category->label);
+}
+
+bool AnalysisPanel::clickTableRow(int row)
+{
+    if (row < 0 || row >= tableModel_->rowCount())
+        return false;
+    const QString element = tableModel_->data(tableModel_->index(row, 0)).toString();
+    return narrow(tableCategory(tableKind_, element), element);
+}
+
+bool AnalysisPanel::saveImageTo(const QString &path)
+{
+    return canvas_ && saveFigureAs(*canvas_, path, QString());
+}
+
+void AnalysisPanel::saveImage()
+{
+    if (!canvas_)
+        return;
+    const filechooser::Chosen chosen
+        = filechooser::chooseFileToSave(&window_, tr("Guardar la figura"), figureFilters(),
+            QStringLiteral("figura"), settingskeys::kExportsPurpose);
+    if (!chosen.path.isEmpty())
+        saveFigureAs(*canvas_, chosen.path, chosen.filter);
+}
+
+void AnalysisPanel::copyImage()
+{
+    if (!canvas_)
+        return;
+    const QPixmap image = canvas_->toPixmap(canvas_->width(), canvas_->height());
+    if (image.isNull()) {
+        diagnostics::reportFailure(&window_, tr("no se pudo copiar la figura como imagen"));
+        return;
+    }
+    QApplication::clipboard()->setImage(image.toImage());
+}

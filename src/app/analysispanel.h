@@ -1,0 +1,119 @@
+#pragma once
+
+#include "analysis/chartdata.h"
+#include "filtering/narrowing.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QPointF>
+
+#include <optional>
+
+class CaseSession;
+class PlotCanvas;
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QModelIndex;
+class QProgressBar;
+class QTableView;
+class QTimer;
+class QVBoxLayout;
+class SummaryTableModel;
+struct AnalysisResult;
+template <class T> class QFutureWatcher;
+
+// The analysis panel: a dock at the right of the main window with a chart and a summary table
+// of the visible cases, of the kinds chosen in it, that follow every change of the search. The
+// figures are the chart and table windows' own (the same computations); a line above the chart
+// says what it counts. A click on a bar, slice, legend entry or on the first cell of a table row
+// narrows the search to that category; the work of an update runs off the user-interface thread
+// on a snapshot of the visible cases, and a newer change abandons it.
+class AnalysisPanel : public QObject {
+    Q_OBJECT
+public:
+    // Makes the dock (hidden or shown as the user last left it) and puts "Panel de análisis" on
+    // viewMenu; messages go to the window's status bar.
+    AnalysisPanel(QMainWindow &window, QMenu &viewMenu);
+    ~AnalysisPanel() override;
+
+    // The session whose visible cases the panel shows from now on (null: none), and the names
+    // of the summary tables offered.
+    void follow(CaseSession *session, const QStringList &tableNames);
+
+    QDockWidget *dock() const { return dock_; }
+    QAction *showAction() const;
+    QComboBox *chartChoice() const { return chartChoice_; }
+    QComboBox *tableChoice() const { return tableChoice_; }
+    QTableView *tableView() const { return tableView_; }
+    SummaryTableModel &tableModel() const { return *tableModel_; }
+    // The chart shown (null before the first update) and the data it was drawn from.
+    PlotCanvas *canvas() const { return canvas_; }
+    const ChartData &chartData() const { return chart_; }
+
+    // Whether the chart and the table show the visible cases as they are now.
+    bool upToDate() const { return !dirty_ && !running(); }
+    // Starts an update at once rather than after the pause that coalesces keystrokes.
+    void updateNow();
+
+    // What a click does: narrows the search to the category under pos (pixels of the canvas), or
+    // of the table row shown at row; says in the status bar what was applied, or why nothing
+    // was. Returns whether the search changed.
+    bool clickChart(const QPointF &pos);
+    bool clickTableRow(int row);
+
+    // "Guardar imagen…" to path (its format by the extension) and "Copiar imagen".
+    bool saveImageTo(const QString &path);
+    void copyImage();
+
+signals:
+    // The chart and the table show the visible cases as they are now.
+    void updated();
+
+private:
+    // The chart's half of the panel (its choice, its image buttons, the place of its canvas) and
+    // the table's (its choice, the view of its cells, the notice of a table not made).
+    QWidget *makeChartPart();
+    QWidget *makeTablePart();
+    bool running() const;
+    // Marks the panel out of date and, while it is shown, updates it after pauseMs without a
+    // further change (and at the latest kLongestWaitMs after the first one).
+    void schedule(int pauseMs);
+    void start();
+    void finished();
+    void showResult(const AnalysisResult &result);
+    void saveImage();
+    // Room for the panel beside the cases: the window grows by what the cases lost to the
+    // panel where the screen has room when it is shown, and gives the dock's width back when
+    // it is hidden (width < 0).
+    void makeRoom(int width);
+    std::optional<narrowing::Category> chartCategoryAt(const QPointF &pos) const;
+    bool narrow(const std::optional<narrowing::Category> &category, const QString &shown);
+    bool narrows(const std::optional<narrowing::Category> &category) const;
+
+    QMainWindow &window_;
+    QDockWidget *dock_;
+    QComboBox *chartChoice_;
+    QComboBox *tableChoice_;
+    QVBoxLayout *canvasSlot_;
+    PlotCanvas *canvas_ = nullptr;
+    QTableView *tableView_;
+    SummaryTableModel *tableModel_;
+    QLabel *tableNotice_;
+    QProgressBar *progress_;
+    QTimer *pause_; // coalesces a run of changes
+    QTimer *longest_; // bounds the wait while changes keep coming
+    QTimer *slow_; // shows the progress bar for work longer than a moment
+    QFutureWatcher<AnalysisResult> *job_;
+    QPointer<CaseSession> session_;
+    ChartData chart_;
+    int chartKind_ = -1; // of the chart shown
+    int tableKind_ = -1; // of the table shown
+    quint64 generation_ = 0; // of the latest change
+    bool dirty_ = true;
+    bool roomMade_ = false;
+    bool working_ = false; // an update runs, and its result is not shown yet
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "filtering/casesession.h"
+#include "filtering/concordance.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class BackgroundTask;
+class QAction;
+class QClipboard;
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QPushButton;
+
+// The search over the whole text of the cases: the field "Buscar en todo el texto" and the
+// "Concordancia…" button in a row above the case table, "Concordancia…" (Ctrl+K) in the
+// "Archivo" menu, Ctrl+F to the field. The field writes its query into the session and shows the
+// session's query, whatever set it; the text of each database is indexed on a thread of its own
+// while the field waits, disabled, with a progress bar in the status bar.
+class TextSearchController : public QObject {
+    Q_OBJECT
+public:
+    TextSearchController(QMainWindow &window, QMenu &fileMenu, QClipboard &clipboard);
+    ~TextSearchController() override;
+
+    // The session the field writes into and shows, from now on; its text is indexed now.
+    void follow(CaseSession *session);
+
+    QLineEdit &field() const { return *field_; }
+    QAction &concordanceAction() const { return *concordance_; }
+
+    // Works out the concordance of the query in the visible cases (on a thread of its own), then
+    // shows it.
+    void openConcordance();
+
+signals:
+    // The session's text index is ready: the field searches from now on.
+    void indexReady();
+
+private:
+    void startIndexing();
+    void fieldEdited(const QString &text);
+    void showState();
+    void updateActions();
+    void showConcordance(std::shared_ptr<const CaseTable> table,
+        std::vector<concordance::Line> lines, const QString &query, int cases,
+        const std::vector<textquery::Term> &terms);
+
+    QMainWindow &window_;
+    QClipboard &clipboard_;
+    QLineEdit *field_;
+    QPushButton *button_;
+    QAction *concordance_;
+    QPointer<CaseSession> session_;
+    QPointer<BackgroundTask> indexing_;
+    QPointer<BackgroundTask> working_; // the concordance being worked out
+    QString shownError_;
+    bool showing_ = false;
+};

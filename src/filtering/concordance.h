@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/caserow.h"
+#include "filtering/textindex.h"
+#include "filtering/textquery.h"
+
+#include <QString>
+
+#include <vector>
+
+// The concordance of a query (keyword in context): every occurrence of its words and phrases in
+// a list of cases, one line each, with the words around it.
+namespace concordance {
+
+// One occurrence: the case (its row in the table), the column and the hit's place in the cell's
+// text (UTF-16 positions, end excluded).
+struct Line {
+    int row = 0;
+    int column = 0;
+    int start = 0;
+    int end = 0;
+    bool operator==(const Line &o) const
+    {
+        return row == o.row && column == o.column && start == o.start && end == o.end;
+    }
+};
+
+// The most characters of context on each side of a hit.
+inline constexpr int kContextLength = 60;
+
+// What a line shows: the words before the hit (at most kContextLength characters of the same
+// cell, cut at a word boundary), the hit as written, the words after; each on one line (any
+// line break or tab is a space).
+struct Context {
+    QString before;
+    QString hit;
+    QString after;
+};
+
+// Every occurrence of terms in the text columns (textsearch::kColumns) of rows: in the order of
+// rows, then of the columns, then of the text; an occurrence of two terms at once (a word and a
+// phrase that starts with it) gives a line for each. Given columns (TextIndex::columnsWith of
+// the same terms), only the texts of the columns it names are read. Nothing when progress asks
+// to stop. Throws TextSearchError.
+std::vector<Line> lines(const CaseRows &rows, const std::vector<textquery::Term> &terms,
+    const textsearch::Progress &progress = {}, const std::vector<quint32> *columns = nullptr);
+
+// The context of line in text, the text of its cell.
+Context context(const QString &text, const Line &line);
+// The same, reading the cell from the case's row.
+Context context(const CaseRow &row, const Line &line);
+
+// The title of a column as the case table shows it.
+QString columnTitle(int column);
+
+} // namespace concordance

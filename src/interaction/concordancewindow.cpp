@@ -1,0 +1,299 @@
+#include "interaction/concordancewindow.h"
+
+#include "data/casetable.h"
+#include "data/diagnostics.h"
+#include "data/settingskeys.h"
+#include "data/textutil.h"
+#include "filtering/textquery.h"
+#include "interaction/caseexport.h"
+#include "ui/appicon.h"
+#include "ui/filechooser.h"
+#include "ui/windowfit.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The words before a hit are cut on their left, where they are farthest from it.
+class ElideLeftDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideLeft;
+    }
+};
+
+// The words of text nearest to the hit (the last ones first when backwards), folded without
+// case or accents: punctuation does not decide a line's place, and a few words decide it.
+QString nearWords(const QString &text, bool backwards)
+{
+    constexpr int kWords = 4;
+    QStringList words;
+    QString word;
+    for (int i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size()
+            && (text.at(i).isSurrogate() || textquery::isWordCharacter(text.at(i).unicode()));
+        if (inWord) {
+            word += text.at(i);
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (backwards)
+        std::reverse(words.begin(), words.end());
+    return text::foldWithoutMarks(words.mid(0, kWords).join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+ConcordanceModel::ConcordanceModel(
+    std::shared_ptr<const CaseTable> table, std::vector<concordance::Line> lines, QObject *parent)
+    : QAbstractTableModel(parent)
+    , table_(std::move(table))
+    , lines_(std::move(lines))
+    , order_(lines_.size())
+{
+    std::iota(order_.begin(), order_.end(), 0);
+}
+
+int ConcordanceModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(lines_.size());
+}
+
+int ConcordanceModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+const concordance::Context &ConcordanceModel::contextOf(int row) const
+{
+    if (row != cachedRow_) {
+        const concordance::Line &line = lines_[size_t(row)];
+        cached_ = concordance::context(table_->row(line.row), line);
+        cachedRow_ = row;
+    }
+    return cached_;
+}
+
+QVariant ConcordanceModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const concordance::Line &line = lines_[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case Id:
+            return table_->row(line.row).text(schema::col::ID);
+        case ColumnTitle:
+            return concordance::columnTitle(line.column);
+        case Before:
+            return contextOf(index.row()).before;
+        case Hit:
+            return contextOf(index.row()).hit;
+        case After:
+            return contextOf(index.row()).after;
+        default:
+            return {};
+        }
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignVCenter | (index.column() == Before ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::FontRole:
+        if (index.column() == Hit) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ConcordanceModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= kColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return concordanceHeader().at(section);
+}
+
+QString ConcordanceModel::sortKey(const QString &cell, size_t line, int column) const
+{
+    const concordance::Line &l = lines_[line];
+    switch (column) {
+    case Id:
+        return table_->row(l.row).text(schema::col::ID);
+    case ColumnTitle:
+        return concordance::columnTitle(l.column);
+    default:
+        break;
+    }
+    const concordance::Context c = concordance::context(cell, l);
+    return column == Before ? nearWords(c.before, true)
+        : column == Hit     ? text::foldWithoutMarks(c.hit)
+                            : nearWords(c.after, false);
+}
+
+void ConcordanceModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= kColumnCount)
+        return;
+    std::vector<QString> keys(lines_.size());
+    QString cell; // lines of one cell come one after the other: it is read once
+    int cellRow = -1, cellColumn = -1;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const concordance::Line &l = lines_[i];
+        if (column >= Before && (l.row != cellRow || l.column != cellColumn)) {
+            cell = table_->row(l.row).text(l.column);
+            cellRow = l.row;
+            cellColumn = l.column;
+        }
+        keys[i] = sortKey(cell, i, column);
+    }
+    std::vector<size_t> at(lines_.size());
+    std::iota(at.begin(), at.end(), 0);
+    std::sort(at.begin(), at.end(), [&](size_t a, size_t b) {
+        const int c = text::compareCodePoints(keys[a], keys[b]);
+        if (c != 0)
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        return order_[a] < order_[b]; // equal texts keep the table's order
+    });
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> newRow(lines_.size());
+    for (size_t i = 0; i < at.size(); ++i)
+        newRow[at[i]] = int(i);
+    std::vector<concordance::Line> lines(lines_.size());
+    std::vector<int> places(lines_.size());
+    for (size_t i = 0; i < at.size(); ++i) {
+        lines[i] = lines_[at[i]];
+        places[i] = order_[at[i]];
+    }
+    lines_ = std::move(lines);
+    order_ = std::move(places);
+    cachedRow_ = -1;
+    QModelIndexList after;
+    for (const QModelIndex &index : before)
+        after << index.sibling(newRow[size_t(index.row())], index.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+ConcordanceDialog::ConcordanceDialog(std::shared_ptr<const CaseTable> table,
+    std::vector<concordance::Line> lines, const QString &query, int cases, OpenRecord openRecord,
+    QWidget *parent)
+    : QDialog(parent)
+    , model_(new ConcordanceModel(std::move(table), std::move(lines), this))
+    , view_(new QTableView(this))
+    , notice_(new QLabel(this))
+    , openRecord_(std::move(openRecord))
+{
+    setObjectName(QStringLiteral("ConcordanciaDialog"));
+    setWindowTitle(tr("Concordancia"));
+    setWindowIcon(applicationIcon());
+    auto *layout = new QVBoxLayout(this);
+
+    auto *summary = new QLabel(this);
+    summary->setObjectName(QStringLiteral("resumenConcordancia"));
+    summary->setTextFormat(Qt::PlainText);
+    summary->setWordWrap(true);
+    QSet<int> withHits;
+    for (const concordance::Line &line : model_->lines())
+        withHits.insert(line.row);
+    summary->setText(tr("«%1»: %2 coincidencias en %3 de %4 casos visibles")
+                         .arg(query)
+                         .arg(model_->rowCount())
+                         .arg(withHits.size())
+                         .arg(cases));
+    layout->addWidget(summary);
+
+    view_->setObjectName(QStringLiteral("concordanciaTabla"));
+    view_->setAccessibleName(tr("Líneas de la concordancia"));
+    view_->setModel(model_);
+    // The table's order until a column is chosen.
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view_->setSortingEnabled(true);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setWordWrap(false);
+    view_->setAlternatingRowColors(true);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
+    view_->setItemDelegateForColumn(ConcordanceModel::Before, new ElideLeftDelegate(view_));
+    const int widths[] = { 90, 190, 360, 130, 360 };
+    for (int c = 0; c < ConcordanceModel::kColumnCount; ++c)
+        view_->setColumnWidth(c, widths[c]);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    connect(view_, &QAbstractItemView::doubleClicked, this, &ConcordanceDialog::openAt);
+    auto *enter
+        = new QShortcut(QKeySequence(Qt::Key_Return), view_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] { openAt(view_->currentIndex()); });
+    layout->addWidget(view_, 1);
+
+    notice_->setObjectName(QStringLiteral("avisoConcordancia"));
+    notice_->setTextFormat(Qt::PlainText);
+    layout->addWidget(notice_);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton *exportButton = buttons->addButton(tr("Exportar…"), QDialogButtonBox::ActionRole);
+    exportButton->setObjectName(QStringLiteral("exportarConcordanciaButton"));
+    exportButton->setAutoDefault(false);
+    exportButton->setEnabled(model_->rowCount() > 0);
+    connect(exportButton, &QPushButton::clicked, this, &ConcordanceDialog::exportLines);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    resize(1180, 640);
+    fitToScreen(*this);
+}
+
+void ConcordanceDialog::openAt(const QModelIndex &index)
+{
+    if (index.isValid() && openRecord_)
+        openRecord_(model_->lines()[size_t(index.row())]);
+}
+
+void ConcordanceDialog::exportTo(const QString &path) const
+{
+    const std::optional<TabularFormat> format = tabularFormatOf(path);
+    if (!format)
+        throw FileWriteError(QStringLiteral("formato desconocido (se exporta a xlsx o csv)"));
+    writeSheet(path, *format, concordanceSheet(model_->table(), model_->lines()));
+}
+
+void ConcordanceDialog::exportLines()
+{
+    const filechooser::Chosen chosen
+        = filechooser::chooseFileToSave(this, tr("Exportar concordancia"), tabularFilters(),
+            QStringLiteral("concordancia"), settingskeys::kExportsPurpose);
+    if (chosen.path.isEmpty())
+        return;
+    const QString shown = QDir::toNativeSeparators(chosen.path);
+    diagnostics::runAction(
+        this, QStringLiteral("no se pudo exportar la concordancia a \"%1\"").arg(shown), [&] {
+            exportTo(chosen.path);
+            notice_->setText(
+                tr("%1 líneas exportadas a \"%2\"").arg(model_->rowCount()).arg(shown));
+        });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "filtering/concordance.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CaseTable;
+class QLabel;
+class QTableView;
+
+// The lines of a concordance as a table: ID, the column's title, the words before, the hit, the
+// words after (see concordance::Context), worked out as they are shown. Sorting by "Antes" sorts
+// by the word just before the hit (then the one before it, and so on), by "Después" by the word
+// just after; texts compare without case or accents, equal ones keep the table's order.
+class ConcordanceModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Id, ColumnTitle, Before, Hit, After, kColumnCount };
+
+    ConcordanceModel(std::shared_ptr<const CaseTable> table, std::vector<concordance::Line> lines,
+        QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    const CaseTable &table() const { return *table_; }
+    // The lines in the order shown.
+    const std::vector<concordance::Line> &lines() const { return lines_; }
+
+private:
+    const concordance::Context &contextOf(int row) const;
+    // The key of line under column; cell: the text of its cell.
+    QString sortKey(const QString &cell, size_t line, int column) const;
+
+    std::shared_ptr<const CaseTable> table_;
+    std::vector<concordance::Line> lines_;
+    std::vector<int> order_; // each line's place in the table's order
+    mutable int cachedRow_ = -1; // the view asks for the three texts of a line one after the other
+    mutable concordance::Context cached_;
+};
+
+// "Concordancia": the lines of a concordance in a sortable table, hits aligned in one column.
+// A double-click (or Enter) on a line opens the case's record at that hit; "Exportar…" writes
+// the lines, as sorted, to XLSX or CSV.
+class ConcordanceDialog : public QDialog {
+    Q_OBJECT
+public:
+    using OpenRecord = std::function<void(const concordance::Line &)>;
+
+    // query: the query as typed; cases: how many cases were read.
+    ConcordanceDialog(std::shared_ptr<const CaseTable> table, std::vector<concordance::Line> lines,
+        const QString &query, int cases, OpenRecord openRecord, QWidget *parent = nullptr);
+
+    ConcordanceModel &model() const { return *model_; }
+    QTableView &view() const { return *view_; }
+    // Writes the lines as shown to path (xlsx or csv); throws FileWriteError.
+    void exportTo(const QString &path) const;
+    // Asks for a file and exports to it.
+    void exportLines();
+
+private:
+    void openAt(const QModelIndex &index);
+
+    ConcordanceModel *model_;
+    QTableView *view_;
+    QLabel *notice_;
+    OpenRecord openRecord_;
+};

@@ -1,0 +1,292 @@
+// The search over the whole text with no window: the query language against a small corpus, the
+// queries that cannot be read, the occurrences found in a text and the concordance's lines.
+#include "data/casetable.h"
+#include "data/database.h"
+#include "filtering/casesession.h"
+#include "filtering/concordance.h"
+#include "filtering/textindex.h"
+#include "filtering/textmatch.h"
+#include "filtering/textquery.h"
+#include "support/fixture.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace schema::col;
+
+class TestTextQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void queryKeepsTheCasesItDescribes_data();
+    void queryKeepsTheCasesItDescribes();
+    void unreadableQueryFiltersNothing_data();
+    void unreadableQueryFiltersNothing();
+    void textQueryIsPartOfTheSearch();
+    void hitsFollowTheWordRule_data();
+    void hitsFollowTheWordRule();
+    void concordanceLinesAndTheirContext();
+
+private:
+    QStringList visibleIds() const;
+    std::unique_ptr<fixture::Workspace> ws;
+    std::unique_ptr<CaseSession> session;
+};
+
+void TestTextQuery::initTestCase()
+{
+    ws = std::make_unique<fixture::Workspace>();
+    auto row = [](const char *id, int year, const char *caption) {
+        fixture::Row r = fixture::makeRow(QString::fromLatin1(id), year);
+        r[Caratula] = QString::fromUtf8(caption);
+        return r;
+    };
+    auto c1 = row("C-1", 1990, "Loayza vs. Perú");
+    c1[Hechos] = QStringLiteral("El niño fue detenido en Perú. Se violó el art. 5.2 de la "
+                                "Convención.");
+    c1[ParrafosDestacados] = QStringLiteral("La dignidad humana es inviolable.");
+    c1[OtrosTratados] = QStringLiteral("Informe de Lima");
+    auto c2 = row("C-2", 1995, "Gómez vs. Chile");
+    c2[Hechos] = QStringLiteral("Desaparición forzada de personas en Lima.");
+    c2[Observaciones] = QStringLiteral("Vida digna y derechos humanos."); // a hidden column
+    c2[OtrosTratados] = QStringLiteral("Convención contra la Tortura");
+    auto c3 = row("C-3", 2000, "Torres vs. Chile");
+    // "derechos" ends one column and "humanos" starts the next: not the phrase.
+    c3[Hechos] = QStringLiteral("Tortura y desaparición; la Corte declaró violados los derechos");
+    c3[TemaPrincipal] = QStringLiteral("humanos y pueblos");
+    auto oc1 = row("OC-1", 2005, "Opinión consultiva");
+    oc1[Hechos] = QStringLiteral("Consulta sobre la pena de muerte y el derecho a la vida.");
+    oc1[Etiquetas] = QStringLiteral("Dignidad. Vida.");
+    auto c4 = row("C-4", 2010, "Ñandú vs. Estado");
+    c4[Hechos] = QStringLiteral("NIÑA indígena; DIGNIDAD");
+    ws->writeCases({ c1, c2, c3, oc1, c4 });
+    session = std::make_unique<CaseSession>(loadCases(Database(QStringLiteral("basededatos.db"))));
+    session->setTextIndex(TextIndex::build(session->table()));
+}
+
+void TestTextQuery::cleanupTestCase()
+{
+    session.reset();
+    ws.reset();
+}
+
+QStringList TestTextQuery::visibleIds() const
+{
+    QStringList ids;
+    for (const CaseRow *row : session->visibleRows())
+        ids << row->text(ID);
+    return ids;
+}
+
+void TestTextQuery::queryKeepsTheCasesItDescribes_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("ids");
+    const QStringList all { "C-1", "C-2", "C-3", "OC-1", "C-4" };
+    QTest::newRow("accents and case ignored") << "peru" << QStringList { "C-1" };
+    QTest::newRow("typed with accents") << "PERÚ" << QStringList { "C-1" };
+    QTest::newRow("ñ is n") << "nino" << QStringList { "C-1" };
+    QTest::newRow("a word, not a part of one") << "nin" << QStringList {};
+    QTest::newRow("punctuation inside a word: words in a row") << "5.2" << QStringList { "C-1" };
+    QTest::newRow("a NUL inside a word: words in a row")
+        << QStringLiteral("5") + QChar(u'\0') + QStringLiteral("2") << QStringList { "C-1" };
+    QTest::newRow("one of those words") << "5" << QStringList { "C-1" };
+    QTest::newRow("every column but ID, Fecha and Year")
+        << "dignidad" << QStringList { "C-1", "OC-1", "C-4" };
+    QTest::newRow("the caption") << "ñandu" << QStringList { "C-4" };
+    QTest::newRow("a hidden column") << "\"vida digna\"" << QStringList { "C-2" };
+    QTest::newRow("not the year") << "1990" << QStringList {};
+    QTest::newRow("not the identifier") << "C" << QStringList {};
+    QTest::newRow("prefix") << "dign*" << QStringList { "C-1", "C-2", "OC-1", "C-4" };
+    QTest::newRow("prefix without accents") << "niño*" << QStringList { "C-1" };
+    QTest::newRow("phrase within one column") << "\"derechos humanos\"" << QStringList { "C-2" };
+    QTest::newRow("the same words anywhere") << "derechos humanos" << QStringList { "C-2", "C-3" };
+    QTest::newRow("phrase ending in a prefix") << "\"pena de m\"*" << QStringList { "OC-1" };
+    QTest::newRow("OR") << "tortura OR desaparición" << QStringList { "C-2", "C-3" };
+    QTest::newRow("OR binds tighter than the space")
+        << "peru OR lima tortura" << QStringList { "C-2" };
+    QTest::newRow("lower-case or is a word") << "tortura or vida" << QStringList {};
+    QTest::newRow("exclusion only") << "-dignidad -lima" << QStringList { "C-3" };
+    QTest::newRow("excluded phrase")
+        << "-\"derechos humanos\"" << QStringList { "C-1", "C-3", "OC-1", "C-4" };
+    QTest::newRow("groups") << "(tortura OR vida) -lima" << QStringList { "C-3", "OC-1" };
+    QTest::newRow("excluded group") << "-(tortura OR vida)" << QStringList { "C-1", "C-4" };
+    QTest::newRow("exclusion inside OR")
+        << "peru OR -lima" << QStringList { "C-1", "C-3", "OC-1", "C-4" };
+    QTest::newRow("punctuation alone searches nothing") << ", ; -" << all;
+    QTest::newRow("empty") << "" << all;
+    QTest::newRow("quotes in a word do not escape") << "pe\"ru\"" << QStringList {};
+}
+
+void TestTextQuery::queryKeepsTheCasesItDescribes()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, ids);
+    session->setText(query);
+    QVERIFY2(session->textQuery().valid(), qPrintable(session->textQuery().error));
+    QCOMPARE(visibleIds(), ids);
+    QCOMPARE(session->state().text, query);
+}
+
+void TestTextQuery::unreadableQueryFiltersNothing_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("quote") << "\"vida digna"
+                           << "faltan las comillas que cierran una frase";
+    QTest::newRow("open parenthesis") << "(tortura OR vida"
+                                      << "falta cerrar un paréntesis";
+    QTest::newRow("close parenthesis") << "tortura)"
+                                       << "sobra un paréntesis de cierre";
+    QTest::newRow("OR first") << "OR tortura"
+                              << "OR no tiene nada a su izquierda";
+    QTest::newRow("OR last") << "tortura OR"
+                             << "OR no tiene nada a su derecha";
+    QTest::newRow("OR twice") << "tortura OR OR vida"
+                              << "OR no tiene nada a su derecha";
+    QTest::newRow("OR before a group's end") << "(tortura OR)"
+                                             << "OR no tiene nada a su derecha";
+    QTest::newRow("OR after an empty group") << "() OR vida"
+                                             << "OR no tiene nada a su izquierda";
+    QTest::newRow("bare asterisk") << "tortura *"
+                                   << "un asterisco va al final de una palabra";
+    QTest::newRow("excluded asterisk") << "-*"
+                                       << "un asterisco va al final de una palabra";
+    QTest::newRow("deep") << QString(textquery::kMaximumDepth + 1, QLatin1Char('('))
+            + QStringLiteral("vida") + QString(textquery::kMaximumDepth + 1, QLatin1Char(')'))
+                          << "hay más de 32 paréntesis anidados";
+    QString many;
+    for (int i = 0; i <= textquery::kMaximumTerms; ++i)
+        many += QStringLiteral("v%1 ").arg(i);
+    QTest::newRow("long") << many << "tiene más de 100 palabras o frases";
+}
+
+void TestTextQuery::unreadableQueryFiltersNothing()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, error);
+    session->setText(QStringLiteral("tortura"));
+    QCOMPARE(visibleIds().size(), 2);
+    session->setText(query);
+    QCOMPARE(session->textQuery().error, error);
+    QCOMPARE(visibleIds().size(), 5);
+    QCOMPARE(session->state().text, query); // kept as typed
+    QVERIFY(!session->state().isNeutral());
+}
+
+void TestTextQuery::textQueryIsPartOfTheSearch()
+{
+    // Combined with the other criteria; a reset clears it; a state applies it.
+    session->reset();
+    session->setText(QStringLiteral("desaparición"));
+    session->setCriterion(criteria::YearMin, QStringLiteral("1999"));
+    QCOMPARE(visibleIds(), QStringList { "C-3" });
+    QCOMPARE(session->proxy().filterNames(), (QStringList { "Texto", "YearMin" }));
+    session->reset();
+    QVERIFY(session->state().isNeutral());
+    QVERIFY(session->state().text.isEmpty());
+    QCOMPARE(visibleIds().size(), 5);
+
+    SearchState state;
+    state.text = QStringLiteral("vida -lima");
+    state.set(criteria::NoSentencias, QStringLiteral("x"));
+    session->apply(state);
+    QCOMPARE(visibleIds(), QStringList { "OC-1" });
+
+    // Kept in the saved form of the search under "texto", absent when empty.
+    const QJsonObject json = state.toJson();
+    QCOMPARE(json.value("texto").toString(), QStringLiteral("vida -lima"));
+    QCOMPARE(SearchState::fromJson(json), state);
+    QVERIFY(!SearchState().toJson().contains("texto"));
+    QVERIFY_EXCEPTION_THROWN(
+        SearchState::fromJson(QJsonObject { { "texto", 3 } }), SearchStateError);
+    QVERIFY_EXCEPTION_THROWN(
+        SearchState::fromJson(QJsonObject { { "texto", QString(kMaximumFieldLength + 1, 'a') } }),
+        SearchStateError);
+    session->reset();
+}
+
+void TestTextQuery::hitsFollowTheWordRule_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("hits");
+    QTest::newRow("case and accents")
+        << "peru"
+        << "Perú, PERU y perú-norte; Peruano" << QStringList { "Perú", "PERU", "perú" };
+    QTest::newRow("prefix") << "peru*"
+                            << "Perú y Peruano" << QStringList { "Perú", "Peruano" };
+    QTest::newRow("phrase across punctuation")
+        << "\"derechos humanos\""
+        << "Derechos. Humanos; derechos y humanos" << QStringList { "Derechos. Humanos" };
+    QTest::newRow("word and phrase overlap")
+        << "vida \"vida digna\""
+        << "una vida digna" << QStringList { "vida", "vida digna" };
+    QTest::newRow("after a character outside the BMP")
+        << "dignidad" << QString::fromUtf8("\xF0\x9F\x98\x80 dignidad")
+        << QStringList { "dignidad" };
+    QTest::newRow("excluded words are not shown") << "vida -digna"
+                                                  << "una vida digna" << QStringList { "vida" };
+}
+
+void TestTextQuery::hitsFollowTheWordRule()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, text);
+    QFETCH(QStringList, hits);
+    const TextMatcher matcher(textquery::parse(query).shownTerms());
+    QStringList found;
+    for (const TextHit &hit : matcher.hits(text))
+        found << text.mid(hit.start, hit.end - hit.start);
+    QCOMPARE(found, hits);
+}
+
+void TestTextQuery::concordanceLinesAndTheirContext()
+{
+    session->reset();
+    session->setText(QStringLiteral("dignidad OR \"vida digna\""));
+    const CaseRows rows = session->visibleRows();
+    const std::vector<concordance::Line> lines
+        = concordance::lines(rows, session->textQuery().shownTerms());
+    // In the table's order, then the columns' order.
+    QStringList where;
+    for (const concordance::Line &line : lines)
+        where << QStringLiteral("%1 %2").arg(
+            session->table().row(line.row).text(ID), concordance::columnTitle(line.column));
+    QCOMPARE(where,
+        (QStringList {
+            "C-1 Párrafos destacados", "C-2 Observaciones", "OC-1 Etiquetas", "C-4 Hechos" }));
+    // The same lines when the index names the columns to read.
+    const std::vector<quint32> columns
+        = session->textIndex()->columnsWith(session->textQuery().shownTerms());
+    const auto bit = [](int column) {
+        return quint32(1) << (std::find(
+                                  textsearch::kColumns.begin(), textsearch::kColumns.end(), column)
+                   - textsearch::kColumns.begin());
+    };
+    QCOMPARE(columns[0], bit(ParrafosDestacados));
+    QCOMPARE(columns[2], quint32(0)); // C-3: neither
+    QVERIFY(concordance::lines(rows, session->textQuery().shownTerms(), {}, &columns) == lines);
+    const concordance::Context c = concordance::context(session->table().row(0), lines[0]);
+    QCOMPARE(c.before, QStringLiteral("La"));
+    QCOMPARE(c.hit, QStringLiteral("dignidad"));
+    QCOMPARE(c.after, QStringLiteral("humana es inviolable."));
+
+    // At most 60 characters each side, cut where a word ends, on one line.
+    const QString text
+        = QStringLiteral("aaaa bbbbbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee "
+                         "ffffffffff\ngggg DIGNIDAD hhhhhhhhhh iiiiiiiiii\tjjjjjjjjjj "
+                         "kkkkkkkkkk llllllllll mmmmmmmmmm nnnn");
+    const int start = text.indexOf(QStringLiteral("DIGNIDAD"));
+    const concordance::Context cut
+        = concordance::context(text, concordance::Line { 0, Hechos, start, start + 8 });
+    QCOMPARE(cut.before, QStringLiteral("cccccccccc dddddddddd eeeeeeeeee ffffffffff gggg"));
+    QCOMPARE(cut.after, QStringLiteral("hhhhhhhhhh iiiiiiiiii jjjjjjjjjj kkkkkkkkkk llllllllll"));
+    QVERIFY(cut.before.size() <= concordance::kContextLength);
+    QVERIFY(cut.after.size() <= concordance::kContextLength);
+    session->reset();
+}
+
+QTEST_GUILESS_MAIN(TestTextQuery)
+#include "tst_textquery.moc"
