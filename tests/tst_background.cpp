@@ -104,7 +104,8 @@ void TestBackground::windowShownWhileCasesAreRead()
     QVERIFY(w->form()->paisesButton->isEnabled());
     QVERIFY(w->findChild<QAction *>(QStringLiteral("exportarCasosAction"))->isEnabled());
     QVERIFY(!w->findChild<QLabel *>(QStringLiteral("emptyResultNotice"))->isVisible());
-    QVERIFY(!w->findChild<QProgressBar *>(QStringLiteral("progresoTarea")));
+    // The reading's bar and button are gone (the text's index, built next, offers no cancel).
+    QVERIFY(!cancelButton(*w));
     QVERIFY(w->findChild<QLabel *>(QStringLiteral("contadorCasos"))
                 ->text()
                 .startsWith(QStringLiteral("%1 de %1 casos").arg(kMany)));
