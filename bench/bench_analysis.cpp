@@ -13,6 +13,8 @@
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/visiblerows.h"
 #include "analysis/summarytable.h"
+#include "analysis/tableexport.h"
+#include "plot/figuresaver.h"
 #include "tables/tabledrawing.h"
 #include "ui_mainwindow.h"
 
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +82,41 @@ void BM_TableDrawn(benchmark::State &state)
         benchmark::DoNotOptimize(setUpTableFromJson(kind, visibleRows(visible), canvas));
         canvas.replot();
     }
+}
+
+// "Guardar datos…" of a drawn table of every case (the largest: one row per year), to each
+// format.
+void BM_TableData_Save(benchmark::State &state)
+{
+    const CustomSortFilterProxyModel &visible = *bench::window().proxy();
+    PlotCanvas canvas;
+    const QVector<QStringList> cells = setUpTableFromJson(0, visibleRows(visible), canvas);
+    const bool csv = state.range(0) == 0;
+    QTemporaryDir dir;
+    const QString path
+        = dir.filePath(csv ? QStringLiteral("tabla.csv") : QStringLiteral("tabla.xlsx"));
+    for (auto _ : state)
+        exportTable(cells, path, csv ? TabularFormat::Csv : TabularFormat::Xlsx);
+}
+
+// "Guardar" of a chart of every case (cases by country, kind 5) drawn at 1366 x 700, in each
+// format: the drawing, its encoding and the checked write.
+void BM_Figure_Save(benchmark::State &state)
+{
+    static const FigureFormat formats[]
+        = { FigureFormat::Png, FigureFormat::Pdf, FigureFormat::Svg };
+    static const char *const names[] = { "figura.png", "figura.pdf", "figura.svg" };
+    const auto format = static_cast<size_t>(state.range(0));
+    MainWindow &w = bench::window();
+    const ChartData data = chartData(
+        5, w.session().visibleRows(), w.session().tickedEntries(checklists::FormulasAbrev));
+    std::unique_ptr<PlotCanvas> canvas = drawChart(5, data);
+    canvas->resize(1366, 700);
+    canvas->replot();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(names[format]));
+    for (auto _ : state)
+        saveFigure(*canvas, path, formats[format]);
 }
 
 // The references: the counts of operations 0 and 4 (cases per year, cases per country).
@@ -170,6 +208,8 @@ BENCHMARK(BM_ChartData_SQLite)->Arg(0)->Arg(4)->Unit(kMs);
 BENCHMARK(BM_ChartDrawn)->DenseRange(0, 13)->Unit(kMs);
 BENCHMARK(BM_TableData)->DenseRange(0, 12)->Unit(kMs);
 BENCHMARK(BM_TableDrawn)->DenseRange(0, 12)->Unit(kMs);
+BENCHMARK(BM_TableData_Save)->DenseRange(0, 1)->Unit(kMs);
+BENCHMARK(BM_Figure_Save)->DenseRange(0, 2)->Unit(kMs);
 
 int main(int argc, char **argv)
 {

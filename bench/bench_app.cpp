@@ -6,6 +6,7 @@
 
 #include "app/analysispanel.h"
 #include "app/mainwindow.h"
+#include "interaction/caseexport.h"
 #include "filtering/casesession.h"
 #include "app/readingstatus.h"
 #include "data/database.h"
@@ -21,11 +22,16 @@
 #include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -96,6 +102,99 @@ void BM_Startup_ShownWindow(benchmark::State &state)
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
+    }
+}
+
+// The start-up as the application runs it: the window shown at once, the cases read behind it.
+// "WindowShown" is the time until the shown window's event loop runs (it can paint and take
+// input); "LoadedWindow" the time until every case is in the table.
+void startShown(benchmark::State &state, bool untilShown)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        double shownMs = 0;
+        QObject context;
+        QMetaObject::invokeMethod(
+            &context, [&] { shownMs = clock.nsecsElapsed() / 1e6; }, Qt::QueuedConnection);
+        clock.start();
+        // startWindow() without remembering the database in the settings of whoever measures.
+        auto w = std::make_unique<MainWindow>(
+            std::make_unique<Database>(QStringLiteral("basededatos.db")));
+        w->show();
+        w->startUpShown();
+        const double loadedMs = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime((untilShown ? shownMs : loadedMs) / 1e3);
+        w.reset();
+    }
+}
+
+void BM_Startup_WindowShown(benchmark::State &state)
+{
+    startShown(state, true);
+}
+
+void BM_Startup_LoadedWindow(benchmark::State &state)
+{
+    startShown(state, false);
+}
+
+// Every case exported, as "Exportar casos…" writes them (on its worker thread).
+void exportAll(benchmark::State &state, const char *name, TabularFormat format)
+{
+    MainWindow &w = bench::window();
+    w.session().reset();
+    const CaseRows rows = w.session().visibleRows();
+    QTemporaryDir dir;
+    for (auto _ : state)
+        exportCases(rows, dir.filePath(QLatin1String(name)), format);
+}
+
+void BM_Export_Csv(benchmark::State &state)
+{
+    exportAll(state, "casos.csv", TabularFormat::Csv);
+}
+
+void BM_Export_Xlsx(benchmark::State &state)
+{
+    exportAll(state, "casos.xlsx", TabularFormat::Xlsx);
+}
+
+// The reference: SQLite reading every case and writing it as CSV with the same quoting, as
+// its command-line shell does (".mode csv"), through a buffered file.
+void BM_Export_Csv_SQLite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("sqlite.csv")));
+    for (auto _ : state) {
+        std::FILE *out = std::fopen(path.constData(), "wb");
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(
+            bench::referenceConnection(), "SELECT * FROM principal", -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (c > 0)
+                    std::fputc(',', out);
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                const int n = sqlite3_column_bytes(stmt, c);
+                if (!text)
+                    continue;
+                if (std::strpbrk(text, ",\"\r\n") == nullptr) {
+                    std::fwrite(text, 1, static_cast<size_t>(n), out);
+                    continue;
+                }
+                std::fputc('"', out);
+                for (int i = 0; i < n; ++i) {
+                    if (text[i] == '"')
+                        std::fputc('"', out);
+                    std::fputc(text[i], out);
+                }
+                std::fputc('"', out);
+            }
+            std::fputs("\r\n", out);
+        }
+        sqlite3_finalize(stmt);
+        std::fclose(out);
     }
 }
 
@@ -294,6 +393,11 @@ BENCHMARK(BM_Startup_PopulateTable)->Unit(kMs)->Iterations(2);
 BENCHMARK(BM_Startup_FilterProxy)->Unit(kMs)->Iterations(2);
 BENCHMARK(BM_Startup_Checklists)->Unit(kMs)->Iterations(2);
 BENCHMARK(BM_Startup_ShownWindow)->Unit(kMs)->Iterations(2);
+BENCHMARK(BM_Startup_WindowShown)->Unit(kMs)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_Startup_LoadedWindow)->Unit(kMs)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_Export_Csv)->Unit(kMs)->Iterations(1);
+BENCHMARK(BM_Export_Csv_SQLite)->Unit(kMs)->Iterations(1);
+BENCHMARK(BM_Export_Xlsx)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd_PanelOpen)->Unit(kMs);

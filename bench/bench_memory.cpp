@@ -1,18 +1,21 @@
 // Peak resident memory of the application once its window is shown, next to the size of the
 // database it loaded; then, once the text of the cases is indexed, the size of that text, of its
-// index and the peak resident memory again. Prints one JSON object.
+// index and the peak resident memory again; with a third argument, csv or xlsx, instead the peak
+// just before and while every case is exported in that format. Prints one JSON object.
 #include "app/mainwindow.h"
-#include "data/resourcepath.h"
-#include "data/database.h"
 #include "data/casetable.h"
+#include "data/database.h"
+#include "data/resourcepath.h"
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/textindex.h"
+#include "interaction/caseexport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -22,7 +25,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_memory DATABASE_DIR RESOURCE_DIR\n");
+        std::fprintf(stderr, "usage: bench_memory DATABASE_DIR RESOURCE_DIR [csv|xlsx]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -33,11 +36,13 @@ int main(int argc, char **argv)
     MainWindow w(std::make_unique<Database>(QStringLiteral("basededatos.db")));
     w.startUp();
     w.show();
+    const QString format = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const auto peak = [] {
         rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
         return static_cast<long long>(usage.ru_maxrss) * 1024;
     };
+    const long long databaseBytes = QFileInfo(QStringLiteral("basededatos.db")).size();
     long long started = 0;
     QTimer::singleShot(200, &app, [&] { started = peak(); });
     // The text is indexed on a thread of its own meanwhile; the field waits for it.
@@ -47,6 +52,17 @@ int main(int argc, char **argv)
         if (!started || !field->isEnabled() || !w.session().textIndex())
             return;
         poll.stop();
+        if (!format.isEmpty()) {
+            const long long before = peak();
+            QTemporaryDir dir;
+            exportCases(w.session().visibleRows(), dir.filePath(QStringLiteral("casos.") + format),
+                format == QLatin1String("csv") ? TabularFormat::Csv : TabularFormat::Xlsx);
+            std::printf("{\"peak_rss_bytes\": %lld, \"database_bytes\": %lld, \"rows\": %d, "
+                        "\"export_format\": \"%s\", \"export_peak_rss_bytes\": %lld}\n",
+                before, databaseBytes, w.proxy()->rowCount(), qPrintable(format), peak());
+            app.quit();
+            return;
+        }
         long long text = 0;
         for (const CaseRow &row : w.session().table().rows())
             for (const int column : textsearch::kColumns)
@@ -54,8 +70,7 @@ int main(int argc, char **argv)
         std::printf("{\"peak_rss_bytes\": %lld, \"database_bytes\": %lld, \"rows\": %d, "
                     "\"indexed_text_bytes\": %lld, \"text_index_bytes\": %lld, "
                     "\"peak_rss_indexed_bytes\": %lld}\n",
-            started, static_cast<long long>(QFileInfo(QStringLiteral("basededatos.db")).size()),
-            w.proxy()->rowCount(), text,
+            started, databaseBytes, w.proxy()->rowCount(), text,
             static_cast<long long>(w.session().textIndex()->memoryUsed()), peak());
         app.quit();
     });

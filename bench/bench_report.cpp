@@ -73,13 +73,14 @@ struct Size {
     std::string label;
     std::map<std::string, double> medianMs; // benchmark name -> median real time
     double peakRss = 0, databaseBytes = 0;
+    std::map<std::string, double> exportPeakRss; // by format: the peak while exporting
     // The text of the cases, its index and the peak with it (absent from older runs).
     double textBytes = 0, indexBytes = 0, peakRssIndexed = 0;
 };
 
 Size readSize(const std::string &label, const fs::path &dir)
 {
-    Size size { label, {}, 0, 0, 0, 0, 0 };
+    Size size { label, {}, 0, 0, {}, 0, 0, 0 };
     for (const auto &entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".json")
             continue;
@@ -93,6 +94,12 @@ Size readSize(const std::string &label, const fs::path &dir)
             size.textBytes = doc.value("indexed_text_bytes", 0.0);
             size.indexBytes = doc.value("text_index_bytes", 0.0);
             size.peakRssIndexed = doc.value("peak_rss_indexed_bytes", 0.0);
+            continue;
+        }
+        if (entry.path().filename().string().rfind("memory-", 0) == 0) {
+            // Its own process: the growth over its own peak just before the export is the export's.
+            size.exportPeakRss[doc.value("export_format", "")]
+                = doc.value("export_peak_rss_bytes", 0.0) - doc.value("peak_rss_bytes", 0.0);
             continue;
         }
         for (const json &b : doc.value("benchmarks", json::array())) {
@@ -178,16 +185,25 @@ int main(int argc, char **argv)
         out << '\n';
     }
     out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio "
-           "| indexed text (MB) | text index (MB) | peak resident with the text index (MB) |\n"
-        << "|---:|---:|---:|---:|---:|---:|---:|\n";
+           "| indexed text (MB) | text index (MB) | peak resident with the text index (MB) "
+           "| CSV export, peak above its start (MB) | XLSX export, peak above its start (MB) |\n"
+        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     const auto mb = [](double bytes) { return bytes > 0 ? ms(bytes / 1048576.0) : std::string(); };
     for (const Size &s : sizes) {
+        const auto above = [&s](const char *format) {
+            const auto it = s.exportPeakRss.find(format);
+            if (it == s.exportPeakRss.end())
+                return std::string();
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.1f", it->second / 1048576.0);
+            return std::string(buf);
+        };
         char buf[160];
         std::snprintf(buf, sizeof buf, "| %s | %.1f | %.1f | %.2f |", s.label.c_str(),
             s.databaseBytes / 1048576.0, s.peakRss / 1048576.0,
             s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
         out << buf << ' ' << mb(s.textBytes) << " | " << mb(s.indexBytes) << " | "
-            << mb(s.peakRssIndexed) << " |\n";
+            << mb(s.peakRssIndexed) << " | " << above("csv") << " | " << above("xlsx") << " |\n";
     }
     std::ofstream file(argv[1]);
     file << out.str();

@@ -1,6 +1,7 @@
 // The search over the whole text: building the index off the window's thread, a keystroke in
 // the field for each kind of query (to the new row count, and end to end to the painted table),
-// the concordance of a word that most cases hold and its sorting, and a record's highlights.
+// the concordance of a word that most cases hold and its sorting (the work that the window does
+// on a worker thread), and a record's highlights.
 // Each keystroke alternates between two queries that share no term, so that no look-up is
 // answered from the terms kept from the keystroke before.
 #include "benchsupport.h"

@@ -380,6 +380,7 @@ void TestConventions::recentDatabases()
         if (a->data().toString() == paths.at(3))
             a->trigger();
     }
+    QVERIFY(fixture::waitForBackgroundWork(window())); // read behind the open window
     QCOMPARE(window().database().path(), paths.at(3));
     QCOMPARE(entries().first(), QStringLiteral("base3.db"));
     // "Vaciar la lista" empties it.

@@ -452,6 +452,7 @@ void TestDatabase::menuEntryOpensDatabase()
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(script.ran(), size_t(1));
     QCOMPARE(script.unexpected(), 0);
+    QVERIFY(fixture::waitForBackgroundWork(w)); // the new cases are read on a worker thread
     QCOMPARE(w.database().path(), otherPath);
     QCOMPARE(headerIds(*w.proxy()), (QStringList { "C-7", "C-8" }));
 }

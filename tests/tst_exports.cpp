@@ -296,6 +296,7 @@ void TestExports::exportedCasesReadBack()
     QCOMPARE(visibleIds(w), (QStringList { "C-1", "C-2", "C-4" }));
     QTemporaryDir out;
     chooseFile([&] { action(w, "exportarCasosAction")->trigger(); }, out.filePath(name), filter);
+    QVERIFY(fixture::waitForBackgroundWork(w)); // the export runs on a worker thread
     QCOMPARE(fixture::listing(out.path()), QStringList { written });
     const QString path = out.filePath(written);
     QVERIFY2(w.statusBar()->currentMessage().contains("3 casos exportados"),

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "filtering/casesession.h"
 #include "filtering/checklists.h"
+#include "filtering/concordance.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "interaction/caserecord.h"
 #include "interaction/concordancewindow.h"
@@ -32,6 +33,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <numeric>
 
 using namespace schema::col;
 
@@ -45,6 +47,7 @@ private slots:
     void anotherDatabaseIsIndexedAgain();
     void recordHighlightsTheHits();
     void concordanceWindow();
+    void longConcordanceSortsOnAThread();
     void savedSearchKeepsTheQuery();
     void batchOptions_data();
     void batchOptions();
@@ -391,6 +394,47 @@ void TestTextSearch::concordanceWindow()
                 .contains(QStringLiteral("ID,Columna,Antes,Coincidencia,Después\r\n"
                                          "OC-1,Etiquetas,,Dignidad,. Vida.\r\n")));
     QTRY_VERIFY(action->isEnabled());
+}
+
+// A concordance too long to sort between two frames is sorted on a thread, with its progress in
+// the window; a cancelled sort leaves the lines as they were.
+void TestTextSearch::longConcordanceSortsOnAThread()
+{
+    waitIndexed();
+    const CaseSession &session = window().session();
+    const std::vector<concordance::Line> found = concordance::lines(
+        session.visibleRows(), textquery::parse(QStringLiteral("dignidad")).shownTerms());
+    QCOMPARE(found.size(), size_t(4));
+    std::vector<concordance::Line> many;
+    for (int i = 0; i < 5250; ++i)
+        many.insert(many.end(), found.begin(), found.end());
+    std::vector<int> places(many.size());
+    std::iota(places.begin(), places.end(), 0);
+    const std::vector<size_t> expected = ConcordanceModel::sortedOrder(
+        session.table(), many, places, ConcordanceModel::Before, Qt::AscendingOrder);
+    ConcordanceDialog dialog(session.sharedTable(), many, QStringLiteral("dignidad"), 3, {});
+    dialog.show();
+    const auto busy
+        = [&] { return dialog.findChild<QProgressBar *>(QStringLiteral("progresoTarea")); };
+
+    dialog.view().sortByColumn(ConcordanceModel::Before, Qt::AscendingOrder);
+    QVERIFY(busy());
+    QCOMPARE(dialog.model().lines(), many); // not yet: the window is not held up
+    QTRY_VERIFY(!busy());
+    for (size_t i = 0; i < many.size(); ++i)
+        QVERIFY(dialog.model().lines()[i] == many[expected[i]]);
+    QCOMPARE(
+        dialog.model().index(0, ConcordanceModel::Id).data().toString(), QStringLiteral("OC-1"));
+
+    const std::vector<concordance::Line> sorted = dialog.model().lines();
+    dialog.view().sortByColumn(ConcordanceModel::After, Qt::DescendingOrder);
+    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("cancelarTarea"));
+    QVERIFY(cancel);
+    QTRY_VERIFY(cancel->isVisible());
+    QVERIFY(busy());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(!busy());
+    QCOMPARE(dialog.model().lines(), sorted);
 }
 
 void TestTextSearch::savedSearchKeepsTheQuery()

@@ -46,7 +46,7 @@
 namespace {
 
 // A keystroke waits this long for the next one before the panel follows it...
-constexpr int kPauseMs = 40;
+constexpr int kPauseMs = 20;
 // ...and while keystrokes keep coming, the panel follows them at least this often.
 constexpr int kLongestWaitMs = 150;
 // Work that takes longer shows a progress bar in the status bar.

@@ -1,11 +1,14 @@
 #include "app/exportscontroller.h"
 
 #include "data/diagnostics.h"
+#include "data/progress.h"
 #include "data/settingskeys.h"
+#include "data/tablemodel.h"
 #include "data/tabularfile.h"
 #include "filtering/casesession.h"
 #include "interaction/caseexport.h"
 #include "interaction/savedsearch.h"
+#include "ui/backgroundtask.h"
 #include "ui/filechooser.h"
 #include "ui/shortcutpriority.h"
 
@@ -60,14 +63,60 @@ CaseSession &ExportsController::session() const
     return *session_;
 }
 
-int ExportsController::exportCasesTo(const QString &path)
+namespace {
+
+// The cases of an export: the visible rows when it was asked, and the table they point into,
+// kept by the export whatever the window does meanwhile (another search, another database).
+struct Snapshot {
+    std::shared_ptr<const CaseTable> table;
+    CaseRows rows;
+};
+
+TabularFormat exportFormatOf(const QString &path)
 {
     const std::optional<TabularFormat> format = tabularFormatOf(path);
     if (!format)
         throw FileWriteError(QStringLiteral("formato desconocido (se exporta a xlsx o csv)"));
+    return *format;
+}
+
+} // namespace
+
+int ExportsController::exportCasesTo(const QString &path)
+{
+    const TabularFormat format = exportFormatOf(path);
     const CaseRows rows = session().visibleRows();
-    exportCases(rows, path, *format);
+    exportCases(rows, path, format);
     return static_cast<int>(rows.size());
+}
+
+void ExportsController::exportCasesInBackground(const QString &path)
+{
+    const QString failure
+        = QStringLiteral("no se pudieron exportar los casos a \"%1\"").arg(native(path));
+    diagnostics::runAction(&window_, failure, [&] {
+        const TabularFormat format = exportFormatOf(path);
+        filesafety::checkOutputTarget(path); // said at once, before any thread
+        const auto cases = std::make_shared<const Snapshot>(
+            Snapshot { session().model().sharedTable(), session().visibleRows() });
+        BackgroundTask::start(
+            bar_, tr("Exportando casos…"),
+            [cases, path, format](
+                Progress &progress) { exportCases(cases->rows, path, format, &progress); },
+            [this, failure, path, count = cases->rows.size()](std::exception_ptr error) {
+                diagnostics::runAction(&window_, failure, [&] {
+                    try {
+                        if (error)
+                            std::rethrow_exception(error);
+                        bar_.showMessage(tr("%1 casos exportados a \"%2\"")
+                                             .arg(QString::number(count), native(path)));
+                    } catch (const Cancelled &) {
+                        bar_.showMessage(
+                            tr("Exportación cancelada: \"%1\" no cambió").arg(native(path)));
+                    }
+                });
+            });
+    });
 }
 
 void ExportsController::saveSearchTo(const QString &path)
@@ -82,12 +131,10 @@ QString ExportsController::openSearchFrom(const QString &path)
 
 void ExportsController::exportarCasos()
 {
-    saveThroughChooser(tr("Exportar casos"), tabularFilters(), QStringLiteral("casos"),
-        settingskeys::kExportsPurpose, QStringLiteral("no se pudieron exportar los casos a \"%1\""),
-        [this](const QString &path) {
-            const int count = exportCasesTo(path);
-            return tr("%1 casos exportados a \"%2\"").arg(QString::number(count), native(path));
-        });
+    const filechooser::Chosen chosen = filechooser::chooseFileToSave(&window_, tr("Exportar casos"),
+        tabularFilters(), QStringLiteral("casos"), settingskeys::kExportsPurpose);
+    if (!chosen.path.isEmpty())
+        exportCasesInBackground(chosen.path);
 }
 
 void ExportsController::guardarBusqueda()

@@ -26,6 +26,10 @@ public:
     // The visible cases written to path, in the format its extension names (xlsx or csv);
     // returns how many. Throws FileWriteError.
     int exportCasesTo(const QString &path);
+    // The same on a worker thread, from a snapshot of the visible cases, with its progress and
+    // "Cancelar" in the status bar; the end is said there: how many cases were written, or that
+    // the export was cancelled and the file left as it was, or why it failed.
+    void exportCasesInBackground(const QString &path);
     // The search written to path; throws FileWriteError.
     void saveSearchTo(const QString &path);
     // The search saved in path made the session's; returns the notice of the entries that the

@@ -34,6 +34,7 @@
 #include "ui/appicon.h"
 #include "ui/elidingstatusbar.h"
 #include "ui/keyboardorder.h"
+#include "ui/backgroundtask.h"
 #include "ui/filtercombobox.h"
 #include "ui/windowfit.h"
 #include "ui_mainwindow.h"
@@ -43,6 +44,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -93,6 +95,12 @@ private:
     QAbstractItemView &view_;
     MainWindow &window_;
 };
+
+void writeWarnings(const QStringList &warnings)
+{
+    for (const QString &warning : warnings)
+        diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+}
 
 // The search panel's row fills the window's width: each control takes a share of the room in
 // proportion to the width the form gives it (kept in the property kDesignedWidth), so that a
@@ -168,6 +176,7 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    delete loading_; // a reading still running stops before the database it reads goes
     // The view lets go of the proxy before the session that owns it ends.
     ui->tablaMuestra->setModel(nullptr);
 }
@@ -180,6 +189,57 @@ void MainWindow::startUp()
     createFilterProxyModel();
     createComboBoxes();
     createHelperModels();
+}
+
+void MainWindow::startUpShown()
+{
+    addToMenuBar();
+    addSignals();
+    createComboBoxes();
+    setCasesAvailable(false);
+    QStringList warnings;
+    std::exception_ptr failure;
+    QEventLoop waiting;
+    loading_ = BackgroundTask::start(
+        *statusBar(), tr("Cargando casos…"),
+        [open = open_.get(), &warnings](Progress &progress) { warnings = open->read(&progress); },
+        [&](std::exception_ptr e) {
+            failure = e;
+            waiting.quit();
+        });
+    // Closing the window abandons the start-up.
+    connect(qApp, &QGuiApplication::lastWindowClosed, loading_, &BackgroundTask::cancel);
+    waiting.exec();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DefinitionError &e) {
+            throw StartupError(messageOf(e));
+        }
+    }
+    writeWarnings(warnings);
+    open_->makeSession();
+    // Enabled first, so that what follows the cases (the text field while its index is built,
+    // the concordance without a query) can disable its own controls again.
+    setCasesAvailable(true);
+    createFilterProxyModel();
+    createHelperModels();
+}
+
+void MainWindow::setCasesAvailable(bool available)
+{
+    const auto controls
+        = ui->centralwidget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        if (control != ui->tablaMuestra)
+            control->setEnabled(available);
+    }
+    for (QAction *action : fileMenu_->actions()) {
+        if (action->objectName() != QLatin1String("salirAction")) // leaving stays possible
+            action->setEnabled(available);
+    }
+    if (!available)
+        emptyNotice_->showWaiting(tr("Cargando casos…"));
 }
 
 const Database &MainWindow::database() const
@@ -266,20 +326,17 @@ void MainWindow::addSignals()
     undo_ = new SearchUndo(*this, *editMenu_);
     analysis_ = new AnalysisPanel(*this, *viewMenu_);
     menus_ = new MenusController(*this, *fileMenu_, *viewMenu_, *metodologia_Action,
-        [this](const QString &path) { openDatabase(path); });
+        [this](const QString &path) { openDatabaseInBackground(path); });
     keyboard::setReadingOrder(*this);
 }
 
 void MainWindow::populateTable()
 {
-    QStringList warnings;
     try {
-        warnings = open_->load();
+        writeWarnings(open_->load());
     } catch (const DefinitionError &e) {
         throw StartupError(messageOf(e));
     }
-    for (const QString &warning : warnings)
-        diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
 }
 
 void MainWindow::createFilterProxyModel()
@@ -342,8 +399,7 @@ bool MainWindow::openDatabase(const QString &path)
     const bool read = diagnostics::runAction(this, QString(), [&] {
         try {
             next = std::make_unique<OpenDatabase>(std::make_unique<Database>(path));
-            for (const QString &warning : next->load())
-                diagnostics::writeLine(QStringLiteral("aviso: ") + warning);
+            writeWarnings(next->load());
         } catch (const LoadError &e) {
             failure = openFailureOf(e);
             throw;
@@ -355,6 +411,50 @@ bool MainWindow::openDatabase(const QString &path)
             showOpenFailure(this, *failure);
         return false;
     }
+    install(std::move(next));
+    return true;
+}
+
+void MainWindow::openDatabaseInBackground(const QString &path)
+{
+    delete loading_; // an earlier reading, abandoned
+    next_.reset();
+    act(QString(), [&] {
+        next_ = std::make_unique<OpenDatabase>(std::make_unique<Database>(path));
+        auto warnings = std::make_shared<QStringList>();
+        loading_ = BackgroundTask::start(
+            *statusBar(), tr("Abriendo \"%1\"…").arg(QFileInfo(path).fileName()),
+            [open = next_.get(), warnings](
+                Progress &progress) { *warnings = open->read(&progress); },
+            [this, warnings](std::exception_ptr failure) {
+                std::unique_ptr<OpenDatabase> next = std::move(next_);
+                // Cancelled is cancelled, even when the reading had just ended.
+                if (loading_->cancelled()) {
+                    statusBar()->showMessage(tr("Apertura cancelada"));
+                    return;
+                }
+                std::optional<OpenFailure> unreadable;
+                act(QString(), [&] {
+                    try {
+                        if (failure)
+                            std::rethrow_exception(failure);
+                    } catch (const LoadError &e) {
+                        unreadable = openFailureOf(e);
+                        throw;
+                    }
+                    writeWarnings(*warnings);
+                    next->makeSession();
+                    install(std::move(next));
+                });
+                // Where a person sees the window, also in a box that says it in their words.
+                if (unreadable && displayAvailable())
+                    showOpenFailure(this, *unreadable);
+            });
+    });
+}
+
+void MainWindow::install(std::unique_ptr<OpenDatabase> next)
+{
     closeOpenDialogs();
     if (menu) {
         menu->deleteLater(); // its actions copy from the rows of the old cases
@@ -365,15 +465,14 @@ bool MainWindow::openDatabase(const QString &path)
     next.reset(); // the old database, its cases and its search end here
     updateTitle();
     statusBar()->clearMessage(); // a message about the old database says nothing of this one
-    rememberDatabase(path);
-    return true;
+    rememberDatabase(database().path());
 }
 
 void MainWindow::showOpenDatabaseWindow()
 {
     const QString path = askDatabaseFile(this, startFolderFor(database().path()));
     if (!path.isEmpty())
-        openDatabase(path);
+        openDatabaseInBackground(path);
 }
 
 void MainWindow::closeOpenDialogs()

@@ -4,11 +4,13 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 class CaseSession;
+class BackgroundTask;
 class AnalysisPanel;
 class ChecklistsController;
 class CustomSortFilterProxyModel;
@@ -59,6 +61,11 @@ public:
     // the choice lists and the checklists; throws LoadError when the database cannot be read
     // and StartupError when another step fails.
     void startUp();
+    // The same start-up for a window already shown: the cases are read on a worker thread while
+    // the status bar shows how far, the search and the case actions are disabled and the table
+    // says "Cargando casos…". Returns once they are read; throws as startUp() does, and
+    // Cancelled when the reading was cancelled or the window closed meanwhile.
+    void startUpShown();
 
     // The open database, its cases and the search over them.
     const Database &database() const;
@@ -102,6 +109,9 @@ public:
     // afresh. When it cannot be read, says why on standard error and in the status bar, and the
     // open database stays. Returns whether the database changed.
     bool openDatabase(const QString &path);
+    // The same, read on a worker thread: the open database stays usable meanwhile; "Cancelar"
+    // abandons the new one. Another call abandons a reading still running.
+    void openDatabaseInBackground(const QString &path);
 
     // The visible cases written to path (xlsx or csv, by its extension); returns how many.
     // Throws FileWriteError.
@@ -193,6 +203,10 @@ private:
     // The window title: the open file and its folder, then the application's title.
     void updateTitle();
     void closeOpenDialogs();
+    // Enables or disables the search and every action on the cases (while they are read).
+    void setCasesAvailable(bool available);
+    // Shows next, read and with its session, in place of the open database.
+    void install(std::unique_ptr<OpenDatabase> next);
     // Runs action as a slot's work: a failure abandons it and is reported.
     template <class Action> void act(const QString &what, Action &&action);
 
@@ -201,6 +215,8 @@ private:
     QString formTitle; // the application's title, from the form
     QClipboard *clipboard;
     std::unique_ptr<OpenDatabase> open_;
+    std::unique_ptr<OpenDatabase> next_; // being read in the background, to replace open_
+    QPointer<BackgroundTask> loading_; // the reading of open_ at start-up, or of next_
     SearchPanel *search_ = nullptr;
     ChecklistsController *checklists_ = nullptr;
     ExportsController *exports_ = nullptr;

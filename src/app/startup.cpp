@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/diagnostics.h"
 #include "data/resourcepath.h"
+#include "data/progress.h"
 #include "ui/appicon.h"
 
 #include <QCoreApplication>
@@ -54,11 +55,19 @@ std::unique_ptr<MainWindow> startWindow(QString path, bool ask)
     for (;;) {
         OpenFailure failure;
         bool database = true; // whether the database failed, or another step of the start-up
+        std::unique_ptr<MainWindow> window;
         try {
-            auto window = std::make_unique<MainWindow>(std::make_unique<Database>(path));
-            window->startUp();
+            window = std::make_unique<MainWindow>(std::make_unique<Database>(path));
+            // Shown at once; the cases are read behind it.
+            window->show();
+            window->startUpShown();
             rememberDatabase(path);
             return window;
+        } catch (const Cancelled &) {
+            if (!window->isVisible())
+                return nullptr; // closed while the cases were read: the user leaves
+            failure.line = QStringLiteral("se canceló la lectura de \"%1\"").arg(path);
+            failure.reason = failure.line;
         } catch (const LoadError &e) {
             failure = openFailureOf(e);
         } catch (const StartupError &e) {

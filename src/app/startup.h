@@ -25,11 +25,13 @@ bool displayAvailable();
 // empty when there is none.
 QString exampleDatabase();
 
-// Opens the database at path and builds the started main window on it (not yet shown). A
-// failure is written as one line on standard error; then, when ask is true, it is also shown in
-// a message box that offers to open another database or to quit, and the start-up is tried
-// again on the file chosen. Returns null when the start-up is abandoned: the caller then exits
-// with a non-zero status. Remembers the database once the window is built.
+// Opens the database at path and builds the started main window on it, shown before its cases
+// are read (they are read behind it, with their progress in the status bar). A failure is written
+// as one line on standard error; then, when ask is true, it is also shown in a message box that
+// offers to open another database or to quit, and the start-up is tried again on the file chosen; a
+// cancelled reading is such a failure. Returns null when the start-up is abandoned (also when the
+// window was closed while its cases were read): the caller then exits with a non-zero status.
+// Remembers the database once the window is built.
 std::unique_ptr<MainWindow> startWindow(QString path, bool ask);
 
 // The message box of a failed start-up, with the diagnostic; database says whether the failure

@@ -110,8 +110,8 @@ void TextSearchController::startIndexing()
     auto built = std::make_shared<std::unique_ptr<TextIndex>>();
     const QPointer<CaseSession> target = session_;
     indexing_ = BackgroundTask::start(
-        *window_.statusBar(), tr("Indexando el texto"), tr("no se pudo indexar el texto"),
-        [table, built](BackgroundTask::Progress &progress) {
+        *window_.statusBar(), tr("Indexando el texto…"), tr("no se pudo indexar el texto"),
+        [table, built](Progress &progress) {
             *built = TextIndex::build(
                 *table, [&](int done, int total) { return progress.report(done, total); });
         },
@@ -123,7 +123,7 @@ void TextSearchController::startIndexing()
             updateActions();
             emit indexReady();
         },
-        this);
+        this, BackgroundTask::Stop::NotOffered);
     connect(indexing_, &BackgroundTask::ended, this, [this] {
         if (session_ && !session_->hasTextIndex())
             field_->setPlaceholderText(tr("La búsqueda en el texto no está disponible"));
@@ -180,9 +180,9 @@ void TextSearchController::openConcordance()
     const QString query = session_->state().text;
     auto lines = std::make_shared<std::vector<concordance::Line>>();
     working_ = BackgroundTask::start(
-        *window_.statusBar(), tr("Preparando la concordancia"),
+        *window_.statusBar(), tr("Preparando la concordancia…"),
         tr("no se pudo preparar la concordancia"),
-        [table, rows, terms, columns, lines](BackgroundTask::Progress &progress) {
+        [table, rows, terms, columns, lines](Progress &progress) {
             *lines = concordance::lines(
                 rows, terms, [&](int done, int total) { return progress.report(done, total); },
                 columns.get());

@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include "data/filesafety.h"
+#include "data/progress.h"
 #include "data/textutil.h"
 
 #include <QDir>
@@ -586,7 +587,7 @@ private:
 
 } // namespace
 
-LoadedCases loadCases(const Database &db)
+LoadedCases loadCases(const Database &db, Progress *progress)
 {
     using namespace schema;
     LoadedCases out;
@@ -609,6 +610,8 @@ LoadedCases loadCases(const Database &db)
         try {
             Statement last(db, "SELECT max(rowid) FROM principal");
             const qint64 rows = last.step() ? sqlite3_column_int64(last.handle(), 0) : 0;
+            if (progress && rows > 0)
+                progress->setTotal(rows);
             if (rows > 0 && rows <= QFileInfo(db.path()).size() / 32)
                 out.rows.reserve(static_cast<size_t>(rows));
         } catch (const LoadError &) {
@@ -691,6 +694,8 @@ LoadedCases loadCases(const Database &db)
         }
         if (batch.last)
             break;
+        if (progress)
+            progress->advance(static_cast<qint64>(out.rows.size())); // a cancel stops the reader
     }
     out.folded = reader.folded();
 

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+class Progress;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -105,8 +106,9 @@ struct LoadedCases {
 };
 
 // Reads every case ("SELECT * FROM principal") in the table's natural order, with the
-// identifiers that label the rows. Throws LoadError with a clear diagnostic.
-LoadedCases loadCases(const Database &db);
+// identifiers that label the rows. Throws LoadError with a clear diagnostic. With progress:
+// cases read of the table's last rowid, and a cancel ends the reading with Cancelled.
+LoadedCases loadCases(const Database &db, Progress *progress = nullptr);
 
 // The date rule: seconds since 1970-01-01 00:00 UTC to the calendar day in UTC, "dd-MM-yyyy".
 QString formatDate(qint64 secondsSinceEpoch);

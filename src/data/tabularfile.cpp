@@ -1,5 +1,6 @@
 #include "data/tabularfile.h"
 
+#include "data/progress.h"
 #include "data/quietstderr.h"
 #include "data/tsv.h"
 
@@ -201,9 +202,12 @@ private:
     QString error_;
 };
 
+// Rows between two reports of progress (each also a chance to stop).
+constexpr qsizetype kProgressRows = 1024;
+
 // Writes the workbook of source to the file at path (the library writes by name), row by row:
 // in the library's constant-memory mode each row leaves memory once written.
-void writeWorkbook(const QString &path, const SheetSource &source)
+void writeWorkbook(const QString &path, const SheetSource &source, Progress *progress)
 {
     if (source.rowCount >= static_cast<qsizetype>(LXW_ROW_MAX)) {
         throw FileWriteError(QStringLiteral("una hoja de XLSX admite a lo sumo %1 filas de datos "
@@ -230,10 +234,18 @@ void writeWorkbook(const QString &path, const SheetSource &source)
     writer.header(source.header);
     worksheet_freeze_panes(worksheet, 1, 0);
     QVector<SheetCell> row;
-    for (qsizetype r = 0; r < source.rowCount && !writer.failed(); ++r) {
-        source.row(r, row);
-        for (int c = 0; c < row.size() && !writer.failed(); ++c)
-            writer.cell(static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row.at(c));
+    try {
+        for (qsizetype r = 0; r < source.rowCount && !writer.failed(); ++r) {
+            if (progress && r % kProgressRows == 0)
+                progress->advance(r);
+            source.row(r, row);
+            for (int c = 0; c < row.size() && !writer.failed(); ++c)
+                writer.cell(static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row.at(c));
+        }
+    } catch (...) {
+        // Cancelled: the workbook's own temporary files go, and nothing is written.
+        lxw_workbook_free(book);
+        throw;
     }
     const std::vector<double> widths = writer.widths();
     for (size_t c = 0; c < widths.size(); ++c)
@@ -284,14 +296,35 @@ private:
     QTemporaryFile file_;
 };
 
-void writeCsv(const SheetSource &source, const std::function<void(const QByteArray &)> &sink)
+void writeCsv(const SheetSource &source, const std::function<void(const QByteArray &)> &sink,
+    Progress *progress)
 {
     sink(QByteArrayLiteral("\xEF\xBB\xBF") + csvText({ source.header }).toUtf8());
+    if (source.csvRecord) {
+        // Straight from the source's UTF-8, in blocks of about a megabyte.
+        constexpr int kBlock = 1 << 20;
+        QByteArray block;
+        block.reserve(kBlock + kBlock / 4);
+        for (qsizetype r = 0; r < source.rowCount; ++r) {
+            if (progress && r % kProgressRows == 0)
+                progress->advance(r);
+            source.csvRecord(r, block);
+            if (block.size() >= kBlock) {
+                sink(block);
+                block.resize(0); // keeps the room reserved
+            }
+        }
+        if (!block.isEmpty())
+            sink(block);
+        return;
+    }
     // A few hundred rows at a time: few calls, little memory.
     constexpr qsizetype kRows = 256;
     QVector<QStringList> records;
     QVector<SheetCell> row;
     for (qsizetype r = 0; r < source.rowCount; ++r) {
+        if (progress && r % kProgressRows == 0)
+            progress->advance(r);
         source.row(r, row);
         QStringList texts;
         texts.reserve(row.size());
@@ -306,6 +339,42 @@ void writeCsv(const SheetSource &source, const std::function<void(const QByteArr
 }
 
 } // namespace
+
+void appendCsvField(QByteArray &out, const char *utf8, qsizetype size)
+{
+    const char *end = utf8 + size;
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(utf8, end, special)) {
+        out.append(utf8, static_cast<int>(size));
+        return;
+    }
+    out += '"';
+    for (const char *p = utf8; p != end; ++p) {
+        if (*p == '"')
+            out += '"';
+        out += *p;
+    }
+    out += '"';
+}
+
+void appendCsvField(QByteArray &out, const QString &text)
+{
+    // Most cells are short ASCII: no encoder, no intermediate array.
+    const QChar *chars = text.constData();
+    const qsizetype size = text.size();
+    char ascii[64];
+    if (size <= qsizetype(sizeof ascii)) {
+        qsizetype n = 0;
+        for (; n < size && chars[n].unicode() < 0x80; ++n)
+            ascii[n] = static_cast<char>(chars[n].unicode());
+        if (n == size) {
+            appendCsvField(out, ascii, n);
+            return;
+        }
+    }
+    const QByteArray bytes = text.toUtf8();
+    appendCsvField(out, bytes.constData(), bytes.size());
+}
 
 QString csvText(const QVector<QStringList> &records)
 {
@@ -327,14 +396,15 @@ SheetSource sourceOf(const Sheet &sheet)
 QByteArray csvFile(const Sheet &sheet)
 {
     QByteArray bytes;
-    writeCsv(sourceOf(sheet), [&bytes](const QByteArray &block) { bytes += block; });
+    writeCsv(
+        sourceOf(sheet), [&bytes](const QByteArray &block) { bytes += block; }, nullptr);
     return bytes;
 }
 
 QByteArray xlsxFile(const Sheet &sheet)
 {
     WorkbookFile file(QDir::tempPath());
-    writeWorkbook(file.path(), sourceOf(sheet));
+    writeWorkbook(file.path(), sourceOf(sheet), nullptr);
     QFile written(file.path());
     if (!written.open(QIODevice::ReadOnly))
         throw FileWriteError(QStringLiteral("no se puede leer el libro XLSX compuesto: %1")
@@ -342,17 +412,19 @@ QByteArray xlsxFile(const Sheet &sheet)
     return written.readAll();
 }
 
-void writeRows(const QString &path, TabularFormat format, const SheetSource &source)
+void writeRows(
+    const QString &path, TabularFormat format, const SheetSource &source, Progress *progress)
 {
     filesafety::checkOutputTarget(path); // before any work
     if (format == TabularFormat::Csv) {
         filesafety::AtomicFile file(path);
-        writeCsv(source, [&file](const QByteArray &block) { file.write(block); });
+        writeCsv(
+            source, [&file](const QByteArray &block) { file.write(block); }, progress);
         file.commit();
         return;
     }
     WorkbookFile workbook(QFileInfo(path).absolutePath());
-    writeWorkbook(workbook.path(), source);
+    writeWorkbook(workbook.path(), source, progress);
     filesafety::AtomicFile file(path);
     workbook.copyTo(file);
     file.commit();

@@ -17,6 +17,8 @@
 // file as it was. Rows are written as they are made, so that a large export never holds its
 // whole file in memory.
 
+class Progress;
+
 enum class TabularFormat { Csv, Xlsx };
 
 // One cell: the text as the application shows it (what CSV writes), and the typed value that a
@@ -44,7 +46,15 @@ struct SheetSource {
     QStringList header;
     qsizetype rowCount = 0;
     std::function<void(qsizetype row, QVector<SheetCell> &cells)> row; // sets cells to that row
+    // Optional, for a source whose texts are at hand as UTF-8: appends the row's CSV record
+    // (appendCsvField for each text, commas, CR LF) to out, the same bytes that row()'s texts
+    // make, without making them as QString first.
+    std::function<void(qsizetype row, QByteArray &out)> csvRecord;
 };
+
+// Appends one CSV field, quoted as csvText quotes it, to out.
+void appendCsvField(QByteArray &out, const char *utf8, qsizetype size);
+void appendCsvField(QByteArray &out, const QString &text);
 
 // The rows of a sheet held in memory, as a source.
 SheetSource sourceOf(const Sheet &sheet);
@@ -69,8 +79,10 @@ QByteArray xlsxFile(const Sheet &sheet);
 
 // The sheet in format, written to path as writeFileAtomically does.
 void writeSheet(const QString &path, TabularFormat format, const Sheet &sheet);
-// The same for rows made as they are written.
-void writeRows(const QString &path, TabularFormat format, const SheetSource &source);
+// The same for rows made as they are written. With progress (rows written of rowCount), a
+// cancel abandons the writing at the next rows with Cancelled, the target as it was.
+void writeRows(const QString &path, TabularFormat format, const SheetSource &source,
+    Progress *progress = nullptr);
 
 // The file chooser's filters for data files: XLSX first, then CSV.
 QStringList tabularFilters();

@@ -124,8 +124,13 @@ Predicate CaseSession::textPredicate() const
     if (!index_ || !textQuery_.filters())
         return Predicate();
     const auto kept = std::make_shared<const std::vector<bool>>(index_->matching(textQuery_));
-    return [kept](const CaseRow &row, const FilterArg &) {
-        const auto n = static_cast<size_t>(row.number);
+    // A row's place is worked out from its address in the table, not read from the row: the
+    // rows are large, and reading each of them would cost a cache miss per case on every
+    // keystroke and every facet count.
+    const std::shared_ptr<const CaseTable> table = sharedTable();
+    const CaseRow *first = table->rows().data();
+    return [kept, table, first](const CaseRow &row, const FilterArg &) {
+        const auto n = static_cast<size_t>(&row - first);
         return n < kept->size() && (*kept)[n];
     };
 }

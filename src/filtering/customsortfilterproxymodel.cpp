@@ -2,12 +2,95 @@
 
 #include "data/tablemodel.h"
 
+#include <algorithm>
 #include <exception>
 
 void CustomSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
+    beginResetModel();
+    if (QAbstractItemModel *old = this->sourceModel())
+        disconnect(old, nullptr, this, nullptr);
+    QAbstractProxyModel::setSourceModel(sourceModel);
     cases = qobject_cast<const TableModel *>(sourceModel);
-    QSortFilterProxyModel::setSourceModel(sourceModel);
+    if (sourceModel) {
+        connect(sourceModel, &QAbstractItemModel::modelAboutToBeReset, this,
+            &CustomSortFilterProxyModel::beginResetModel);
+        connect(sourceModel, &QAbstractItemModel::modelReset, this,
+            &CustomSortFilterProxyModel::resetFromSource);
+    }
+    rebuild();
+    endResetModel();
+}
+
+void CustomSortFilterProxyModel::resetFromSource()
+{
+    rebuild();
+    endResetModel();
+}
+
+QModelIndex CustomSortFilterProxyModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
+QModelIndex CustomSortFilterProxyModel::parent(const QModelIndex &) const
+{
+    return QModelIndex();
+}
+
+int CustomSortFilterProxyModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(visible_.size());
+}
+
+int CustomSortFilterProxyModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+}
+
+QModelIndex CustomSortFilterProxyModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.model() != this
+        || proxyIndex.row() >= rowCount())
+        return QModelIndex();
+    return sourceModel()->index(
+        visible_[static_cast<size_t>(proxyIndex.row())], proxyIndex.column());
+}
+
+QModelIndex CustomSortFilterProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel())
+        return QModelIndex();
+    const auto at = std::lower_bound(visible_.begin(), visible_.end(), sourceIndex.row());
+    if (at == visible_.end() || *at != sourceIndex.row())
+        return QModelIndex();
+    return index(static_cast<int>(at - visible_.begin()), sourceIndex.column());
+}
+
+QVariant CustomSortFilterProxyModel::headerData(
+    int section, Qt::Orientation orientation, int role) const
+{
+    if (!sourceModel())
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return sourceModel()->headerData(section, orientation, role);
+    if (section < 0 || section >= rowCount())
+        return QVariant();
+    return sourceModel()->headerData(visible_[static_cast<size_t>(section)], orientation, role);
+}
+
+void CustomSortFilterProxyModel::rebuild()
+{
+    visible_.clear();
+    const int n = sourceModel() ? sourceModel()->rowCount() : 0;
+    visible_.reserve(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        if (filterAcceptsRow(r, QModelIndex()))
+            visible_.push_back(r);
+    }
+    visible_.shrink_to_fit();
 }
 
 int CustomSortFilterProxyModel::indexOf(const QString &name) const
@@ -79,12 +162,24 @@ void CustomSortFilterProxyModel::refilter()
         pending_ = true;
         return;
     }
-    // invalidateFilter() tells the view about every run of rows that appears or disappears;
-    // when a new criterion scatters the visible rows, the view's headers redo their work once
-    // per run, which grows with the square of the rows. Rebuilding the mapping and announcing
-    // one layout change costs one pass over the rows, whatever the filter does.
+    // Announcing every run of rows that appears or disappears would make the view's headers
+    // redo their work once per run, which grows with the square of the rows. Rebuilding the
+    // rows and announcing one layout change costs one pass over the rows, whatever the filter
+    // does. The few persistent indexes (the selection, the current cell) follow their cases.
     emit aboutToRefilter();
-    invalidate();
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<QModelIndex> sources;
+    sources.reserve(static_cast<size_t>(before.size()));
+    for (const QModelIndex &index : before)
+        sources.push_back(mapToSource(index));
+    rebuild();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &source : sources)
+        after << mapFromSource(source);
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
     emit refiltered();
 }
 

@@ -2,7 +2,7 @@
 
 #include "data/caserow.h"
 
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QStringList>
 
 #include <functional>
@@ -19,13 +19,27 @@ using Predicate = std::function<bool(const CaseRow &, const FilterArg &)>;
 
 // Shows the cases that every installed named predicate accepts, in source order. Each
 // search criterion and checklist owns one name, so criteria combine by AND without knowing
-// of each other.
-class CustomSortFilterProxyModel : public QSortFilterProxyModel {
+// of each other. Its rows are a vector of the visible source rows, rebuilt in one pass at each
+// filtering and announced as one layout change (the toolkit's own filter proxy keeps a mapping
+// per row in both directions, and rebuilding that costs more than the filtering itself on a
+// million cases). The source's rows do not change once set (a loaded case table); a reset of
+// the source is followed.
+class CustomSortFilterProxyModel : public QAbstractProxyModel {
     Q_OBJECT
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using QAbstractProxyModel::QAbstractProxyModel;
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    // The source's column titles (also when no row is visible) and each visible row's label.
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Installs or replaces (keeping its place in the order) the predicate and argument of name.
     void addFilterFunction(const QString &name, Predicate new_func, FilterArg filterString);
@@ -54,16 +68,20 @@ signals:
     void refiltered();
 
 protected:
-    bool filterAcceptsRow(int row_num, const QModelIndex &parent) const override;
+    bool filterAcceptsRow(int row_num, const QModelIndex &parent) const;
 
 private:
     int indexOf(const QString &name) const;
     void refilter();
+    // The visible source rows, made again from the predicates.
+    void rebuild();
+    void resetFromSource();
 
     // Both ordered by first insertion of a name, always holding the same names.
     std::vector<std::pair<QString, Predicate>> filterFunctions;
     std::vector<std::pair<QString, FilterArg>> filterStrings;
     const TableModel *cases = nullptr;
+    std::vector<int> visible_; // source rows, ascending
     bool deferred_ = false; // inside changeFilters
     bool pending_ = false; // a filtering deferred meanwhile
 };

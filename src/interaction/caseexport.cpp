@@ -6,10 +6,24 @@
 namespace {
 
 // The day of a date as the table shows it, "dd-MM-yyyy"; invalid for any other text (an empty
-// cell, a year beyond four digits).
+// cell, a year beyond four digits). Read by hand: the toolkit's parser of formats costs more
+// than the rest of a row.
 QDate shownDay(const QString &text)
 {
-    return QDate::fromString(text, QStringLiteral("dd-MM-yyyy"));
+    if (text.size() != 10 || text[2] != QLatin1Char('-') || text[5] != QLatin1Char('-'))
+        return QDate();
+    int parts[3] = { 0, 0, 0 };
+    const int starts[3] = { 0, 3, 6 };
+    const int lengths[3] = { 2, 2, 4 };
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const ushort c = text[i].unicode();
+            if (c < '0' || c > '9')
+                return QDate();
+            parts[p] = parts[p] * 10 + (c - '0');
+        }
+    }
+    return QDate(parts[2], parts[1], parts[0]); // invalid for a day that does not exist
 }
 
 } // namespace
@@ -38,13 +52,32 @@ SheetSource caseSource(const CaseRows &rows)
             cells << std::move(cell);
         }
     };
+    source.csvRecord = [&rows](qsizetype r, QByteArray &out) {
+        const CaseRow *row = rows[static_cast<size_t>(r)];
+        bool first = true;
+        for (const schema::ColumnInfo &column : schema::kColumns) {
+            if (!first)
+                out += ',';
+            first = false;
+            // A long text as it was read, when it is valid UTF-8 (otherwise as shown, with its
+            // unreadable bytes replaced).
+            int size = 0;
+            const char *bytes = row->utf8Text(column.index, &size);
+            if (bytes && text::validUtf8(bytes, size))
+                appendCsvField(out, bytes, size);
+            else
+                appendCsvField(out, row->text(column.index));
+        }
+        out += "\r\n";
+    };
     return source;
 }
 
-void exportCases(const CaseRows &rows, const QString &path, TabularFormat format)
+void exportCases(
+    const CaseRows &rows, const QString &path, TabularFormat format, Progress *progress)
 {
     // Row by row: a million cases are never held twice, as a whole file in memory.
-    writeRows(path, format, caseSource(rows));
+    writeRows(path, format, caseSource(rows), progress);
 }
 
 QStringList concordanceHeader()

@@ -14,8 +14,10 @@
 // the year also as a number.
 SheetSource caseSource(const CaseRows &rows);
 
-// Writes rows to path in format; throws FileWriteError, leaving path as it was.
-void exportCases(const CaseRows &rows, const QString &path, TabularFormat format);
+// Writes rows to path in format; throws FileWriteError, leaving path as it was. With progress
+// (rows written), a cancel ends it with Cancelled, path as it was.
+void exportCases(
+    const CaseRows &rows, const QString &path, TabularFormat format, Progress *progress = nullptr);
 
 // The titles of the concordance's columns: "ID", "Columna", "Antes", "Coincidencia", "Después".
 QStringList concordanceHeader();

@@ -6,7 +6,9 @@
 #include "data/textutil.h"
 #include "filtering/textquery.h"
 #include "interaction/caseexport.h"
+#include "data/progress.h"
 #include "ui/appicon.h"
+#include "ui/backgroundtask.h"
 #include "ui/filechooser.h"
 #include "ui/windowfit.h"
 
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,6 +63,30 @@ QString nearWords(const QString &text, bool backwards)
     if (backwards)
         std::reverse(words.begin(), words.end());
     return text::foldWithoutMarks(words.mid(0, kWords).join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+namespace {
+
+// A concordance of more lines than this is sorted on a worker thread.
+constexpr size_t kSortAtOnce = 20000;
+
+// The key of line under column; cell: the text of its cell.
+QString sortKey(const CaseTable &table, const concordance::Line &l, const QString &cell, int column)
+{
+    switch (column) {
+    case ConcordanceModel::Id:
+        return table.row(l.row).text(schema::col::ID);
+    case ConcordanceModel::ColumnTitle:
+        return concordance::columnTitle(l.column);
+    default:
+        break;
+    }
+    const concordance::Context c = concordance::context(cell, l);
+    return column == ConcordanceModel::Before ? nearWords(c.before, true)
+        : column == ConcordanceModel::Hit     ? text::foldWithoutMarks(c.hit)
+                                              : nearWords(c.after, false);
 }
 
 } // namespace
@@ -138,47 +165,53 @@ QVariant ConcordanceModel::headerData(int section, Qt::Orientation orientation, 
     return concordanceHeader().at(section);
 }
 
-QString ConcordanceModel::sortKey(const QString &cell, size_t line, int column) const
+std::vector<size_t> ConcordanceModel::sortedOrder(const CaseTable &table,
+    const std::vector<concordance::Line> &lines, const std::vector<int> &order, int column,
+    Qt::SortOrder sortOrder, Progress *progress)
 {
-    const concordance::Line &l = lines_[line];
-    switch (column) {
-    case Id:
-        return table_->row(l.row).text(schema::col::ID);
-    case ColumnTitle:
-        return concordance::columnTitle(l.column);
-    default:
-        break;
+    constexpr size_t kStep = 4096;
+    if (progress)
+        progress->setTotal(static_cast<qint64>(lines.size()));
+    std::vector<QString> keys(lines.size());
+    QString cell; // lines of one cell come one after the other: it is read once
+    int cellRow = -1, cellColumn = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (progress && i % kStep == 0)
+            progress->advance(static_cast<qint64>(i));
+        const concordance::Line &l = lines[i];
+        if (column >= Before && (l.row != cellRow || l.column != cellColumn)) {
+            cell = table.row(l.row).text(l.column);
+            cellRow = l.row;
+            cellColumn = l.column;
+        }
+        keys[i] = sortKey(table, l, cell, column);
     }
-    const concordance::Context c = concordance::context(cell, l);
-    return column == Before ? nearWords(c.before, true)
-        : column == Hit     ? text::foldWithoutMarks(c.hit)
-                            : nearWords(c.after, false);
+    std::vector<size_t> at(lines.size());
+    std::iota(at.begin(), at.end(), 0);
+    std::sort(at.begin(), at.end(), [&](size_t a, size_t b) {
+        const int c = text::compareCodePoints(keys[a], keys[b]);
+        if (c != 0)
+            return sortOrder == Qt::AscendingOrder ? c < 0 : c > 0;
+        return order[a] < order[b]; // equal texts keep the table's order
+    });
+    return at;
 }
 
 void ConcordanceModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= kColumnCount)
         return;
-    std::vector<QString> keys(lines_.size());
-    QString cell; // lines of one cell come one after the other: it is read once
-    int cellRow = -1, cellColumn = -1;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const concordance::Line &l = lines_[i];
-        if (column >= Before && (l.row != cellRow || l.column != cellColumn)) {
-            cell = table_->row(l.row).text(l.column);
-            cellRow = l.row;
-            cellColumn = l.column;
-        }
-        keys[i] = sortKey(cell, i, column);
+    if (sorter_ && lines_.size() > kSortAtOnce) {
+        sorter_(column, order);
+        return;
     }
-    std::vector<size_t> at(lines_.size());
-    std::iota(at.begin(), at.end(), 0);
-    std::sort(at.begin(), at.end(), [&](size_t a, size_t b) {
-        const int c = text::compareCodePoints(keys[a], keys[b]);
-        if (c != 0)
-            return order == Qt::AscendingOrder ? c < 0 : c > 0;
-        return order_[a] < order_[b]; // equal texts keep the table's order
-    });
+    applyOrder(sortedOrder(*table_, lines_, order_, column, order));
+}
+
+void ConcordanceModel::applyOrder(const std::vector<size_t> &at)
+{
+    if (at.size() != lines_.size())
+        return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> newRow(lines_.size());
@@ -207,6 +240,7 @@ ConcordanceDialog::ConcordanceDialog(std::shared_ptr<const CaseTable> table,
     , model_(new ConcordanceModel(std::move(table), std::move(lines), this))
     , view_(new QTableView(this))
     , notice_(new QLabel(this))
+    , status_(new QStatusBar(this))
     , openRecord_(std::move(openRecord))
 {
     setObjectName(QStringLiteral("ConcordanciaDialog"));
@@ -263,6 +297,11 @@ ConcordanceDialog::ConcordanceDialog(std::shared_ptr<const CaseTable> table,
     connect(exportButton, &QPushButton::clicked, this, &ConcordanceDialog::exportLines);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // Where a long sort shows its progress.
+    status_->setObjectName(QStringLiteral("estadoConcordancia"));
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
+    model_->setSorter([this](int column, Qt::SortOrder order) { sortInBackground(column, order); });
 
     resize(1180, 640);
     fitToScreen(*this);
@@ -272,6 +311,31 @@ void ConcordanceDialog::openAt(const QModelIndex &index)
 {
     if (index.isValid() && openRecord_)
         openRecord_(model_->lines()[size_t(index.row())]);
+}
+
+void ConcordanceDialog::sortInBackground(int column, Qt::SortOrder order)
+{
+    if (sorting_ && sortingBy_ == std::make_pair(column, order))
+        return; // asked again (the view and its header both ask): the same sort goes on
+    if (sorting_)
+        sorting_->cancel(); // the newer choice wins; the older one ends by itself
+    sortingBy_ = { column, order };
+    const std::shared_ptr<const CaseTable> table = model_->sharedTable();
+    auto lines = std::make_shared<const std::vector<concordance::Line>>(model_->lines());
+    auto places = std::make_shared<const std::vector<int>>(model_->tableOrder());
+    auto sorted = std::make_shared<std::vector<size_t>>();
+    sorting_ = BackgroundTask::start(
+        *status_, tr("Ordenando…"), tr("no se pudo ordenar la concordancia"),
+        [table, lines, places, sorted, column, order](Progress &progress) {
+            *sorted
+                = ConcordanceModel::sortedOrder(*table, *lines, *places, column, order, &progress);
+        },
+        [this, lines, sorted] {
+            // Sorted from the lines as they still are: no other sort has ended meanwhile.
+            if (model_->lines().size() == lines->size())
+                model_->applyOrder(*sorted);
+        },
+        this);
 }
 
 void ConcordanceDialog::exportTo(const QString &path) const

@@ -4,13 +4,18 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CaseTable;
+class BackgroundTask;
+class Progress;
 class QLabel;
+class QStatusBar;
 class QTableView;
 
 // The lines of a concordance as a table: ID, the column's title, the words before, the hit, the
@@ -30,17 +35,31 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Sorts at once; a long concordance is handed to the sorter, when there is one.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Sorts a long concordance elsewhere (on a worker thread): it works sortedOrder() out from
+    // copies and hands the result to applyOrder().
+    using Sorter = std::function<void(int column, Qt::SortOrder order)>;
+    void setSorter(Sorter sorter) { sorter_ = std::move(sorter); }
+    // The places of lines (of table; order: each line's place in the table's order) sorted by
+    // column; for any thread. With progress, it stops with Cancelled once asked to.
+    static std::vector<size_t> sortedOrder(const CaseTable &table,
+        const std::vector<concordance::Line> &lines, const std::vector<int> &order, int column,
+        Qt::SortOrder sortOrder, Progress *progress = nullptr);
+    // Shows the lines in the order at (from sortedOrder of the lines as they are now).
+    void applyOrder(const std::vector<size_t> &at);
 
     const CaseTable &table() const { return *table_; }
+    std::shared_ptr<const CaseTable> sharedTable() const { return table_; }
+    // Each line's place in the table's order.
+    const std::vector<int> &tableOrder() const { return order_; }
     // The lines in the order shown.
     const std::vector<concordance::Line> &lines() const { return lines_; }
 
 private:
     const concordance::Context &contextOf(int row) const;
-    // The key of line under column; cell: the text of its cell.
-    QString sortKey(const QString &cell, size_t line, int column) const;
 
+    Sorter sorter_;
     std::shared_ptr<const CaseTable> table_;
     std::vector<concordance::Line> lines_;
     std::vector<int> order_; // each line's place in the table's order
@@ -69,9 +88,13 @@ public:
 
 private:
     void openAt(const QModelIndex &index);
+    void sortInBackground(int column, Qt::SortOrder order);
 
     ConcordanceModel *model_;
     QTableView *view_;
     QLabel *notice_;
+    QStatusBar *status_;
+    QPointer<BackgroundTask> sorting_;
+    std::pair<int, Qt::SortOrder> sortingBy_ { -1, Qt::AscendingOrder }; // of sorting_
     OpenRecord openRecord_;
 };

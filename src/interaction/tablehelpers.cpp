@@ -49,6 +49,7 @@ EmptyResultNotice::EmptyResultNotice(QAbstractScrollArea &view, const QString &t
     : QLabel(text, &view)
     , text_(text)
     , view_(view)
+    , emptyText_(text)
 {
     setObjectName(QStringLiteral("emptyResultNotice"));
     setAlignment(Qt::AlignCenter);
@@ -67,6 +68,7 @@ void EmptyResultNotice::watch(const CustomSortFilterProxyModel *proxy)
     if (proxy_)
         disconnect(proxy_, nullptr, this, nullptr);
     proxy_ = proxy;
+    setText(emptyText_);
     if (proxy) {
         // Any change of the proxy's rows, whichever signals the toolkit uses for it.
         using P = CustomSortFilterProxyModel;
@@ -77,6 +79,15 @@ void EmptyResultNotice::watch(const CustomSortFilterProxyModel *proxy)
         connect(proxy, &P::rowsRemoved, this, &EmptyResultNotice::refresh);
     }
     refresh();
+}
+
+void EmptyResultNotice::showWaiting(const QString &text)
+{
+    watch(nullptr);
+    setText(text);
+    setGeometry(view_.viewport()->geometry());
+    show();
+    raise();
 }
 
 void EmptyResultNotice::refresh()

@@ -24,6 +24,8 @@ public:
 
     // The proxy whose rows the message follows from now on (null: none).
     void watch(const CustomSortFilterProxyModel *proxy);
+    // Shows text over the view until watch() is called again (while the cases are read).
+    void showWaiting(const QString &text);
     // Shows or hides the message for the proxy's present rows.
     void refresh();
     // A second line under the message, rich text whose link the user can follow (the label's
@@ -36,5 +38,6 @@ protected:
 private:
     QString text_; // the message itself
     QAbstractScrollArea &view_;
+    QString emptyText_;
     QPointer<const CustomSortFilterProxyModel> proxy_;
 };

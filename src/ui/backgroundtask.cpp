@@ -2,89 +2,151 @@
 
 #include "data/diagnostics.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 
-bool BackgroundTask::Progress::report(int done, int total)
-{
-    done_ = done;
-    total_ = total;
-    return !cancelled_;
-}
+#include <algorithm>
 
-BackgroundTask *BackgroundTask::start(QStatusBar &bar, const QString &what, const QString &failure,
-    Work work, Then then, QObject *owner)
-{
-    return new BackgroundTask(bar, what, failure, std::move(work), std::move(then), owner);
-}
+namespace {
 
-BackgroundTask::BackgroundTask(QStatusBar &bar, const QString &what, const QString &failure,
-    Work work, Then then, QObject *owner)
-    : QObject(owner)
-    , failure_(failure)
-    , work_(std::move(work))
-    , then_(std::move(then))
-    , timer_(new QTimer(this))
-    , bar_(new QProgressBar(&bar))
+// How often the progress bar follows the work: often enough to look alive, rarely enough to
+// cost nothing.
+constexpr int kRefreshMs = 100;
+constexpr int kSteps = 1000; // of the progress bar, whatever the work counts in
+
+} // namespace
+
+BackgroundTask *BackgroundTask::start(
+    QStatusBar &bar, const QString &label, Work work, Done done, Stop stop)
 {
-    bar_->setObjectName(QStringLiteral("progresoTarea"));
-    bar_->setToolTip(what);
-    bar_->setAccessibleName(what);
-    bar_->setMaximumWidth(200);
-    bar_->setRange(0, 0); // busy until the work tells how far it has gone
-    bar.addPermanentWidget(bar_);
-    // The bar follows the work a few times a second; the work never waits for the window.
-    connect(timer_, &QTimer::timeout, this, &BackgroundTask::showProgress);
-    timer_->start(100);
-    thread_ = QThread::create([this] {
+    auto *task = new BackgroundTask(bar, label, std::move(done), stop);
+    task->thread_ = QThread::create([task, work = std::move(work)] {
         try {
-            work_(progress_);
+            work(task->progress_);
         } catch (...) {
-            thrown_ = std::current_exception();
+            task->failure_ = std::current_exception();
         }
     });
-    connect(thread_, &QThread::finished, this, &BackgroundTask::finish);
-    thread_->start();
+    task->thread_->setParent(task);
+    // Emitted on the worker thread, run on this one.
+    connect(task->thread_, &QThread::finished, task, &BackgroundTask::end);
+    task->thread_->start();
+    return task;
+}
+
+BackgroundTask *BackgroundTask::start(QStatusBar &bar, const QString &label, const QString &failure,
+    Work work, Then then, QObject *owner, Stop stop)
+{
+    const QPointer<QObject> reportTo = owner;
+    BackgroundTask *task = start(
+        bar, label, std::move(work),
+        [reportTo, failure, then = std::move(then)](std::exception_ptr thrown) {
+            diagnostics::runAction(reportTo, failure, [&] {
+                if (thrown) {
+                    try {
+                        std::rethrow_exception(thrown);
+                    } catch (const Cancelled &) {
+                        return; // the user's own choice: nothing to say
+                    }
+                }
+                if (then)
+                    then();
+            });
+        },
+        stop);
+    task->setParent(owner);
+    return task;
+}
+
+BackgroundTask::BackgroundTask(QStatusBar &bar, const QString &label, Done done, Stop stop)
+    : QObject(&bar)
+    , done_(std::move(done))
+{
+    auto *panel = new QWidget(&bar);
+    panel->setObjectName(QStringLiteral("tareaEnCurso"));
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *text = new QLabel(label, panel);
+    bar_ = new QProgressBar(panel);
+    bar_->setObjectName(QStringLiteral("progresoTarea"));
+    bar_->setAccessibleName(label);
+    bar_->setRange(0, 0); // busy until the work says how much there is
+    bar_->setMaximumWidth(200);
+    layout->addWidget(text);
+    layout->addWidget(bar_);
+    if (stop == Stop::Offered) {
+        cancel_ = new QPushButton(tr("Cancelar"), panel);
+        cancel_->setObjectName(QStringLiteral("cancelarTarea"));
+        cancel_->setAccessibleName(tr("Cancelar: %1").arg(label));
+        layout->addWidget(cancel_);
+        connect(cancel_, &QPushButton::clicked, this, &BackgroundTask::cancel);
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, &BackgroundTask::cancel);
+        // With several tasks running, Escape stops them all.
+        connect(escape, &QShortcut::activatedAmbiguously, this, &BackgroundTask::cancel);
+    }
+    bar.addPermanentWidget(panel);
+    panel_ = panel;
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &BackgroundTask::refresh);
+    timer->start(kRefreshMs);
 }
 
 BackgroundTask::~BackgroundTask()
 {
-    progress_.cancelled_ = true;
-    if (thread_) {
+    if (thread_ && thread_->isRunning()) {
+        progress_.cancel();
         thread_->wait();
-        delete thread_;
     }
-    delete bar_;
+    delete panel_;
 }
 
 void BackgroundTask::cancel()
 {
-    progress_.cancelled_ = true;
-}
-
-void BackgroundTask::showProgress()
-{
-    if (!bar_)
-        return;
-    const int total = progress_.total_;
-    if (total > 0) {
-        bar_->setRange(0, total);
-        bar_->setValue(progress_.done_);
-    }
+    progress_.cancel();
+    if (cancel_)
+        cancel_->setEnabled(false);
 }
 
 void BackgroundTask::finish()
 {
-    timer_->stop();
-    delete bar_;
-    deleteLater();
-    if (progress_.cancelled_)
+    thread_->wait();
+    end();
+}
+
+void BackgroundTask::refresh()
+{
+    const qint64 total = progress_.total();
+    if (!bar_ || total <= 0)
         return;
-    if (thrown_)
-        diagnostics::runAction(parent(), failure_, [&] { std::rethrow_exception(thrown_); });
-    else
-        diagnostics::runAction(parent(), failure_, then_);
-    emit ended();
+    bar_->setRange(0, kSteps);
+    bar_->setValue(static_cast<int>(std::min(total, progress_.done()) * kSteps / total));
+}
+
+void BackgroundTask::end()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    thread_->wait(); // finished() is emitted just before the thread's very end
+    delete panel_;
+    cancel_ = nullptr;
+    bar_ = nullptr;
+    const Done done = std::move(done_);
+    deleteLater();
+    // Cancelled is cancelled, even when the work had just ended.
+    const bool cancelled = progress_.cancelled();
+    if (cancelled && !failure_)
+        failure_ = std::make_exception_ptr(Cancelled());
+    if (done)
+        done(failure_);
+    if (!cancelled)
+        emit ended();
 }

@@ -1,70 +1,70 @@
 #pragma once
 
+#include "data/progress.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <exception>
 #include <functional>
 
 class QProgressBar;
+class QPushButton;
 class QStatusBar;
 class QThread;
-class QTimer;
+class QWidget;
 
-// Work that takes longer than a frame, run on a thread of its own while the window stays usable:
-// a progress bar in the window's status bar says how far it has gone, and what follows it runs
-// back on the user-interface thread. A failure of the work is reported as the failure of an
-// action ("what: reason"); a cancelled task ends without a word.
+// Work longer than a frame, run on a worker thread while the window stays usable. While it runs
+// the status bar shows what it does, a progress bar and "Cancelar" (Escape in the window also
+// cancels). When it ends, those go, done runs on the user-interface thread with the work's
+// failure (null when it completed, a Cancelled when it was cancelled), and the task deletes
+// itself. The work reads nothing that the window may change meanwhile: it takes its own copies
+// or shared snapshots.
 class BackgroundTask : public QObject {
     Q_OBJECT
 public:
-    // How far the work has gone, told from its thread; false once the task is cancelled, and the
-    // work then stops as soon as it can.
-    class Progress {
-    public:
-        bool report(int done, int total);
-        bool cancelled() const { return cancelled_; }
-
-    private:
-        friend class BackgroundTask;
-        std::atomic<int> done_ { 0 };
-        std::atomic<int> total_ { 0 };
-        std::atomic<bool> cancelled_ { false };
-    };
-
     using Work = std::function<void(Progress &)>;
+    using Done = std::function<void(std::exception_ptr failure)>;
     using Then = std::function<void()>;
+    // Whether the user may stop the work ("Cancelar", Escape): not for work that the window
+    // needs and that nothing would redo.
+    enum class Stop { Offered, NotOffered };
 
-    // Starts work now, with its progress bar in bar (named what: "Indexando el texto"); then
-    // runs on this thread once it has ended well. A failure of either is reported for owner as
-    // "failure: reason". The task belongs to owner and deletes itself when done.
-    static BackgroundTask *start(QStatusBar &bar, const QString &what, const QString &failure,
-        Work work, Then then, QObject *owner);
-    // Cancels and waits for the thread to end.
+    // Starts work; label says what it does ("Exportando casos…").
+    static BackgroundTask *start(
+        QStatusBar &bar, const QString &label, Work work, Done done, Stop stop = Stop::Offered);
+    // Starts work that is a part of an action of owner: then runs once the work has ended well,
+    // and a failure of either is reported for owner as "failure: reason"; after a cancel nothing
+    // runs. The task belongs to owner, which cancels it and waits for it when it goes.
+    static BackgroundTask *start(QStatusBar &bar, const QString &label, const QString &failure,
+        Work work, Then then, QObject *owner, Stop stop = Stop::Offered);
+    // Destroyed while the work runs (its window closes): cancels it and waits for it, and done
+    // does not run.
     ~BackgroundTask() override;
 
-    // Stops the work without running what follows it; the task deletes itself once its thread
-    // has ended.
+    // Asks the work to stop at its next step.
     void cancel();
+    // Waits for the work to end, then runs done at once (for a caller that cannot go on
+    // without its result).
+    void finish();
+    bool cancelled() const { return progress_.cancelled(); }
 
 signals:
-    // After what follows the work has run, or after the failure was reported.
+    // After done (or then) has run; not after a cancel.
     void ended();
 
 private:
-    BackgroundTask(QStatusBar &bar, const QString &what, const QString &failure, Work work,
-        Then then, QObject *owner);
-    void finish();
-    void showProgress();
+    BackgroundTask(QStatusBar &bar, const QString &label, Done done, Stop stop);
+    void end();
+    void refresh();
 
-    QString failure_;
-    Work work_;
-    Then then_;
     Progress progress_;
-    std::exception_ptr thrown_;
+    Done done_;
+    std::exception_ptr failure_; // written by the worker, read once it has ended
     QThread *thread_ = nullptr;
-    QTimer *timer_ = nullptr;
-    QPointer<QProgressBar> bar_;
+    bool ended_ = false;
+    QPointer<QWidget> panel_; // in the status bar, which may go first when the window closes
+    QProgressBar *bar_ = nullptr;
+    QPushButton *cancel_ = nullptr;
 };

@@ -25,6 +25,18 @@ App startApp()
     return app;
 }
 
+bool waitForBackgroundWork(const QWidget &window, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (window.findChild<QWidget *>(QStringLiteral("tareaEnCurso"))) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
 std::unique_ptr<QStandardItemModel> checklistModel(const MainWindow &window, checklists::Id list)
 {
     const CaseSession &session = window.session();

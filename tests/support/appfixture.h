@@ -11,6 +11,7 @@
 #include <memory>
 
 class QDialog;
+class QWidget;
 class QStandardItemModel;
 class MainWindow;
 
@@ -22,6 +23,10 @@ struct App {
     std::unique_ptr<MainWindow> window;
 };
 App startApp();
+
+// Waits, running the event loop, until no background work of window is running (its progress
+// has left the status bar); false after timeoutMs.
+bool waitForBackgroundWork(const QWidget &window, int timeoutMs = 30000);
 
 // The confirmed check states of a checklist of the window, as a checklist model: every entry,
 // ticked unless the list's confirmed selection leaves it out.

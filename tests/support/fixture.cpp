@@ -81,6 +81,8 @@ void writeDatabase(const QString &path, const std::vector<Row> &rows, int column
     check(sqlite3_prepare_v2(
               db, (insert + QStringLiteral(")")).toUtf8().constData(), -1, &stmt, nullptr),
         db, "prepare");
+    // One transaction: tens of thousands of rows are written in a moment, not one sync each.
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     for (const Row &row : rows) {
         sqlite3_reset(stmt);
         for (int c = 0; c < columns; ++c) {
@@ -100,6 +102,7 @@ void writeDatabase(const QString &path, const std::vector<Row> &rows, int column
         check(sqlite3_step(stmt), db, "insert");
     }
     sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     sqlite3_close(db);
 }
 
