@@ -108,7 +108,7 @@ void TestBackground::windowShownWhileCasesAreRead()
     QVERIFY(!cancelButton(*w));
     QVERIFY(w->findChild<QLabel *>(QStringLiteral("contadorCasos"))
                 ->text()
-                .startsWith(QStringLiteral("%1 de %1 casos").arg(kMany)));
+                .startsWith(QStringLiteral("30\u00a0000 de 30\u00a0000 casos")));
     // The search works on what was read.
     QTest::keyClicks(w->form()->nroSentLineEdit, QStringLiteral("C-2999"));
     QCOMPARE(w->proxy()->rowCount(), 11); // C-2999 and C-29990 to C-29999
