@@ -3,7 +3,8 @@
 // the concordance of a word that most cases hold and its sorting (the work that the window does
 // on a worker thread), and a record's highlights.
 // Each keystroke alternates between two queries that share no term, so that no look-up is
-// answered from the terms kept from the keystroke before.
+// answered from the terms kept from the keystroke before (the commonest words are answered from
+// the sets that the index keeps for them whatever came before).
 #include "benchsupport.h"
 
 #include "app/mainwindow.h"
@@ -117,6 +118,12 @@ void BM_TextKeystroke_EndToEnd(benchmark::State &state)
     typeAlternately(state, QStringLiteral("corte"), QStringLiteral("dignidad"), true);
 }
 
+// The slowest kind of query, a prefix of the commonest word, as the user sees it.
+void BM_TextKeystroke_EndToEnd_Prefix(benchmark::State &state)
+{
+    typeAlternately(state, QStringLiteral("dign*"), QStringLiteral("judic*"), true);
+}
+
 // The concordance of "corte" in every case, as its thread works it out.
 std::vector<concordance::Line> corteLines()
 {
@@ -169,6 +176,7 @@ BENCHMARK(BM_TextKeystroke_Prefix)->Unit(kMs);
 BENCHMARK(BM_TextKeystroke_Exclusion)->Unit(kMs);
 BENCHMARK(BM_TextKeystroke_Group)->Unit(kMs);
 BENCHMARK(BM_TextKeystroke_EndToEnd)->Unit(kMs);
+BENCHMARK(BM_TextKeystroke_EndToEnd_Prefix)->Unit(kMs);
 BENCHMARK(BM_Concordance_CommonWord)->Unit(kMs)->Iterations(3);
 BENCHMARK(BM_Concordance_SortByWordBefore)->Unit(kMs)->Iterations(3);
 BENCHMARK(BM_Record_Highlight)->Unit(kMs);

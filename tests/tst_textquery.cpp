@@ -21,6 +21,7 @@ private slots:
     void cleanupTestCase();
     void queryKeepsTheCasesItDescribes_data();
     void queryKeepsTheCasesItDescribes();
+    void prefixOfManyWords();
     void unreadableQueryFiltersNothing_data();
     void unreadableQueryFiltersNothing();
     void textQueryIsPartOfTheSearch();
@@ -127,6 +128,40 @@ void TestTextQuery::queryKeepsTheCasesItDescribes()
     QVERIFY2(session->textQuery().valid(), qPrintable(session->textQuery().error));
     QCOMPARE(visibleIds(), ids);
     QCOMPARE(session->state().text, query);
+}
+
+// A prefix is read word by word when it stands for few words of the index, and by the index as a
+// whole when it stands for many: the cases kept are the same either way.
+void TestTextQuery::prefixOfManyWords()
+{
+    fixture::Workspace other;
+    QStringList many;
+    for (int i = 0; i < 70; ++i)
+        many << QStringLiteral("pal%1").arg(i);
+    fixture::Row a = fixture::makeRow(QStringLiteral("A-1"), 2000);
+    a[Hechos] = many.join(QLatin1Char(' '));
+    fixture::Row b = fixture::makeRow(QStringLiteral("B-1"), 2001);
+    b[Hechos] = QStringLiteral("Palabra pálida");
+    fixture::Row c = fixture::makeRow(QStringLiteral("C-1"), 2002);
+    c[Hechos] = QStringLiteral("otra");
+    other.writeCases({ a, b, c });
+    CaseSession s(loadCases(Database(QStringLiteral("basededatos.db"))));
+    s.setTextIndex(TextIndex::build(s.table()));
+    const std::vector<std::pair<QString, QStringList>> cases {
+        { QStringLiteral("pal*"), { "A-1", "B-1" } }, // 72 words
+        { QStringLiteral("pal6*"), { "A-1" } }, // 11 words
+        { QStringLiteral("PÁLI*"), { "B-1" } },
+        { QStringLiteral("-pal*"), { "C-1" } },
+        { QStringLiteral("pal* -pal3*"), { "B-1" } },
+        { QStringLiteral("palx*"), {} },
+    };
+    for (const auto &[query, ids] : cases) {
+        s.setText(query);
+        QStringList visible;
+        for (const CaseRow *row : s.visibleRows())
+            visible << row->text(ID);
+        QVERIFY2(visible == ids, qPrintable(query + QStringLiteral(": ") + visible.join(',')));
+    }
 }
 
 void TestTextQuery::unreadableQueryFiltersNothing_data()

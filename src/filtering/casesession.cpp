@@ -123,7 +123,7 @@ Predicate CaseSession::textPredicate() const
 {
     if (!index_ || !textQuery_.filters())
         return Predicate();
-    const auto kept = std::make_shared<const std::vector<bool>>(index_->matching(textQuery_));
+    const auto kept = std::make_shared<const RowSet>(index_->matching(textQuery_));
     // A row's place is worked out from its address in the table, not read from the row: the
     // rows are large, and reading each of them would cost a cache miss per case on every
     // keystroke and every facet count.

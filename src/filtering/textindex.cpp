@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void fail(sqlite3 *db, const QString &what)
@@ -56,7 +58,60 @@ void occurrenceColumns(
 // Rows are sent to the index in one transaction, and progress told every this many rows.
 constexpr int kProgressStep = 512;
 
+// A prefix that stands for at most this many words is looked up word by word (each list read
+// once, its positions skipped, and kept for the next keystroke); a longer one is left to the
+// index, which merges the lists of all its words with their positions.
+constexpr size_t kMostPrefixWords = 64;
+
+// The words held by at least a quarter of the cases (at most this many, the commonest first)
+// keep their cases as a set from the start: a look-up costs in proportion to the cases that hold
+// the word, and these are the words whose look-up would hold up a keystroke.
+constexpr int kFrequentShare = 4;
+constexpr size_t kMostFrequentWords = 128;
+
+// A word of the index (already folded) in the index's query syntax.
+QString expressionOf(const std::string &word)
+{
+    return textquery::indexExpression(
+        textquery::Term { QString::fromUtf8(word.data(), int(word.size())) });
+}
+
 } // namespace
+
+RowSet::RowSet(size_t rows, bool on)
+    : words_((rows + 63) / 64, on ? ~quint64(0) : 0)
+    , size_(rows)
+{
+    clearTail();
+}
+
+RowSet &RowSet::operator&=(const RowSet &other)
+{
+    for (size_t i = 0; i < words_.size() && i < other.words_.size(); ++i)
+        words_[i] &= other.words_[i];
+    return *this;
+}
+
+RowSet &RowSet::operator|=(const RowSet &other)
+{
+    for (size_t i = 0; i < words_.size() && i < other.words_.size(); ++i)
+        words_[i] |= other.words_[i];
+    return *this;
+}
+
+void RowSet::flip()
+{
+    for (quint64 &word : words_)
+        word = ~word;
+    clearTail();
+}
+
+// The bits past the last row stay clear, so that equal sets compare equal.
+void RowSet::clearTail()
+{
+    if (size_ % 64 != 0)
+        words_.back() &= (quint64(1) << (size_ % 64)) - 1;
+}
 
 TextIndex::TextIndex(sqlite3 *db, int rows)
     : db_(db)
@@ -127,6 +182,26 @@ std::unique_ptr<TextIndex> TextIndex::build(
     run(db, "COMMIT");
     // One segment per word: each look-up then reads one list instead of merging many.
     run(db, "INSERT INTO texto (texto) VALUES ('optimize')");
+    // The words of the index, for the prefixes, and the commonest of them.
+    run(db, "CREATE VIRTUAL TABLE temp.vocabulario USING fts5vocab(main, texto, row)");
+    std::vector<std::pair<sqlite3_int64, std::string>> frequent;
+    {
+        const Statement words(db, QStringLiteral("SELECT term, doc FROM temp.vocabulario"));
+        while (sqlite3_step(words.get()) == SQLITE_ROW) {
+            const auto *word = static_cast<const char *>(sqlite3_column_blob(words.get(), 0));
+            std::string &w = index->vocabulary_.emplace_back(
+                word ? word : "", static_cast<size_t>(sqlite3_column_bytes(words.get(), 0)));
+            const sqlite3_int64 cases = sqlite3_column_int64(words.get(), 1);
+            if (cases * kFrequentShare >= total && total > 0)
+                frequent.emplace_back(cases, w);
+        }
+    }
+    run(db, "DROP TABLE temp.vocabulario");
+    std::sort(index->vocabulary_.begin(), index->vocabulary_.end());
+    std::sort(frequent.begin(), frequent.end(), std::greater<> {});
+    frequent.resize(std::min(frequent.size(), kMostFrequentWords));
+    for (const auto &[cases, word] : frequent)
+        index->frequent_.emplace(word, index->read(expressionOf(word)));
     if (progress)
         progress(total, total);
     return index;
@@ -141,19 +216,66 @@ qint64 TextIndex::memoryUsed() const
         if (sqlite3_step(s.get()) == SQLITE_ROW)
             *out = sqlite3_column_int64(s.get(), 0);
     }
-    return pages * size;
+    qint64 words = 0;
+    for (const std::string &word : vocabulary_)
+        words += qint64(sizeof word + word.capacity());
+    const auto sets = qint64(frequent_.size()) * ((rows_ + 63) / 64 * 8);
+    return pages * size + words + sets;
 }
 
-std::shared_ptr<const std::vector<bool>> TextIndex::rowsWith(const textquery::Term &term)
+std::optional<std::vector<std::string>> TextIndex::wordsStartingWith(const std::string &stem) const
 {
-    const QString expression = textquery::indexExpression(term);
+    const auto first = std::lower_bound(vocabulary_.begin(), vocabulary_.end(), stem);
+    auto last = first;
+    while (last != vocabulary_.end() && last->compare(0, stem.size(), stem) == 0) {
+        if (static_cast<size_t>(++last - first) > kMostPrefixWords)
+            return std::nullopt;
+    }
+    return std::vector<std::string>(first, last);
+}
+
+std::shared_ptr<const RowSet> TextIndex::rowsWith(const textquery::Term &term)
+{
+    if (!reader_)
+        reader_ = std::make_unique<WordReader>();
+    // A single word, or a prefix of one that stands for few words, is read word by word;
+    // anything else (a phrase, a prefix of many words) by the index as a whole.
+    const std::vector<std::string> words = reader_->words(term.text);
+    if (words.size() == 1 && !term.prefix)
+        return rowsWithWord(words.front());
+    if (words.size() == 1) {
+        if (const auto startingWith = wordsStartingWith(words.front())) {
+            auto rows = std::make_shared<RowSet>(static_cast<size_t>(rows_));
+            for (const std::string &word : *startingWith)
+                *rows |= *rowsWithWord(word);
+            return rows;
+        }
+    }
+    return lookUp(textquery::indexExpression(term));
+}
+
+std::shared_ptr<const RowSet> TextIndex::rowsWithWord(const std::string &word)
+{
+    const auto common = frequent_.find(word);
+    return common != frequent_.end() ? common->second : lookUp(expressionOf(word));
+}
+
+std::shared_ptr<const RowSet> TextIndex::lookUp(const QString &expression)
+{
     for (const auto &[known, rows] : known_) {
         if (known == expression) {
             looked_.emplace_back(expression, rows);
             return rows;
         }
     }
-    auto rows = std::make_shared<std::vector<bool>>(static_cast<size_t>(rows_), false);
+    std::shared_ptr<const RowSet> rows = read(expression);
+    looked_.emplace_back(expression, rows);
+    return rows;
+}
+
+std::shared_ptr<const RowSet> TextIndex::read(const QString &expression) const
+{
+    auto rows = std::make_shared<RowSet>(static_cast<size_t>(rows_));
     const Statement s(db_, QStringLiteral("SELECT rowid FROM texto WHERE texto MATCH ?1"));
     const QByteArray utf8 = expression.toUtf8();
     sqlite3_bind_text(s.get(), 1, utf8.constData(), utf8.size(), SQLITE_STATIC);
@@ -161,11 +283,10 @@ std::shared_ptr<const std::vector<bool>> TextIndex::rowsWith(const textquery::Te
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         const sqlite3_int64 row = sqlite3_column_int64(s.get(), 0);
         if (row >= 0 && row < rows_)
-            (*rows)[static_cast<size_t>(row)] = true;
+            rows->set(static_cast<size_t>(row));
     }
     if (rc != SQLITE_DONE)
         fail(db_, QStringLiteral("no se pudo buscar en el texto"));
-    looked_.emplace_back(expression, rows);
     return rows;
 }
 
@@ -190,14 +311,14 @@ std::vector<quint32> TextIndex::columnsWith(const std::vector<textquery::Term> &
     return columns;
 }
 
-std::vector<bool> TextIndex::evaluate(const textquery::Node &node)
+RowSet TextIndex::evaluate(const textquery::Node &node)
 {
     using Kind = textquery::Node::Kind;
     switch (node.kind) {
     case Kind::Term:
         return *rowsWith(node.term);
     case Kind::Not: {
-        std::vector<bool> rows = evaluate(node.children.front());
+        RowSet rows = evaluate(node.children.front());
         rows.flip();
         return rows;
     }
@@ -205,22 +326,22 @@ std::vector<bool> TextIndex::evaluate(const textquery::Node &node)
     case Kind::Any:
         break;
     }
-    const bool all = node.kind == Kind::All;
-    std::vector<bool> rows = evaluate(node.children.front());
+    RowSet rows = evaluate(node.children.front());
     for (size_t c = 1; c < node.children.size(); ++c) {
-        const std::vector<bool> other = evaluate(node.children[c]);
-        for (size_t r = 0; r < rows.size(); ++r)
-            rows[r] = all ? rows[r] && other[r] : rows[r] || other[r];
+        if (node.kind == Kind::All)
+            rows &= evaluate(node.children[c]);
+        else
+            rows |= evaluate(node.children[c]);
     }
     return rows;
 }
 
-std::vector<bool> TextIndex::matching(const textquery::Query &query)
+RowSet TextIndex::matching(const textquery::Query &query)
 {
     if (!query.filters())
-        return std::vector<bool>(static_cast<size_t>(rows_), true);
+        return RowSet(static_cast<size_t>(rows_), true);
     looked_.clear();
-    std::vector<bool> rows = evaluate(*query.root);
+    RowSet rows = evaluate(*query.root);
     known_ = std::move(looked_);
     looked_.clear();
     return rows;

@@ -8,7 +8,10 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +40,28 @@ using Progress = std::function<bool(int done, int total)>;
 
 } // namespace textsearch
 
+// One flag per row of a case table, kept 64 to a machine word so that combining two sets
+// costs a pass over words, not over rows.
+class RowSet {
+public:
+    explicit RowSet(size_t rows = 0, bool on = false);
+    size_t size() const { return size_; }
+    bool operator[](size_t row) const { return (words_[row >> 6] >> (row & 63)) & 1U; }
+    void set(size_t row) { words_[row >> 6] |= quint64(1) << (row & 63); }
+    RowSet &operator&=(const RowSet &other);
+    RowSet &operator|=(const RowSet &other);
+    void flip();
+    bool operator==(const RowSet &other) const
+    {
+        return size_ == other.size_ && words_ == other.words_;
+    }
+
+private:
+    void clearTail();
+    std::vector<quint64> words_;
+    size_t size_ = 0;
+};
+
 // The words of every case, indexed by SQLite's full-text module (FTS5) in a database in memory
 // of its own, so that a query over all the text of every case costs a few index look-ups. Built
 // once from a loaded case table, on any thread; then used by one thread at a time.
@@ -57,7 +82,7 @@ public:
     // One flag per row of the table: whether the case is one that query keeps (a query that
     // filters: Query::filters()). The terms of the query before are kept, so that a keystroke
     // looks up only the word it changed. Throws TextSearchError.
-    std::vector<bool> matching(const textquery::Query &query);
+    RowSet matching(const textquery::Query &query);
 
     // For each row of the table, the columns where any of terms occurs (bit i for
     // textsearch::kColumns[i]), read from the index alone. It may run on another thread while
@@ -67,11 +92,24 @@ public:
 
 private:
     TextIndex(sqlite3 *db, int rows);
-    std::shared_ptr<const std::vector<bool>> rowsWith(const textquery::Term &term);
-    std::vector<bool> evaluate(const textquery::Node &node);
+    std::shared_ptr<const RowSet> rowsWith(const textquery::Term &term);
+    // The rows that hold a word of the index (folded as the index keeps it).
+    std::shared_ptr<const RowSet> rowsWithWord(const std::string &word);
+    // The rows that hold the expression, kept from the query before or read from the index.
+    std::shared_ptr<const RowSet> lookUp(const QString &expression);
+    std::shared_ptr<const RowSet> read(const QString &expression) const;
+    // The words of the index that start with stem, when they are few; nothing when the index
+    // should read the prefix itself.
+    std::optional<std::vector<std::string>> wordsStartingWith(const std::string &stem) const;
+    RowSet evaluate(const textquery::Node &node);
 
     sqlite3 *db_;
     int rows_;
+    // Every word of the index, folded as the index keeps it, in byte order.
+    std::vector<std::string> vocabulary_;
+    // The commonest words and the rows that hold them.
+    std::map<std::string, std::shared_ptr<const RowSet>, std::less<>> frequent_;
+    std::unique_ptr<WordReader> reader_; // made by the thread that first reads a query
     // The terms looked up for the last query, by their expression in the index's syntax.
-    std::vector<std::pair<QString, std::shared_ptr<const std::vector<bool>>>> known_, looked_;
+    std::vector<std::pair<QString, std::shared_ptr<const RowSet>>> known_, looked_;
 };
