@@ -1,7 +1,9 @@
 // Peak resident memory of the application once its window is shown, next to the size of the
 // database it loaded; then, once the text of the cases is indexed, the size of that text, of its
 // index and the peak resident memory again; with a third argument, csv or xlsx, instead the peak
-// just before and while every case is exported in that format. Prints one JSON object.
+// just before and while every case is exported in that format; with "indice", without any window,
+// the resident memory of the loaded cases, with their text index as well, and at its peak while
+// the index was built. Prints one JSON object.
 #include "app/mainwindow.h"
 #include "data/casetable.h"
 #include "data/database.h"
@@ -21,17 +23,53 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes.
+long long statusBytes(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    long long kilobytes = 0;
+    while (status >> name) {
+        if (name == std::string(key) + ":" && status >> kilobytes)
+            return kilobytes * 1024;
+    }
+    return 0;
+}
+
+// The index built from cases read without the window, its memory measured on its own.
+int indexMemory()
+{
+    LoadedCases cases = loadCases(Database(QStringLiteral("basededatos.db")));
+    const CaseTable table(std::move(cases.rows), std::move(cases.folded));
+    const long long before = statusBytes("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+    const std::unique_ptr<TextIndex> index = TextIndex::build(table);
+    std::printf("{\"rows\": %d, \"resident_cases_bytes\": %lld, \"resident_with_index_bytes\": "
+                "%lld, \"peak_while_indexing_bytes\": %lld, \"text_index_bytes\": %lld}\n",
+        table.size(), before, statusBytes("VmRSS"), statusBytes("VmHWM"),
+        static_cast<long long>(index->memoryUsed()));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_memory DATABASE_DIR RESOURCE_DIR [csv|xlsx]\n");
+        std::fprintf(stderr, "usage: bench_memory DATABASE_DIR RESOURCE_DIR [csv|xlsx|indice]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
     setResourceDirectoryOverride(QString::fromLocal8Bit(argv[2]));
+    if (argc > 3 && std::string(argv[3]) == "indice")
+        return indexMemory();
     QApplication app(argc, argv);
     MainWindow w(std::make_unique<Database>(QStringLiteral("basededatos.db")));
     w.startUp();

@@ -76,11 +76,12 @@ struct Size {
     std::map<std::string, double> exportPeakRss; // by format: the peak while exporting
     // The text of the cases, its index and the peak with it (absent from older runs).
     double textBytes = 0, indexBytes = 0, peakRssIndexed = 0;
+    double indexAddedRss = 0, indexAddedPeak = 0; // over the loaded cases, without the window
 };
 
 Size readSize(const std::string &label, const fs::path &dir)
 {
-    Size size { label, {}, 0, 0, {}, 0, 0, 0 };
+    Size size { label, {}, 0, 0, {}, 0, 0, 0, 0, 0 };
     for (const auto &entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".json")
             continue;
@@ -94,6 +95,13 @@ Size readSize(const std::string &label, const fs::path &dir)
             size.textBytes = doc.value("indexed_text_bytes", 0.0);
             size.indexBytes = doc.value("text_index_bytes", 0.0);
             size.peakRssIndexed = doc.value("peak_rss_indexed_bytes", 0.0);
+            continue;
+        }
+        if (entry.path().filename() == "index-memory.json") {
+            // Its own process, without the window: what the index adds to the loaded cases.
+            const double cases = doc.value("resident_cases_bytes", 0.0);
+            size.indexAddedRss = doc.value("resident_with_index_bytes", 0.0) - cases;
+            size.indexAddedPeak = doc.value("peak_while_indexing_bytes", 0.0) - cases;
             continue;
         }
         if (entry.path().filename().string().rfind("memory-", 0) == 0) {
@@ -186,8 +194,9 @@ int main(int argc, char **argv)
     }
     out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio "
            "| indexed text (MB) | text index (MB) | peak resident with the text index (MB) "
+           "| resident added by the text index (MB) | peak added while indexing (MB) "
            "| CSV export, peak above its start (MB) | XLSX export, peak above its start (MB) |\n"
-        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     const auto mb = [](double bytes) { return bytes > 0 ? ms(bytes / 1048576.0) : std::string(); };
     for (const Size &s : sizes) {
         const auto above = [&s](const char *format) {
@@ -203,7 +212,8 @@ int main(int argc, char **argv)
             s.databaseBytes / 1048576.0, s.peakRss / 1048576.0,
             s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
         out << buf << ' ' << mb(s.textBytes) << " | " << mb(s.indexBytes) << " | "
-            << mb(s.peakRssIndexed) << " | " << above("csv") << " | " << above("xlsx") << " |\n";
+            << mb(s.peakRssIndexed) << " | " << mb(s.indexAddedRss) << " | " << mb(s.indexAddedPeak)
+            << " | " << above("csv") << " | " << above("xlsx") << " |\n";
     }
     std::ofstream file(argv[1]);
     file << out.str();

@@ -180,8 +180,6 @@ std::unique_ptr<TextIndex> TextIndex::build(
             fail(db, QStringLiteral("no se pudo indexar el texto"));
     }
     run(db, "COMMIT");
-    // One segment per word: each look-up then reads one list instead of merging many.
-    run(db, "INSERT INTO texto (texto) VALUES ('optimize')");
     // The words of the index, for the prefixes, and the commonest of them.
     run(db, "CREATE VIRTUAL TABLE temp.vocabulario USING fts5vocab(main, texto, row)");
     std::vector<std::pair<sqlite3_int64, std::string>> frequent;

@@ -81,7 +81,8 @@ public:
 
     // One flag per row of the table: whether the case is one that query keeps (a query that
     // filters: Query::filters()). The terms of the query before are kept, so that a keystroke
-    // looks up only the word it changed. Throws TextSearchError.
+    // looks up only the word it changed, and the commonest words are never looked up (their
+    // cases are kept from the build). Throws TextSearchError.
     RowSet matching(const textquery::Query &query);
 
     // For each row of the table, the columns where any of terms occurs (bit i for
