@@ -106,7 +106,7 @@ void RowSet::flip()
     clearTail();
 }
 
-// The bits past the last row stay clear, so that equal sets compare equal.
+// The bits past the last row stay clear: no row beyond the table is ever in a set.
 void RowSet::clearTail()
 {
     if (size_ % 64 != 0)

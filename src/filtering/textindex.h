@@ -51,10 +51,6 @@ public:
     RowSet &operator&=(const RowSet &other);
     RowSet &operator|=(const RowSet &other);
     void flip();
-    bool operator==(const RowSet &other) const
-    {
-        return size_ == other.size_ && words_ == other.words_;
-    }
 
 private:
     void clearTail();
