@@ -14,6 +14,7 @@
 #include "plot/plotcanvas.h"
 #include "support/appfixture.h"
 #include "analysis/summarytable.h"
+#include "analysis/tablekinds.h"
 #include "tables/summarytablemodel.h"
 #include "ui_mainwindow.h"
 
@@ -431,6 +432,31 @@ void TestAnalysis::clicksNarrowTheSearch()
     QVERIFY(settled(*panel));
     QCOMPARE(w->session().tickedEntries(checklists::Etiquetas), QStringList { "Etiqueta Y" });
     QCOMPARE(visibleIds(*w), QStringList({ "C-1", "C-4", "C-7", "C-10" }));
+
+    // A row of the table filters by the table's elements, whatever the chart beside it counts:
+    // a year row beside a chart of a list, a list row beside a chart of years.
+    const auto clickRow = [&](const QString &first) {
+        QAbstractItemModel &model = *view->model();
+        for (int r = 0; r < model.rowCount(); ++r) {
+            if (model.index(r, 0).data().toString() == first) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(model.index(r, 0)).center());
+                return settled(*panel);
+            }
+        }
+        return false;
+    };
+    ui.clearSelections->click();
+    QVERIFY(showChart(*panel, 6));
+    QVERIFY(showTable(*panel, int(TableKindId::MentionsAndCasesPerYear)));
+    QVERIFY(clickRow(QStringLiteral("2001")));
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Filtro aplicado: Año: 2001"));
+    QCOMPARE(visibleIds(*w), QStringList({ "C-2", "C-6", "C-10" }));
+    ui.clearSelections->click();
+    QVERIFY(showChart(*panel, 0));
+    QVERIFY(showTable(*panel, int(TableKindId::Labels)));
+    QVERIFY(clickRow(QStringLiteral("Etiqueta Y")));
+    QCOMPARE(w->session().tickedEntries(checklists::Etiquetas), QStringList { "Etiqueta Y" });
 }
 
 void TestAnalysis::undoAndRedoRestoreEverything()

@@ -8,6 +8,7 @@
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "support/appfixture.h"
+#include "ui/backgroundtask.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
@@ -15,7 +16,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -64,6 +68,8 @@ private slots:
     void cancelledExportKeepsTheOldFile();
     void openingInTheBackground_data();
     void openingInTheBackground();
+    void cancelAfterTheWorkEndedAppliesNothing();
+    void exportWrittenBeforeTheCancelIsSaidWritten();
 };
 
 void TestBackground::windowShownWhileCasesAreRead()
@@ -221,4 +227,63 @@ void TestBackground::openingInTheBackground()
 }
 
 QTEST_MAIN(TestBackground)
+// Cancelled is cancelled: a task whose work ends only after the user pressed Cancel (it never
+// looked at its progress) applies nothing, and says it ended to nobody.
+void TestBackground::cancelAfterTheWorkEndedAppliesNothing()
+{
+    QStatusBar bar;
+    QObject owner;
+    QSemaphore release;
+    bool workEnded = false;
+    bool applied = false;
+    BackgroundTask *task = BackgroundTask::start(
+        bar, QStringLiteral("Trabajando…"), QStringLiteral("no se pudo"),
+        [&](Progress &) {
+            release.acquire();
+            workEnded = true;
+        },
+        [&] { applied = true; }, &owner);
+    QSignalSpy ended(task, &BackgroundTask::ended);
+    task->cancel();
+    release.release();
+    QTRY_VERIFY(bar.findChildren<QProgressBar *>().isEmpty());
+    QVERIFY(workEnded);
+    QVERIFY(!applied);
+    QCOMPARE(ended.count(), 0);
+}
+
+// The opposite truth: an export that had already replaced its file when Cancel came says that
+// the file was written, not that it did not change.
+void TestBackground::exportWrittenBeforeTheCancelIsSaidWritten()
+{
+    fixture::Workspace ws;
+    ws.writeCases(cases(kMany));
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("casos.csv"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("antes");
+    }
+    auto *exports = w.findChild<ExportsController *>();
+    QVERIFY(exports);
+    exports->exportCasesInBackground(path);
+    // The window's thread waits, handling nothing, until the export has replaced the file and
+    // its worker is done; only then does the user's Cancel come.
+    QElapsedTimer clock;
+    clock.start();
+    while (contents(path).size() < 1000 && clock.elapsed() < 60000)
+        QThread::msleep(10);
+    QThread::msleep(300);
+    QVERIFY(cancelButton(w));
+    cancelButton(w)->click();
+    QVERIFY(fixture::waitForBackgroundWork(w));
+    QVERIFY(contents(path).size() > 1000);
+    QVERIFY2(
+        w.statusBar()->currentMessage().contains(QStringLiteral("%1 casos exportados").arg(kMany)),
+        qPrintable(w.statusBar()->currentMessage()));
+}
+
 #include "tst_background.moc"

@@ -11,14 +11,19 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <climits>
+#include <exception>
+#include <stdexcept>
 
 #include <ctime>
 
 using namespace schema::col;
 using fixture::makeRow;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 class TestData : public QObject {
     Q_OBJECT
@@ -46,6 +51,9 @@ private slots:
     void containsUtf8();
     void foldingWithoutMarks();
     void searchWithoutMarks();
+    void readingTimeLimit();
+    void failuresSaidInSpanish_data();
+    void failuresSaidInSpanish();
 };
 
 void TestData::dateRule_data()
@@ -490,6 +498,51 @@ void TestData::searchWithoutMarks()
     QCOMPARE(table.rowsContaining(Caratula, text::foldCase(QStringLiteral("peru")).toUtf8()),
         (std::vector<bool> { false, true, false, false }));
     QCOMPARE(table.rowsContainingWithoutMarks(Hechos, "caso"), std::vector<bool>(4, false));
+}
+
+// No statement of a reading runs for ever, nor is one cut short: 30 seconds, and one more per
+// 4 MB of the file.
+void TestData::readingTimeLimit()
+{
+    fixture::Workspace ws;
+    fixture::Row big = makeRow(QStringLiteral("C-1"), 2000);
+    big[Hechos] = QString(9 << 20, QLatin1Char('x'));
+    ws.writeCases({ makeRow(QStringLiteral("C-1"), 2000) });
+    QCOMPARE(Database(QStringLiteral("basededatos.db")).timeLimit(), std::chrono::seconds(30));
+    ws.writeCases({ big });
+    QVERIFY(QFileInfo(QStringLiteral("basededatos.db")).size() >= (8 << 20));
+    QCOMPARE(Database(QStringLiteral("basededatos.db")).timeLimit(),
+        std::chrono::seconds(30 + QFileInfo(QStringLiteral("basededatos.db")).size() / (4 << 20)));
+}
+
+void TestData::failuresSaidInSpanish_data()
+{
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("our own")
+        << std::make_exception_ptr(Error(QStringLiteral("el disco está lleno")))
+        << "el disco está lleno";
+    QTest::newRow("out of memory")
+        << std::make_exception_ptr(std::bad_alloc()) << "no hay memoria suficiente";
+    QTest::newRow("a container too large")
+        << std::make_exception_ptr(std::length_error("vector::_M_realloc_insert"))
+        << "no hay memoria suficiente";
+    QTest::newRow("anything else")
+        << std::make_exception_ptr(std::out_of_range("map::at"))
+        << "fallo interno (detalle técnico: map::at)";
+}
+
+// What reaches the user of a failure is Spanish; the library's own English words at most as a
+// detail.
+void TestData::failuresSaidInSpanish()
+{
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, said);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        QCOMPARE(messageOf(e), said);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestData)

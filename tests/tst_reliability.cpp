@@ -118,6 +118,34 @@ private:
     bool mounted_ = false;
 };
 
+// Runs the executable in ws with arguments until it ends; answers its exit code and the most
+// memory it held at once (its peak resident size, in bytes), read while it runs.
+std::pair<int, qint64> peakMemoryOf(const fixture::Workspace &ws, const QStringList &arguments)
+{
+    QProcess p;
+    p.setWorkingDirectory(ws.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), ws.settingsDir());
+    p.setProcessEnvironment(env);
+    p.start(executable(ws), arguments);
+    p.waitForStarted();
+    const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
+    qint64 peak = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!p.waitForFinished(5) && clock.elapsed() < 120000) {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = std::max(peak, line.mid(6).trimmed().split(' ').first().toLongLong() * 1024);
+        }
+    }
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, peak };
+}
+
 QStringList errLines(const fixture::Run &run)
 {
     return run.err.trimmed().split(QLatin1Char('\n'));
@@ -141,6 +169,7 @@ private slots:
     void openingANamedPipeLeavesTheWindowAsItWas();
     void oneDashOptionsRunWithoutAWindow_data();
     void oneDashOptionsRunWithoutAWindow();
+    void longConcordanceInLittleMemory();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -443,6 +472,35 @@ void TestReliability::oneDashOptionsRunWithoutAWindow()
     const fixture::Run run = fixture::runAppWith(*ws, arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(QFileInfo(ws->path(written)).size() > 0);
+}
+
+// A concordance of hundreds of thousands of lines is written line by line: it needs hardly more
+// memory than the cases and their index, which a run that exports the cases needs too.
+void TestReliability::longConcordanceInLittleMemory()
+{
+    constexpr int kCases = 3000;
+    constexpr int kPerCase = 100;
+    std::vector<fixture::Row> rows;
+    const QString text = QStringLiteral("la protección de la dignidad de ").repeated(kPerCase / 2);
+    for (int i = 0; i < kCases; ++i) {
+        fixture::Row row = fixture::makeRow(QStringLiteral("C-%1").arg(i), 1990 + i % 30);
+        row[Hechos] = text;
+        rows.push_back(row);
+    }
+    ws->writeCases(rows);
+    const auto [casesStatus, casesPeak] = peakMemoryOf(
+        *ws, { "--texto", "de", "--export-cases", ws->path(QStringLiteral("casos.csv")) });
+    QCOMPARE(casesStatus, 0);
+    const QString out = ws->path(QStringLiteral("concordancia.csv"));
+    const auto [status, peak] = peakMemoryOf(*ws, { "--texto", "de", "--concordancia", out });
+    QCOMPARE(status, 0);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), 1 + kCases * kPerCase);
+    QVERIFY2(peak - casesPeak < (50 << 20),
+        qPrintable(QStringLiteral("the cases: %1 MB, the concordance: %2 MB")
+                       .arg(casesPeak >> 20)
+                       .arg(peak >> 20)));
 }
 
 QTEST_MAIN(TestReliability)

@@ -1,5 +1,6 @@
 // Data files for other programs: CSV quoting and its read-back, XLSX workbooks opened as the zip
 // archives they are, and writes that fail without leaving a partial file.
+#include "data/privatefile.h"
 #include "data/tabularfile.h"
 #include "support/fixture.h"
 #include "support/readback.h"
@@ -11,6 +12,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,45 @@ private:
     rlimit saved_ {};
     void (*previous_)(int) = nullptr;
 };
+
+// Rows enough to take a while, the row `at` running hook first: what happens meanwhile to a file
+// being composed.
+SheetSource rowsWithHook(qsizetype at, const std::function<void()> &hook)
+{
+    SheetSource source;
+    source.name = QStringLiteral("Casos");
+    source.header = QStringList { "ID", "Hechos" };
+    source.rowCount = 4 * at;
+    source.row = [at, hook](qsizetype r, QVector<SheetCell> &cells) {
+        if (r == at)
+            hook();
+        cells = { SheetCell(QStringLiteral("C-%1").arg(r)),
+            SheetCell(QStringLiteral("hechos del caso %1").arg(r)) };
+    };
+    return source;
+}
+
+// Runs body in a child process; answers how it ended (waitpid's status).
+int inChild(const std::function<void()> &body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            body();
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no se lee)");
+}
 
 // A sheet of every kind of cell.
 Sheet mixedSheet()
@@ -87,6 +129,11 @@ private slots:
     void failedWriteLeavesNoPartialFile_data();
     void failedWriteLeavesNoPartialFile();
     void writeReplacesAnEarlierFile();
+    void politeStopLeavesNothing_data();
+    void politeStopLeavesNothing();
+    void stopRemovesWhatIsRemembered();
+    void composingCannotBeRedirected_data();
+    void composingCannotBeRedirected();
 };
 
 void TestTabularFile::csvQuoting_data()
@@ -194,8 +241,16 @@ void TestTabularFile::xlsxKeepsEveryText_data()
     const QString face = QStringLiteral("😀"); // two UTF-16 units
     QTest::newRow("text that looks like an escape")
         << QStringLiteral("_x0041_ y _x00E9_, x0041_ y __x0042__") << "";
+    QTest::newRow("a lower-case escape look-alike") << QStringLiteral("_x00e9_ y _x00fF_") << "";
     QTest::newRow("a leading U+FEFF") << QString(QChar(0xFEFF)) + QStringLiteral("Perú") << "";
     QTest::newRow("a control character") << QStringLiteral("a\x01b\tc") << "";
+    // Characters that XML 1.0 cannot hold: a sheet with them raw is not well formed.
+    QTest::newRow("every C0 control but NUL")
+        << QStringLiteral("\x01\x08\x0B\x0C\x0E\x1F\t\n\r") << "";
+    QTest::newRow("U+FFFE and U+FFFF")
+        << QString(QChar(0xFFFE)) + QStringLiteral("a") + QChar(0xFFFF) << "";
+    QTest::newRow("lone surrogates") << QString(QChar(0xD800)) + QStringLiteral("b") + QChar(0xDC00)
+            + face + QChar(0xDBFF) << "";
     QTest::newRow("astral characters at the limit") << face.repeated(16383) + "x"
                                                     << "";
     QTest::newRow("astral characters past the limit") << face.repeated(16384) << "32 767";
@@ -226,6 +281,13 @@ void TestTabularFile::xlsxKeepsEveryText()
             !refusal.isEmpty() && reason.contains(refusal) && reason.contains("fila 2, columna 2"),
             qPrintable(reason));
         QCOMPARE(entries(dir.path()), QStringList());
+    }
+    for (int i = 0; i < text.size(); ++i) {
+        const bool paired = text.at(i).isHighSurrogate()
+            ? i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+            : !text.at(i).isLowSurrogate() || (i > 0 && text.at(i - 1).isHighSurrogate());
+        if (!paired)
+            return; // UTF-8 has no form for a lone surrogate: CSV cannot keep it
     }
     const QByteArray bytes = csvFile(sheet);
     // Decoded with its length: the toolkit's QByteArray overload stops at a NUL.
@@ -329,6 +391,110 @@ void TestTabularFile::writeReplacesAnEarlierFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("segundo"));
     QCOMPARE(entries(dir.path()), QStringList { "casos.csv" });
+}
+
+void TestTabularFile::politeStopLeavesNothing_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("signal");
+    for (const auto &[name, format] :
+        { std::pair { "xlsx", TabularFormat::Xlsx }, std::pair { "csv", TabularFormat::Csv } }) {
+        QTest::addRow("%s, SIGTERM", name) << int(format) << SIGTERM;
+        QTest::addRow("%s, SIGINT", name) << int(format) << SIGINT;
+        QTest::addRow("%s, SIGHUP", name) << int(format) << SIGHUP;
+    }
+}
+
+// A polite stop in the middle of an export leaves the folder as it was (the earlier file kept,
+// nothing of the new one) and ends the application as the signal asks.
+void TestTabularFile::politeStopLeavesNothing()
+{
+    QFETCH(int, format);
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString path
+        = dir.filePath(format == int(TabularFormat::Xlsx) ? "casos.xlsx" : "casos.csv");
+    writeFileAtomically(path, "anterior");
+    const QStringList before = entries(dir.path());
+    const int status = inChild([&] {
+        installStopCleanup();
+        writeRows(path, TabularFormat(format), rowsWithHook(2000, [signal] { raise(signal); }));
+    });
+    QVERIFY2(WIFSIGNALED(status), "the stop did not end the process");
+    QCOMPARE(WTERMSIG(status), signal);
+    QCOMPARE(entries(dir.path()), before);
+    QCOMPARE(contentOf(path), QByteArray("anterior"));
+}
+
+// Where a file being composed has a name (a system without files without names), a stop removes
+// it and the folder that holds it.
+void TestTabularFile::stopRemovesWhatIsRemembered()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(".voranzev-prueba");
+    QVERIFY(QDir().mkdir(folder));
+    const QString file = folder + "/libro.xlsx";
+    writeFileAtomically(file, "a medias");
+    const QString kept = dir.filePath("ajeno.txt");
+    writeFileAtomically(kept, "no es nuestro");
+    const int status = inChild([&] {
+        installStopCleanup();
+        rememberTemporary(folder, true);
+        const int place = rememberTemporary(file);
+        const int forgotten = rememberTemporary(kept);
+        forgetTemporary(forgotten);
+        if (place >= 0)
+            raise(SIGTERM);
+    });
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGTERM);
+    QCOMPARE(entries(dir.path()), QStringList { "ajeno.txt" });
+}
+
+void TestTabularFile::composingCannotBeRedirected_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("xlsx") << int(TabularFormat::Xlsx);
+    QTest::newRow("csv") << int(TabularFormat::Csv);
+}
+
+// While an export is composed, whatever another user of a shared folder does there (here: any
+// new file replaced by a link to a file of theirs) neither redirects the writing nor spoils the
+// export; a folder of the export's own is closed to everyone else.
+void TestTabularFile::composingCannotBeRedirected()
+{
+    QFETCH(int, format);
+    QTemporaryDir shared;
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("ajeno.txt");
+    writeFileAtomically(victim, "no es nuestro");
+    const QString path
+        = shared.filePath(format == int(TabularFormat::Xlsx) ? "casos.xlsx" : "casos.csv");
+    const QStringList before = entries(shared.path());
+    QStringList seen;
+    writeRows(path, TabularFormat(format), rowsWithHook(2000, [&] {
+        for (const QString &name : entries(shared.path())) {
+            if (before.contains(name))
+                continue;
+            seen << name;
+            const QFileInfo info(shared.filePath(name));
+            if (info.isDir()) {
+                QCOMPARE(
+                    info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            } else {
+                QFile::remove(info.filePath());
+                QFile::link(victim, info.filePath());
+            }
+        }
+    }));
+    QCOMPARE(contentOf(victim), QByteArray("no es nuestro"));
+    if (format == int(TabularFormat::Xlsx))
+        QVERIFY(fixture::readXlsx(path));
+    else
+        QVERIFY(contentOf(path).contains("hechos del caso 7999"));
+    QVERIFY2(entries(shared.path()) == QStringList { QFileInfo(path).fileName() },
+        qPrintable(entries(shared.path()).join(", ") + " (seen: " + seen.join(", ") + ")"));
 }
 
 QTEST_MAIN(TestTabularFile)

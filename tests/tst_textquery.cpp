@@ -28,6 +28,7 @@ private slots:
     void hitsFollowTheWordRule_data();
     void hitsFollowTheWordRule();
     void concordanceLinesAndTheirContext();
+    void everySearchedColumnIsIndexed();
 
 private:
     QStringList visibleIds() const;
@@ -303,6 +304,14 @@ void TestTextQuery::concordanceLinesAndTheirContext()
     QCOMPARE(columns[0], bit(ParrafosDestacados));
     QCOMPARE(columns[2], quint32(0)); // C-3: neither
     QVERIFY(concordance::lines(rows, session->textQuery().shownTerms(), {}, &columns) == lines);
+    // The same lines counted, then found again case by case, in any order of reading.
+    const concordance::PagedLines paged(rows, session->textQuery().shownTerms(), columns);
+    QCOMPARE(paged.size(), qint64(lines.size()));
+    QCOMPARE(paged.casesWithLines(), 4);
+    QVERIFY(paged.all() == lines);
+    concordance::PagedLines::Reader reader(paged);
+    for (qint64 i : { 3, 0, 2, 1, 3 })
+        QVERIFY(reader.at(i) == lines[size_t(i)]);
     const concordance::Context c = concordance::context(session->table().row(0), lines[0]);
     QCOMPARE(c.before, QStringLiteral("La"));
     QCOMPARE(c.hit, QStringLiteral("dignidad"));
@@ -321,6 +330,30 @@ void TestTextQuery::concordanceLinesAndTheirContext()
     QVERIFY(cut.before.size() <= concordance::kContextLength);
     QVERIFY(cut.after.size() <= concordance::kContextLength);
     session->reset();
+}
+
+// A word found in one column only, for each column that the search reads: the first and the
+// last included.
+void TestTextQuery::everySearchedColumnIsIndexed()
+{
+    fixture::Workspace other;
+    std::vector<fixture::Row> rows;
+    for (int column : textsearch::kColumns) {
+        fixture::Row row = fixture::makeRow(QStringLiteral("C-%1").arg(column), 2000);
+        row[column] = QStringLiteral("marca%1").arg(column);
+        rows.push_back(row);
+    }
+    other.writeCases(rows);
+    CaseSession s(loadCases(Database(QStringLiteral("basededatos.db"))));
+    s.setTextIndex(TextIndex::build(s.table()));
+    for (int column : textsearch::kColumns) {
+        s.setText(QStringLiteral("marca%1").arg(column));
+        QStringList visible;
+        for (const CaseRow *row : s.visibleRows())
+            visible << row->text(ID);
+        QVERIFY2(visible == QStringList { QStringLiteral("C-%1").arg(column) },
+            qPrintable(concordance::columnTitle(column) + QStringLiteral(": ") + visible.join(',')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextQuery)

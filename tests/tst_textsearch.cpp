@@ -350,6 +350,8 @@ void TestTextSearch::concordanceWindow()
             QCOMPARE(line(3), QStringLiteral("C-4 | Observaciones | <b> | dignidad | </b>"));
             QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("resumenConcordancia"))->text(),
                 QStringLiteral("«dignidad»: 4 coincidencias en 3 de 3 casos visibles"));
+            // Until a sort, the window holds no line: it finds them again as they are shown.
+            QVERIFY(model.pagedLines());
             const auto ids = [&] {
                 QStringList found;
                 for (int r = 0; r < model.rowCount(); ++r)

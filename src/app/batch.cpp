@@ -276,10 +276,13 @@ int runRequest(const Request &r, const QString &databasePath)
                 if (terms.empty())
                     throw Error(QStringLiteral("no hay una consulta de texto con palabras que "
                                                "buscar (--texto, o \"texto\" en --search)"));
-                const std::vector<quint32> columns = session.textIndex()->columnsWith(terms);
-                writeSheet(r.concordanceFile, *tabularFormatOf(r.concordanceFile),
-                    concordanceSheet(
-                        session.table(), concordance::lines(rows, terms, {}, &columns)));
+                // Counted first, then written line by line: never held whole.
+                const concordance::PagedLines lines(
+                    rows, terms, session.textIndex()->columnsWith(terms));
+                concordance::PagedLines::Reader reader(lines);
+                writeRows(r.concordanceFile, *tabularFormatOf(r.concordanceFile),
+                    concordanceSource(session.table(), lines.size(),
+                        [&reader](qint64 i) { return reader.at(i); }));
             });
     }
     if (!r.casesFile.isEmpty()) {

@@ -19,6 +19,9 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 QStringList searchFilters()
@@ -99,14 +102,18 @@ void ExportsController::exportCasesInBackground(const QString &path)
         filesafety::checkOutputTarget(path); // said at once, before any thread
         const auto cases = std::make_shared<const Snapshot>(
             Snapshot { session().model().sharedTable(), session().visibleRows() });
+        // Set once the file has replaced the target: a cancel that comes later changes nothing.
+        auto written = std::make_shared<std::atomic<bool>>(false);
         BackgroundTask::start(
             bar_, tr("Exportando casos…"),
-            [cases, path, format](
-                Progress &progress) { exportCases(cases->rows, path, format, &progress); },
-            [this, failure, path, count = cases->rows.size()](std::exception_ptr error) {
+            [cases, path, format, written](Progress &progress) {
+                exportCases(cases->rows, path, format, &progress);
+                written->store(true);
+            },
+            [this, failure, path, written, count = cases->rows.size()](std::exception_ptr error) {
                 diagnostics::runAction(&window_, failure, [&] {
                     try {
-                        if (error)
+                        if (error && !written->load())
                             std::rethrow_exception(error);
                         bar_.showMessage(tr("%1 casos exportados a \"%2\"")
                                              .arg(QString::number(count), native(path)));

@@ -6,11 +6,14 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "data/diagnostics.h"
+#include "data/privatefile.h"
 
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // A polite stop (SIGTERM, Ctrl+C, a closed terminal) takes its temporary files with it.
+    installStopCleanup();
     diagnostics::quietToolkitMessages();
     setApplicationIdentity();
     refuseUnreadableSettings();

@@ -176,19 +176,20 @@ void TextSearchController::openConcordance()
     const CaseRows rows = session_->visibleRows();
     // Only the texts where the index says the terms are will be read.
     auto columns
-        = std::make_shared<const std::vector<quint32>>(session_->textIndex()->columnsWith(terms));
+        = std::make_shared<std::vector<quint32>>(session_->textIndex()->columnsWith(terms));
     const QString query = session_->state().text;
-    auto lines = std::make_shared<std::vector<concordance::Line>>();
+    // Counted here; the window finds each case's lines again as it shows them.
+    auto lines = std::make_shared<std::shared_ptr<const concordance::PagedLines>>();
     working_ = BackgroundTask::start(
         *window_.statusBar(), tr("Preparando la concordancia…"),
         tr("no se pudo preparar la concordancia"),
-        [table, rows, terms, columns, lines](Progress &progress) {
-            *lines = concordance::lines(
-                rows, terms, [&](int done, int total) { return progress.report(done, total); },
-                columns.get());
+        [rows, terms, columns, lines](Progress &progress) {
+            *lines
+                = std::make_shared<const concordance::PagedLines>(rows, terms, std::move(*columns),
+                    [&](int done, int total) { return progress.report(done, total); });
         },
         [this, table, lines, query, terms, cases = int(rows.size())] {
-            showConcordance(table, std::move(*lines), query, cases, terms);
+            showConcordance(table, *lines, query, cases, terms);
         },
         this);
     connect(working_, &QObject::destroyed, this, &TextSearchController::updateActions);
@@ -196,7 +197,7 @@ void TextSearchController::openConcordance()
 }
 
 void TextSearchController::showConcordance(std::shared_ptr<const CaseTable> table,
-    std::vector<concordance::Line> lines, const QString &query, int cases,
+    std::shared_ptr<const concordance::PagedLines> lines, const QString &query, int cases,
     const std::vector<textquery::Term> &terms)
 {
     if (!session_)

@@ -46,7 +46,7 @@ private:
     void showState();
     void updateActions();
     void showConcordance(std::shared_ptr<const CaseTable> table,
-        std::vector<concordance::Line> lines, const QString &query, int cases,
+        std::shared_ptr<const concordance::PagedLines> lines, const QString &query, int cases,
         const std::vector<textquery::Term> &terms);
 
     QMainWindow &window_;

@@ -63,6 +63,7 @@ public:
     // No statement runs longer than this; one that does is interrupted and fails. By default a
     // generous bound that grows with the file's size, far above a normal reading.
     void setTimeLimit(std::chrono::milliseconds limit);
+    std::chrono::milliseconds timeLimit() const { return limit_; }
     // Starts the clock of the time limit; Statement calls it when it is prepared.
     void startClock() const;
     // Throws LoadError when a file read without locks (see above) changed while it was read.

@@ -54,8 +54,6 @@ bool runAction(const QObject *context, const QString &what, Action &&action) noe
     try {
         action();
         return true;
-    } catch (const std::bad_alloc &) {
-        reason = QStringLiteral("no hubo memoria suficiente");
     } catch (const std::exception &e) {
         reason = messageOf(e);
     } catch (...) {

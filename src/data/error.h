@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 // The one kind of failure that the application's own code throws: a message in Spanish, one
@@ -21,10 +22,16 @@ private:
     QString message_;
 };
 
-// What a failure says: the message of an Error, the text of any other exception.
+// What a failure says, in Spanish: the message of an Error; for a failure of the standard
+// library, what it means to the user, its own English text only as a detail.
 inline QString messageOf(const std::exception &failure)
 {
     if (const auto *error = dynamic_cast<const Error *>(&failure))
         return error->message();
-    return QString::fromUtf8(failure.what());
+    // A container asked for more than it can hold is a lack of memory too.
+    if (dynamic_cast<const std::bad_alloc *>(&failure)
+        || dynamic_cast<const std::length_error *>(&failure))
+        return QStringLiteral("no hay memoria suficiente");
+    return QStringLiteral("fallo interno (detalle técnico: %1)")
+        .arg(QString::fromUtf8(failure.what()));
 }

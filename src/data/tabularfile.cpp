@@ -1,5 +1,6 @@
 #include "data/tabularfile.h"
 
+#include "data/privatefile.h"
 #include "data/progress.h"
 #include "data/quietstderr.h"
 #include "data/tsv.h"
@@ -7,23 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
 
 namespace {
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 QString csvField(const QString &field)
 {
@@ -104,15 +99,59 @@ QString cellError(lxw_error error, lxw_row_t row, lxw_col_t column)
         .arg(cellName(row, column), QString::fromUtf8(lxw_strerror(error)));
 }
 
-// A workbook reads "_x0041_" in a text as the character it names; an underscore that starts
-// such a sequence is written as the escape of itself, "_x005F_", so that the text reads back
-// as it was.
-QString withEscapedUnderscores(const QString &text)
+// Whether XML 1.0 can hold the UTF-16 unit at i of text: not the C0 controls but tab, line feed
+// and carriage return, not U+FFFE or U+FFFF, not a surrogate without its other half. NUL is
+// refused before (see SheetWriter::text).
+bool xmlCanHold(const QString &text, int i)
 {
-    if (!text.contains(QLatin1String("_x")))
-        return text;
-    static const QRegularExpression escape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
-    return QString(text).replace(escape, QStringLiteral("_x005F_"));
+    const char16_t u = text.at(i).unicode();
+    if (u < 0x20)
+        return u == '\t' || u == '\n' || u == '\r';
+    if (u == 0xFFFE || u == 0xFFFF)
+        return false;
+    if (QChar::isHighSurrogate(u))
+        return i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(u))
+        return i > 0 && text.at(i - 1).isHighSurrogate();
+    return true;
+}
+
+// Whether an escape such as "_x0041_" starts at i of text.
+bool escapeAt(const QString &text, int i)
+{
+    if (i + 6 >= text.size() || text.at(i) != QLatin1Char('_') || text.at(i + 1) != QLatin1Char('x')
+        || text.at(i + 6) != QLatin1Char('_'))
+        return false;
+    for (int k = i + 2; k < i + 6; ++k) {
+        if (!isxdigit(text.at(k).unicode() < 0x80 ? text.at(k).unicode() : 'g'))
+            return false;
+    }
+    return true;
+}
+
+// The text as a workbook stores it. A workbook reads "_x0041_" in a text as the character it
+// names: an underscore that starts such a sequence is written as the escape of itself,
+// "_x005F_", and a character that XML cannot hold as its own escape, so that the text reads back
+// as it was and the sheet stays well formed.
+QString workbookText(const QString &text)
+{
+    QString out;
+    bool changed = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const bool escaped = !xmlCanHold(text, i) || escapeAt(text, i);
+        if (escaped && !changed) {
+            out = text.left(i);
+            changed = true;
+        }
+        if (escaped) {
+            out += QStringLiteral("_x%1_").arg(QString::number(text.at(i).unicode(), 16)
+                                                   .toUpper()
+                                                   .rightJustified(4, QLatin1Char('0')));
+        } else if (changed) {
+            out += text.at(i);
+        }
+    }
+    return changed ? out : text;
 }
 
 // The workbook's cells, written in order; the first failure is kept and ends the writing.
@@ -171,7 +210,7 @@ private:
             return;
         }
         check(worksheet_write_string(
-                  sheet_, row, column, withEscapedUnderscores(text).toUtf8().constData(), format),
+                  sheet_, row, column, workbookText(text).toUtf8().constData(), format),
             row, column);
     }
 
@@ -262,39 +301,17 @@ void writeWorkbook(const QString &path, const SheetSource &source, Progress *pro
                                      QString::fromLocal8Bit(std::strerror(error))));
 }
 
-// A file that the workbook library writes by name: beside the target, so that it goes with it,
-// and removed on every path.
-class WorkbookFile {
-public:
-    explicit WorkbookFile(const QString &folder)
-        : file_(folder + QStringLiteral("/.voranzev-XXXXXX.xlsx"))
-    {
-        if (!file_.open())
-            throw FileWriteError(
-                QStringLiteral("no se puede crear un archivo temporal en \"%1\": %2")
-                    .arg(native(folder), file_.errorString()));
-        file_.close();
-    }
-    QString path() const { return file_.fileName(); }
-
-    // Its bytes to out, block by block.
-    void copyTo(filesafety::AtomicFile &out)
-    {
-        QFile written(file_.fileName());
-        if (!written.open(QIODevice::ReadOnly))
-            throw FileWriteError(QStringLiteral("no se puede leer el libro XLSX compuesto: %1")
-                                     .arg(written.errorString()));
-        QByteArray block;
-        while (!(block = written.read(1 << 20)).isEmpty())
-            out.write(block);
-        if (written.error() != QFileDevice::NoError)
-            throw FileWriteError(QStringLiteral("no se puede leer el libro XLSX compuesto: %1")
-                                     .arg(written.errorString()));
-    }
-
-private:
-    QTemporaryFile file_;
-};
+// Copies the bytes of the composed workbook to out, block by block.
+void copyComposed(ComposingFile &composed, filesafety::AtomicFile &out)
+{
+    QIODevice &written = composed.reader();
+    QByteArray block;
+    while (!(block = written.read(1 << 20)).isEmpty())
+        out.write(block);
+    if (!written.atEnd())
+        throw FileWriteError(QStringLiteral("no se puede leer el libro XLSX compuesto: %1")
+                                 .arg(written.errorString()));
+}
 
 void writeCsv(const SheetSource &source, const std::function<void(const QByteArray &)> &sink,
     Progress *progress)
@@ -403,13 +420,9 @@ QByteArray csvFile(const Sheet &sheet)
 
 QByteArray xlsxFile(const Sheet &sheet)
 {
-    WorkbookFile file(QDir::tempPath());
+    ComposingFile file(QDir::tempPath(), QStringLiteral(".xlsx"));
     writeWorkbook(file.path(), sourceOf(sheet), nullptr);
-    QFile written(file.path());
-    if (!written.open(QIODevice::ReadOnly))
-        throw FileWriteError(QStringLiteral("no se puede leer el libro XLSX compuesto: %1")
-                                 .arg(written.errorString()));
-    return written.readAll();
+    return file.reader().readAll();
 }
 
 void writeRows(
@@ -423,10 +436,11 @@ void writeRows(
         file.commit();
         return;
     }
-    WorkbookFile workbook(QFileInfo(path).absolutePath());
+    // Composed where no one else can reach it, then copied to its place whole.
+    ComposingFile workbook(QFileInfo(path).absolutePath(), QStringLiteral(".xlsx"));
     writeWorkbook(workbook.path(), source, progress);
     filesafety::AtomicFile file(path);
-    workbook.copyTo(file);
+    copyComposed(workbook, file);
     file.commit();
 }
 

@@ -3,6 +3,8 @@
 #include "data/casetable.h"
 #include "data/schema.h"
 
+#include <memory>
+
 namespace {
 
 // The day of a date as the table shows it, "dd-MM-yyyy"; invalid for any other text (an empty
@@ -86,18 +88,30 @@ QStringList concordanceHeader()
         QStringLiteral("Coincidencia"), QStringLiteral("Después") };
 }
 
-Sheet concordanceSheet(const CaseTable &table, const std::vector<concordance::Line> &lines)
+SheetSource concordanceSource(
+    const CaseTable &table, qint64 count, std::function<concordance::Line(qint64)> lineAt)
 {
-    Sheet sheet;
-    sheet.name = QStringLiteral("Concordancia");
-    sheet.header = concordanceHeader();
-    sheet.rows.reserve(static_cast<int>(lines.size()));
-    for (const concordance::Line &line : lines) {
-        const CaseRow &row = table.row(line.row);
-        const concordance::Context c = concordance::context(row, line);
-        sheet.rows << QVector<SheetCell> { SheetCell(row.text(schema::col::ID)),
-            SheetCell(concordance::columnTitle(line.column)), SheetCell(c.before), SheetCell(c.hit),
-            SheetCell(c.after) };
-    }
-    return sheet;
+    SheetSource source;
+    source.name = QStringLiteral("Concordancia");
+    source.header = concordanceHeader();
+    source.rowCount = static_cast<qsizetype>(count);
+    // The lines of one cell come one after the other: its text is made once.
+    struct Cell {
+        int row = -1;
+        int column = -1;
+        QString text;
+    };
+    auto cell = std::make_shared<Cell>();
+    source.row
+        = [&table, lineAt = std::move(lineAt), cell](qsizetype r, QVector<SheetCell> &cells) {
+              const concordance::Line line = lineAt(r);
+              const CaseRow &row = table.row(line.row);
+              if (cell->row != line.row || cell->column != line.column)
+                  *cell = Cell { line.row, line.column, row.text(line.column) };
+              const concordance::Context c = concordance::context(cell->text, line);
+              cells = { SheetCell(row.text(schema::col::ID)),
+                  SheetCell(concordance::columnTitle(line.column)), SheetCell(c.before),
+                  SheetCell(c.hit), SheetCell(c.after) };
+          };
+    return source;
 }

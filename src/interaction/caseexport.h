@@ -4,6 +4,7 @@
 #include "data/tabularfile.h"
 #include "filtering/concordance.h"
 
+#include <functional>
 #include <vector>
 
 // Exporting the visible cases to a file: every case in the order of the view, with all 28
@@ -22,6 +23,9 @@ void exportCases(
 // The titles of the concordance's columns: "ID", "Columna", "Antes", "Coincidencia", "Después".
 QStringList concordanceHeader();
 
-// The concordance as a sheet: "ID", "Columna", "Antes", "Coincidencia", "Después", then one row
-// per line of lines (of the cases of table), in that order.
-Sheet concordanceSheet(const CaseTable &table, const std::vector<concordance::Line> &lines);
+// The concordance as a sheet made row by row as it is written: "ID", "Columna", "Antes",
+// "Coincidencia", "Después", then one row per line, lineAt(i) giving line i (of the cases of
+// table; asked for in order). No line is held: a concordance of millions of lines is written
+// in little memory.
+SheetSource concordanceSource(
+    const CaseTable &table, qint64 count, std::function<concordance::Line(qint64)> lineAt);

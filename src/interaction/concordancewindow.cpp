@@ -91,19 +91,32 @@ QString sortKey(const CaseTable &table, const concordance::Line &l, const QStrin
 
 } // namespace
 
+ConcordanceModel::ConcordanceModel(std::shared_ptr<const CaseTable> table,
+    std::shared_ptr<const concordance::PagedLines> lines, QObject *parent)
+    : QAbstractTableModel(parent)
+    , table_(std::move(table))
+    , paged_(std::move(lines))
+    , reader_(std::make_unique<concordance::PagedLines::Reader>(*paged_))
+    , count_(paged_->size())
+{
+}
+
 ConcordanceModel::ConcordanceModel(
     std::shared_ptr<const CaseTable> table, std::vector<concordance::Line> lines, QObject *parent)
     : QAbstractTableModel(parent)
     , table_(std::move(table))
+    , count_(qint64(lines.size()))
     , lines_(std::move(lines))
     , order_(lines_.size())
 {
     std::iota(order_.begin(), order_.end(), 0);
 }
 
+ConcordanceModel::~ConcordanceModel() = default;
+
 int ConcordanceModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(lines_.size());
+    return parent.isValid() ? 0 : int(count_);
 }
 
 int ConcordanceModel::columnCount(const QModelIndex &parent) const
@@ -111,11 +124,49 @@ int ConcordanceModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : kColumnCount;
 }
 
+void ConcordanceModel::hold() const
+{
+    if (!paged_)
+        return;
+    lines_ = paged_->all();
+    order_.resize(lines_.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    reader_.reset();
+    paged_.reset();
+}
+
+concordance::Line ConcordanceModel::line(int row) const
+{
+    return paged_ ? reader_->at(row) : lines_[size_t(row)];
+}
+
+const std::vector<concordance::Line> &ConcordanceModel::lines() const
+{
+    hold();
+    return lines_;
+}
+
+const std::vector<int> &ConcordanceModel::tableOrder() const
+{
+    hold();
+    return order_;
+}
+
+int ConcordanceModel::casesWithLines() const
+{
+    if (paged_)
+        return paged_->casesWithLines();
+    QSet<int> withHits;
+    for (const concordance::Line &line : lines_)
+        withHits.insert(line.row);
+    return withHits.size();
+}
+
 const concordance::Context &ConcordanceModel::contextOf(int row) const
 {
     if (row != cachedRow_) {
-        const concordance::Line &line = lines_[size_t(row)];
-        cached_ = concordance::context(table_->row(line.row), line);
+        const concordance::Line l = line(row);
+        cached_ = concordance::context(table_->row(l.row), l);
         cachedRow_ = row;
     }
     return cached_;
@@ -125,15 +176,14 @@ QVariant ConcordanceModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const concordance::Line &line = lines_[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         switch (index.column()) {
         case Id:
-            return table_->row(line.row).text(schema::col::ID);
+            return table_->row(line(index.row()).row).text(schema::col::ID);
         case ColumnTitle:
-            return concordance::columnTitle(line.column);
+            return concordance::columnTitle(line(index.row()).column);
         case Before:
             return contextOf(index.row()).before;
         case Hit:
@@ -201,16 +251,30 @@ void ConcordanceModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= kColumnCount)
         return;
-    if (sorter_ && lines_.size() > kSortAtOnce) {
+    if (sorter_ && size_t(count_) > kSortAtOnce) {
         sorter_(column, order);
         return;
     }
+    hold();
     applyOrder(sortedOrder(*table_, lines_, order_, column, order));
+}
+
+void ConcordanceModel::applyOrder(
+    std::vector<concordance::Line> found, const std::vector<size_t> &at)
+{
+    if (!paged_ || qint64(found.size()) != count_)
+        return;
+    lines_ = std::move(found);
+    order_.resize(lines_.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    reader_.reset();
+    paged_.reset();
+    applyOrder(at);
 }
 
 void ConcordanceModel::applyOrder(const std::vector<size_t> &at)
 {
-    if (at.size() != lines_.size())
+    if (paged_ || at.size() != lines_.size())
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -234,15 +298,31 @@ void ConcordanceModel::applyOrder(const std::vector<size_t> &at)
 }
 
 ConcordanceDialog::ConcordanceDialog(std::shared_ptr<const CaseTable> table,
+    std::shared_ptr<const concordance::PagedLines> lines, const QString &query, int cases,
+    OpenRecord openRecord, QWidget *parent)
+    : ConcordanceDialog(new ConcordanceModel(std::move(table), std::move(lines)), query, cases,
+        std::move(openRecord), parent)
+{
+}
+
+ConcordanceDialog::ConcordanceDialog(std::shared_ptr<const CaseTable> table,
     std::vector<concordance::Line> lines, const QString &query, int cases, OpenRecord openRecord,
     QWidget *parent)
+    : ConcordanceDialog(new ConcordanceModel(std::move(table), std::move(lines)), query, cases,
+        std::move(openRecord), parent)
+{
+}
+
+ConcordanceDialog::ConcordanceDialog(ConcordanceModel *model, const QString &query, int cases,
+    OpenRecord openRecord, QWidget *parent)
     : QDialog(parent)
-    , model_(new ConcordanceModel(std::move(table), std::move(lines), this))
+    , model_(model)
     , view_(new QTableView(this))
     , notice_(new QLabel(this))
     , status_(new QStatusBar(this))
     , openRecord_(std::move(openRecord))
 {
+    model_->setParent(this);
     setObjectName(QStringLiteral("ConcordanciaDialog"));
     setWindowTitle(tr("Concordancia"));
     setWindowIcon(applicationIcon());
@@ -252,13 +332,10 @@ ConcordanceDialog::ConcordanceDialog(std::shared_ptr<const CaseTable> table,
     summary->setObjectName(QStringLiteral("resumenConcordancia"));
     summary->setTextFormat(Qt::PlainText);
     summary->setWordWrap(true);
-    QSet<int> withHits;
-    for (const concordance::Line &line : model_->lines())
-        withHits.insert(line.row);
     summary->setText(tr("«%1»: %2 coincidencias en %3 de %4 casos visibles")
                          .arg(query)
                          .arg(model_->rowCount())
-                         .arg(withHits.size())
+                         .arg(model_->casesWithLines())
                          .arg(cases));
     layout->addWidget(summary);
 
@@ -310,7 +387,7 @@ ConcordanceDialog::ConcordanceDialog(std::shared_ptr<const CaseTable> table,
 void ConcordanceDialog::openAt(const QModelIndex &index)
 {
     if (index.isValid() && openRecord_)
-        openRecord_(model_->lines()[size_t(index.row())]);
+        openRecord_(model_->line(index.row()));
 }
 
 void ConcordanceDialog::sortInBackground(int column, Qt::SortOrder order)
@@ -321,18 +398,31 @@ void ConcordanceDialog::sortInBackground(int column, Qt::SortOrder order)
         sorting_->cancel(); // the newer choice wins; the older one ends by itself
     sortingBy_ = { column, order };
     const std::shared_ptr<const CaseTable> table = model_->sharedTable();
-    auto lines = std::make_shared<const std::vector<concordance::Line>>(model_->lines());
-    auto places = std::make_shared<const std::vector<int>>(model_->tableOrder());
+    // A concordance not yet held is found again on the worker, in the table's order.
+    const std::shared_ptr<const concordance::PagedLines> paged = model_->pagedLines();
+    auto lines = std::make_shared<std::vector<concordance::Line>>();
+    auto places = std::make_shared<std::vector<int>>();
+    if (!paged) {
+        *lines = model_->lines();
+        *places = model_->tableOrder();
+    }
     auto sorted = std::make_shared<std::vector<size_t>>();
     sorting_ = BackgroundTask::start(
         *status_, tr("Ordenando…"), tr("no se pudo ordenar la concordancia"),
-        [table, lines, places, sorted, column, order](Progress &progress) {
+        [table, paged, lines, places, sorted, column, order](Progress &progress) {
+            if (paged) {
+                *lines = paged->all(&progress);
+                places->resize(lines->size());
+                std::iota(places->begin(), places->end(), 0);
+            }
             *sorted
                 = ConcordanceModel::sortedOrder(*table, *lines, *places, column, order, &progress);
         },
-        [this, lines, sorted] {
+        [this, paged, lines, sorted] {
+            if (paged)
+                model_->applyOrder(std::move(*lines), *sorted);
             // Sorted from the lines as they still are: no other sort has ended meanwhile.
-            if (model_->lines().size() == lines->size())
+            else if (model_->lines().size() == lines->size())
                 model_->applyOrder(*sorted);
         },
         this);
@@ -343,7 +433,15 @@ void ConcordanceDialog::exportTo(const QString &path) const
     const std::optional<TabularFormat> format = tabularFormatOf(path);
     if (!format)
         throw FileWriteError(QStringLiteral("formato desconocido (se exporta a xlsx o csv)"));
-    writeSheet(path, *format, concordanceSheet(model_->table(), model_->lines()));
+    // Line by line, without holding the lines of a concordance that is not held yet.
+    std::function<concordance::Line(qint64)> lineAt;
+    if (const auto paged = model_->pagedLines()) {
+        auto reader = std::make_shared<concordance::PagedLines::Reader>(*paged);
+        lineAt = [paged, reader](qint64 i) { return reader->at(i); };
+    } else {
+        lineAt = [this](qint64 i) { return model_->line(int(i)); };
+    }
+    writeRows(path, *format, concordanceSource(model_->table(), model_->rowCount(), lineAt));
 }
 
 void ConcordanceDialog::exportLines()

@@ -27,8 +27,13 @@ class ConcordanceModel : public QAbstractTableModel {
 public:
     enum Column { Id, ColumnTitle, Before, Hit, After, kColumnCount };
 
+    // The lines as they are found again, case by case, when shown: a long concordance is not
+    // held until it is sorted.
+    ConcordanceModel(std::shared_ptr<const CaseTable> table,
+        std::shared_ptr<const concordance::PagedLines> lines, QObject *parent = nullptr);
     ConcordanceModel(std::shared_ptr<const CaseTable> table, std::vector<concordance::Line> lines,
         QObject *parent = nullptr);
+    ~ConcordanceModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -48,21 +53,35 @@ public:
         Qt::SortOrder sortOrder, Progress *progress = nullptr);
     // Shows the lines in the order at (from sortedOrder of the lines as they are now).
     void applyOrder(const std::vector<size_t> &at);
+    // The same for a concordance not yet held: found, its lines in the table's order, and at
+    // from sortedOrder of them.
+    void applyOrder(std::vector<concordance::Line> found, const std::vector<size_t> &at);
 
     const CaseTable &table() const { return *table_; }
     std::shared_ptr<const CaseTable> sharedTable() const { return table_; }
+    // The lines before any sort, when they are not held; null once they are.
+    std::shared_ptr<const concordance::PagedLines> pagedLines() const { return paged_; }
     // Each line's place in the table's order.
-    const std::vector<int> &tableOrder() const { return order_; }
-    // The lines in the order shown.
-    const std::vector<concordance::Line> &lines() const { return lines_; }
+    const std::vector<int> &tableOrder() const;
+    // The line shown at row.
+    concordance::Line line(int row) const;
+    // Every line in the order shown (found now, when they are not held).
+    const std::vector<concordance::Line> &lines() const;
+    // How many cases have a line.
+    int casesWithLines() const;
 
 private:
     const concordance::Context &contextOf(int row) const;
+    // Holds every line, from now on.
+    void hold() const;
 
     Sorter sorter_;
     std::shared_ptr<const CaseTable> table_;
-    std::vector<concordance::Line> lines_;
-    std::vector<int> order_; // each line's place in the table's order
+    mutable std::shared_ptr<const concordance::PagedLines> paged_; // until the lines are held
+    mutable std::unique_ptr<concordance::PagedLines::Reader> reader_;
+    qint64 count_ = 0;
+    mutable std::vector<concordance::Line> lines_;
+    mutable std::vector<int> order_; // each line's place in the table's order
     mutable int cachedRow_ = -1; // the view asks for the three texts of a line one after the other
     mutable concordance::Context cached_;
 };
@@ -76,6 +95,9 @@ public:
     using OpenRecord = std::function<void(const concordance::Line &)>;
 
     // query: the query as typed; cases: how many cases were read.
+    ConcordanceDialog(std::shared_ptr<const CaseTable> table,
+        std::shared_ptr<const concordance::PagedLines> lines, const QString &query, int cases,
+        OpenRecord openRecord, QWidget *parent = nullptr);
     ConcordanceDialog(std::shared_ptr<const CaseTable> table, std::vector<concordance::Line> lines,
         const QString &query, int cases, OpenRecord openRecord, QWidget *parent = nullptr);
 
@@ -87,6 +109,8 @@ public:
     void exportLines();
 
 private:
+    ConcordanceDialog(ConcordanceModel *model, const QString &query, int cases,
+        OpenRecord openRecord, QWidget *parent);
     void openAt(const QModelIndex &index);
     void sortInBackground(int column, Qt::SortOrder order);
 
