@@ -6,6 +6,8 @@
 
 #include "app/analysispanel.h"
 #include "app/mainwindow.h"
+#include "app/opendatabase.h"
+#include "app/casetablecontroller.h"
 #include "interaction/caseexport.h"
 #include "filtering/casesession.h"
 #include "app/readingstatus.h"
@@ -46,62 +48,12 @@ void BM_Startup_LoadCases(benchmark::State &state)
     }
 }
 
-// The start-up steps up to the one measured run untimed; each window is thrown away.
-template <typename Step> void measureStartupStep(benchmark::State &state, Step step)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = std::make_unique<MainWindow>(
-            std::make_unique<Database>(QStringLiteral("basededatos.db")));
-        w->addToMenuBar();
-        w->addSignals();
-        state.ResumeTiming();
-        step(*w, state);
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
-    }
-}
-
+// Reading every case and making the search over them, as the window's worker does.
 void BM_Startup_PopulateTable(benchmark::State &state)
 {
-    measureStartupStep(state, [](MainWindow &w, benchmark::State &) { w.populateTable(); });
-}
-
-void BM_Startup_FilterProxy(benchmark::State &state)
-{
-    measureStartupStep(state, [](MainWindow &w, benchmark::State &s) {
-        s.PauseTiming();
-        w.populateTable();
-        s.ResumeTiming();
-        w.createFilterProxyModel();
-    });
-}
-
-void BM_Startup_Checklists(benchmark::State &state)
-{
-    measureStartupStep(state, [](MainWindow &w, benchmark::State &s) {
-        s.PauseTiming();
-        w.populateTable();
-        w.createFilterProxyModel();
-        w.createComboBoxes();
-        s.ResumeTiming();
-        w.createHelperModels();
-    });
-}
-
-void BM_Startup_ShownWindow(benchmark::State &state)
-{
     for (auto _ : state) {
-        auto w = std::make_unique<MainWindow>(
-            std::make_unique<Database>(QStringLiteral("basededatos.db")));
-        w->startUp();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            std::fprintf(stderr, "bench: the window was not exposed\n");
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
+        OpenDatabase open(std::make_unique<Database>(QStringLiteral("basededatos.db")));
+        benchmark::DoNotOptimize(open.load());
     }
 }
 
@@ -117,11 +69,12 @@ void startShown(benchmark::State &state, bool untilShown)
         QMetaObject::invokeMethod(
             &context, [&] { shownMs = clock.nsecsElapsed() / 1e6; }, Qt::QueuedConnection);
         clock.start();
-        // startWindow() without remembering the database in the settings of whoever measures.
+        // The window starter's steps, without remembering the database in the settings of
+        // whoever measures.
         auto w = std::make_unique<MainWindow>(
             std::make_unique<Database>(QStringLiteral("basededatos.db")));
         w->show();
-        w->startUpShown();
+        bench::readCases(*w);
         const double loadedMs = clock.nsecsElapsed() / 1e6;
         state.SetIterationTime((untilShown ? shownMs : loadedMs) / 1e3);
         w.reset();
@@ -290,8 +243,7 @@ void BM_Facets_Count(benchmark::State &state)
     const auto id = static_cast<checklists::Id>(state.range(0));
     const QStringList &entries = w.session().entries(id);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            facets::entryCounts(*w.proxy(), checklists::kChecklists[id], entries));
+        benchmark::DoNotOptimize(facets::entryCounts(w.session(), id, entries));
     w.form()->textInputBuscar->clear();
 }
 
@@ -335,7 +287,7 @@ void BM_Checklist_Confirm(benchmark::State &state)
         w.session().setUnticked(checklists::Paises, unticked);
         benchmark::DoNotOptimize(w.proxy()->rowCount());
     }
-    w.clearSelections();
+    w.form()->clearSelections->click();
 }
 
 void BM_Reset(benchmark::State &state)
@@ -347,7 +299,7 @@ void BM_Reset(benchmark::State &state)
         w.form()->yearLineEdit->setText(QStringLiteral("1995"));
         w.form()->menDignidadCombo->setCurrentIndex(1);
         state.ResumeTiming();
-        w.clearSelections();
+        w.form()->clearSelections->click();
         benchmark::DoNotOptimize(w.proxy()->rowCount());
     }
 }
@@ -373,26 +325,23 @@ template <typename Copy> void copyThousandRows(benchmark::State &state, Copy cop
 
 void BM_Copy_Text(benchmark::State &state)
 {
-    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.copySlot(p); });
+    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.caseTable().copyCells(); });
 }
 
 void BM_Copy_Table(benchmark::State &state)
 {
-    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.copyTableSlot(p); });
+    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.caseTable().copyTable(); });
 }
 
 void BM_Copy_Citation(benchmark::State &state)
 {
-    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.citaSlot(p); });
+    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.caseTable().copyCitation(p); });
 }
 
 } // namespace
 
 BENCHMARK(BM_Startup_LoadCases)->Unit(kMs)->Iterations(2);
 BENCHMARK(BM_Startup_PopulateTable)->Unit(kMs)->Iterations(2);
-BENCHMARK(BM_Startup_FilterProxy)->Unit(kMs)->Iterations(2);
-BENCHMARK(BM_Startup_Checklists)->Unit(kMs)->Iterations(2);
-BENCHMARK(BM_Startup_ShownWindow)->Unit(kMs)->Iterations(2);
 BENCHMARK(BM_Startup_WindowShown)->Unit(kMs)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_Startup_LoadedWindow)->Unit(kMs)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_Export_Csv)->Unit(kMs)->Iterations(1);

@@ -4,6 +4,7 @@
 // just before and while every case is exported in that format; with "indice", without any window,
 // the resident memory of the loaded cases, with their text index as well, and at its peak while
 // the index was built. Prints one JSON object.
+#include "app/databasecontroller.h"
 #include "app/mainwindow.h"
 #include "data/casetable.h"
 #include "data/database.h"
@@ -14,6 +15,7 @@
 #include "interaction/caseexport.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -72,7 +74,13 @@ int main(int argc, char **argv)
         return indexMemory();
     QApplication app(argc, argv);
     MainWindow w(std::make_unique<Database>(QStringLiteral("basededatos.db")));
-    w.startUp();
+    {
+        QEventLoop waiting;
+        QObject::connect(&w.databases(), &DatabaseController::ready, &waiting, &QEventLoop::quit);
+        QObject::connect(&w.databases(), &DatabaseController::failed, &waiting, &QEventLoop::quit);
+        w.databases().start();
+        waiting.exec();
+    }
     w.show();
     const QString format = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const auto peak = [] {

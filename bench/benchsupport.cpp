@@ -1,11 +1,13 @@
 #include "benchsupport.h"
 
 #include "app/analysispanel.h"
+#include "app/databasecontroller.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
 #include "data/database.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -66,12 +68,25 @@ const QString &databasePath()
     return dbPath();
 }
 
+void readCases(MainWindow &window)
+{
+    QEventLoop waiting;
+    DatabaseController &databases = window.databases();
+    QObject::connect(&databases, &DatabaseController::ready, &waiting, &QEventLoop::quit);
+    QObject::connect(&databases, &DatabaseController::failed, &waiting, [&] {
+        std::fprintf(stderr, "bench: the cases could not be read\n");
+        waiting.quit();
+    });
+    databases.start();
+    waiting.exec();
+}
+
 MainWindow &window()
 {
     if (!w) {
         w = std::make_unique<MainWindow>(
             std::make_unique<Database>(QStringLiteral("basededatos.db")));
-        w->startUp();
+        readCases(*w);
         w->analysis().dock()->hide(); // shown only by the benchmarks of the panel
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))

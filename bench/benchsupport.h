@@ -22,6 +22,8 @@ const QString &databasePath();
 // A started main window over the database, shown offscreen; built once and reused by every
 // benchmark of a run (the application keeps one window for its whole life).
 MainWindow &window();
+// Reads the cases of window's database as its start-up does, and waits for them.
+void readCases(MainWindow &window);
 
 // A plain SQLite connection to the same file, for the reference queries.
 sqlite3 *referenceConnection();

@@ -6,7 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/searchundo.h"
 #include "charts/chartkinds.h"
-#include "data/settingskeys.h"
+#include "data/settings.h"
 #include "data/tsv.h"
 #include "filtering/casesession.h"
 #include "plot/figurecaption.h"
@@ -249,7 +249,7 @@ void TestAnalysis::panelAndMenus()
     QCOMPARE(panel->chartChoice()->currentIndex(), 6);
     QCOMPARE(panel->tableChoice()->currentIndex(), 8);
     QVERIFY(!panel->showAction()->isChecked());
-    QCOMPARE(QSettings().value(settingskeys::kAnalysisShown).toBool(), false);
+    QCOMPARE(settings::analysisShown.get(), false);
 }
 
 void TestAnalysis::seriesAndCellsEqualTheWindows()
@@ -517,7 +517,7 @@ void TestAnalysis::undoAndRedoRestoreEverything()
     // Another database starts another history.
     const QString other = ws->path(QStringLiteral("otra.db"));
     fixture::writeDatabase(other, { fixture::makeRow(QStringLiteral("C-99"), 1999) });
-    QVERIFY(w->openDatabase(other));
+    QVERIFY(fixture::openDatabase(*w, other));
     QVERIFY(!undo.undoAction()->isEnabled());
     QVERIFY(!undo.redoAction()->isEnabled());
     QVERIFY(settled(*panel));

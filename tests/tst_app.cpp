@@ -5,12 +5,15 @@
 #include "app/databasefile.h"
 #include "app/appsetup.h"
 #include "app/mainwindow.h"
+#include "app/checklistscontroller.h"
+#include "app/generatorscontroller.h"
 #include "data/resourcepath.h"
 #include "ui/windowfit.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "support/appfixture.h"
+#include "support/searchparts.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>
@@ -141,7 +144,7 @@ void TestApp::windowAtFirstDisplay()
     QVERIFY(!w.windowIcon().isNull());
     QVERIFY(w.form()->chkSentencias->isChecked());
     QVERIFY(w.form()->chkOCS->isChecked());
-    QVERIFY(w.proxy()->filterNames().isEmpty());
+    QVERIFY(fixture::restrictingParts(w.session()).isEmpty());
     QCOMPARE(w.proxy()->rowCount(), 2);
     QCOMPARE(w.form()->tablaMuestra->contextMenuPolicy(), Qt::CustomContextMenu);
     // The panel's rows fill the window's width.
@@ -157,8 +160,8 @@ void TestApp::windowAtFirstDisplay()
     QCOMPARE(entries,
         (QStringList { "Archivo", "Editar", "Ver", "Sobre esta aplicación...", "Metodología y uso",
             "Cómo citar" }));
-    QCOMPARE(w.comboArrayGenGraficos.size(), 14);
-    QCOMPARE(w.comboArrayGenTablas.size(), 13);
+    QCOMPARE(w.generators().chartNames().size(), 14);
+    QCOMPARE(w.generators().tableNames().size(), 13);
 }
 
 void TestApp::caseTableColumns()
@@ -187,8 +190,7 @@ void TestApp::verticalHeaderFollowsFilter()
     ws.writeCases({ fixture::makeRow("C-1", 2000), fixture::makeRow("OC-4", 1990),
         fixture::makeRow("C-9", 2010) });
     fixture::App app = fixture::startApp();
-    app.window->proxy()->addFilterFunction(
-        "Prueba", [](const CaseRow &r, const FilterArg &) { return r.year >= 2000; }, 0);
+    app.window->session().setCriterion(criteria::YearMin, QStringLiteral("2000"));
     QTableView *view = app.window->form()->tablaMuestra;
     QCOMPARE(view->model()->rowCount(), 2);
     QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("C-1"));
@@ -401,7 +403,7 @@ void TestApp::standardTextsInSpanish()
 
     // The checklists' standard buttons.
     QStringList buttons;
-    QVERIFY(fixture::inModalDialog([&] { w.showPaisesWindow(); },
+    QVERIFY(fixture::inModalDialog([&] { w.checklists().open(checklists::Paises); },
         [&](QDialog &d) {
             auto *box = d.findChild<QDialogButtonBox *>();
             QVERIFY(box);

@@ -3,6 +3,7 @@
 // its progress and "Cancelar" in the status bar.
 #include "app/exportscontroller.h"
 #include "app/mainwindow.h"
+#include "app/databasecontroller.h"
 #include "app/startup.h"
 #include "data/database.h"
 #include "filtering/casesession.h"
@@ -102,7 +103,7 @@ void TestBackground::windowShownWhileCasesAreRead()
             seen = true;
         },
         Qt::QueuedConnection);
-    const std::unique_ptr<MainWindow> w = startWindow(ws.path("basededatos.db"), false);
+    const fixture::StartedWindow w = fixture::startWindow(ws.path("basededatos.db"), false);
     QVERIFY(seen);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->proxy()->rowCount(), kMany);
@@ -125,7 +126,7 @@ void TestBackground::failedReadingAtStartUpIsReported()
     fixture::Workspace ws;
     ws.writeCases(unreadable());
     fixture::StderrCapture err;
-    const std::unique_ptr<MainWindow> w = startWindow(ws.path("basededatos.db"), false);
+    const fixture::StartedWindow w = fixture::startWindow(ws.path("basededatos.db"), false);
     QVERIFY(!w);
     const QStringList said = fixture::ownLines(err.text());
     QCOMPARE(said.size(), 1);
@@ -209,7 +210,7 @@ void TestBackground::openingInTheBackground()
             : other == "large" ? cases(kMany, QStringLiteral("B-"))
                                : unreadable());
     fixture::StderrCapture err;
-    w.openDatabaseInBackground(otherPath);
+    w.databases().open(otherPath);
     QVERIFY(cancelButton(w));
     // The open database stays usable meanwhile.
     QTest::keyClicks(w.form()->nroSentLineEdit, QStringLiteral("A-2"));

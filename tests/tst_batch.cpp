@@ -2,6 +2,7 @@
 // opened, then the cases exported, a chart drawn or a table written, each file read back as its
 // format; and every failure ending with one line and no file.
 #include "app/mainwindow.h"
+#include "app/exportscontroller.h"
 #include "data/database.h"
 #include "filtering/visiblerows.h"
 #include "interaction/savedsearch.h"
@@ -90,7 +91,7 @@ void TestBatch::cleanup()
 QStringList TestBatch::idsWithSearch()
 {
     fixture::App app = fixture::startApp();
-    app.window->openSearchFrom(ws->path(QStringLiteral("busqueda.json")));
+    app.window->exports().openSearchFrom(ws->path(QStringLiteral("busqueda.json")));
     QStringList ids;
     for (const CaseRow *row : visibleRows(*app.window->proxy()))
         ids << row->text(ID);
@@ -184,7 +185,7 @@ void TestBatch::writesChartsAndTables()
     } else {
         // The table's export rows, as the table window copies them with the same search.
         fixture::App app = fixture::startApp();
-        app.window->openSearchFrom(ws->path(QStringLiteral("busqueda.json")));
+        app.window->exports().openSearchFrom(ws->path(QStringLiteral("busqueda.json")));
         const int kind = arguments.at(1).toInt();
         const QVector<QStringList> expected
             = buildSummaryTable(kind, visibleRows(*app.window->proxy())).exportRows;

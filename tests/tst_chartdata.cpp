@@ -106,12 +106,10 @@ struct VisibleCases {
         LoadedCases loaded = loadCases(*db);
         model = std::make_unique<TableModel>(std::move(loaded.rows), std::move(loaded.ids));
         proxy.setSourceModel(model.get());
-        proxy.addFilterFunction(
-            QStringLiteral("Oculto"),
-            [](const CaseRow &r, const FilterArg &) {
-                return r.text(ID) != QLatin1String("oculto");
-            },
-            0);
+        SearchFilter hide;
+        hide.set(SearchPart::of(criteria::NroSent),
+            [](const CaseRow &r) { return r.text(ID) != QLatin1String("oculto"); });
+        proxy.setFilter(hide);
     }
 };
 

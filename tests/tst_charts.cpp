@@ -2,6 +2,7 @@
 // on its canvas (plottables and their data, ticks and labels, texts, legend), read back from
 // the plot after a layout at the canvas's natural size.
 #include "app/mainwindow.h"
+#include "app/generatorscontroller.h"
 #include "filtering/casesession.h"
 #include "charts/chartdraw.h"
 #include "charts/chartkinds.h"
@@ -17,6 +18,7 @@
 #include "filtering/visiblerows.h"
 #include "data/listrules.h"
 #include "support/appfixture.h"
+#include "support/searchparts.h"
 #include "support/figurechecks.h"
 
 #include <QApplication>
@@ -58,10 +60,8 @@ fixture::App startWith(fixture::Workspace &ws, const std::vector<fixture::Row> &
             unticked << text;
     }
     if (!formulas.isEmpty()) {
+        // The chart reads the confirmed states.
         w.session().setUnticked(checklists::FormulasAbrev, unticked);
-        // The chart reads the confirmed states; the cases stay as they were.
-        w.proxy()->removeFilterFunction(
-            QLatin1String(checklists::kChecklists[checklists::FormulasAbrev].predicateName));
     }
     return app;
 }
@@ -93,7 +93,7 @@ void withChartDialog(MainWindow &w, const std::function<void(QDialog &)> &body)
         body(*dialog);
         dialog->reject(); // also after a failed check, so that the test goes on
     });
-    w.showGraficosWindow();
+    w.generators().showCharts();
     QVERIFY(ran);
 }
 
@@ -208,7 +208,7 @@ void TestCharts::dialogForm()
         QStringList entries;
         for (int i = 0; i < combo->count(); ++i)
             entries << combo->itemText(i);
-        QCOMPARE(entries, w.comboArrayGenGraficos);
+        QCOMPARE(entries, w.generators().chartNames());
         QCOMPARE(entries.size(), 14);
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(layoutOf(dialog)->count(), 2);
@@ -258,11 +258,10 @@ void TestCharts::pairedBarsWithoutRowsShowNothing()
     fixture::Workspace ws;
     fixture::App app
         = startWith(ws, { row(1995, MencionesDignidad, "Sí"), row(1992, MencionesDignidad, "No") });
-    CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    CaseSession &session = app.window->session();
     withChartDialog(*app.window, [&](QDialog &dialog) {
         QVERIFY(generate(dialog, 0));
-        proxy.addFilterFunction(
-            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        session.setCriterion(criteria::Caratula, fixture::kNoCaption);
         QCOMPARE(generate(dialog, 8), nullptr);
         QCOMPARE(layoutOf(dialog)->count(), 2);
         QVERIFY(dialog.findChildren<PlotCanvas *>().isEmpty());
@@ -272,7 +271,7 @@ void TestCharts::pairedBarsWithoutRowsShowNothing()
         QVERIFY(empty);
         QCOMPARE(empty->plottableCount(), 1);
         QVERIFY(qobject_cast<QCPBars *>(empty->plottable(0))->data()->isEmpty());
-        proxy.removeFilterFunction(QStringLiteral("Nada"));
+        session.setCriterion(criteria::Caratula, QString());
         PlotCanvas *paired = generate(dialog, 8);
         QVERIFY(paired);
         QCOMPARE(paired->plottableCount(), 2);
@@ -544,16 +543,17 @@ void TestCharts::formulaLinesForCheckedFormulas()
 void TestCharts::formulaLinesAllUnchecked()
 {
     fixture::Workspace ws;
-    fixture::App app = startWith(
-        ws, { row(1990, FormulasAbreviadas, "Vida digna.") }, { { "Vida digna", false } });
-    withChartDialog(*app.window, [&](QDialog &dialog) {
-        PlotCanvas *canvas = generate(dialog, 13);
-        QVERIFY(canvas);
-        QCOMPARE(canvas->plottableCount(), 0);
-        QVERIFY(!canvas->legend->visible());
-        QVERIFY(canvas->xAxis->grid()->visible());
-        QVERIFY(canvas->yAxis->grid()->visible());
-    });
+    fixture::App app = startWith(ws, { row(1990, FormulasAbreviadas, "Vida digna.") });
+    // No formula ticked while the case is visible: a state that the checklist itself never
+    // leaves (it hides the cases of no ticked formula), drawn from the chart's own data.
+    const std::unique_ptr<PlotCanvas> drawn
+        = drawChart(13, chartData(13, app.window->session().visibleRows(), {}));
+    PlotCanvas *canvas = drawn.get();
+    QVERIFY(canvas);
+    QCOMPARE(canvas->plottableCount(), 0);
+    QVERIFY(!canvas->legend->visible());
+    QVERIFY(canvas->xAxis->grid()->visible());
+    QVERIFY(canvas->yAxis->grid()->visible());
 }
 
 void TestCharts::mainWindowDataFollowsTheFilter()
@@ -563,9 +563,7 @@ void TestCharts::mainWindowDataFollowsTheFilter()
         { fixture::makeRow("C-1", 1990), fixture::makeRow("C-2", 2001),
             fixture::makeRow("C-3", 2003) });
     MainWindow &w = *app.window;
-    w.proxy()->addFilterFunction(
-        QStringLiteral("Desde"), [](const CaseRow &r, const FilterArg &) { return r.year >= 2000; },
-        0);
+    w.session().setCriterion(criteria::YearMin, QStringLiteral("2000"));
     QCOMPARE(fixture::getDataForGraphics(w, 0),
         ChartData(YearCounts { { 2001, 2002, 2003 }, { 1, 0, 1 } }));
     QCOMPARE(fixture::getDataForGraphics(w, 6),
@@ -597,13 +595,12 @@ void TestCharts::emptyChartSaysSo()
 {
     fixture::Workspace ws;
     fixture::App app = startWith(ws, { row(1995, MencionesDignidad, "Sí") });
-    CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    CaseSession &session = app.window->session();
     withChartDialog(*app.window, [&](QDialog &dialog) {
         PlotCanvas *drawn = generate(dialog, 0);
         QVERIFY(drawn);
         QVERIFY(drawn->notice().isEmpty());
-        proxy.addFilterFunction(
-            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        session.setCriterion(criteria::Caratula, fixture::kNoCaption);
         for (int kind : { 0, 3, 4, 5, 13 }) {
             PlotCanvas *canvas = generate(dialog, kind);
             QVERIFY(canvas);

@@ -1,5 +1,6 @@
 // The seven checklists: entries built from the cases, the dialogs driven through their real
 // buttons, OK, Cancel, the two lists combined and the reset of the whole search panel.
+#include "app/casetablecontroller.h"
 #include "app/mainwindow.h"
 #include "analysis/chartdata.h"
 #include "data/casetable.h"
@@ -10,6 +11,7 @@
 #include "filtering/searchcriteria.h"
 #include "filtering/visiblerows.h"
 #include "support/appfixture.h"
+#include "support/searchparts.h"
 #include "interaction/tablecopy.h"
 #include "interaction/contextmenu.h"
 #include "ui_mainwindow.h"
@@ -83,7 +85,7 @@ private slots:
     void pieceMatching_data();
     void pieceMatching();
     void checklistModelOperations();
-    void predicateNamesDistinct();
+    void savedNamesDistinct();
     void entriesBuiltFromAllCases();
     void dialogForms_data();
     void dialogForms();
@@ -206,15 +208,13 @@ void TestChecklists::pieceMatching()
     }
     candidates << QString() << cell;
     for (const QString &candidate : candidates) {
-        const bool accepted
-            = checklists::predicate(list, { candidate }, table)(row, QStringList { candidate });
+        const bool accepted = checklists::test(list, { candidate }, table)(row);
         QVERIFY2(accepted == values.contains(candidate),
             qPrintable(QLatin1Char('"') + candidate + QLatin1Char('"')));
     }
-    QVERIFY(!checklists::predicate(list, {}, table)(row, QStringList {}));
+    QVERIFY(!checklists::test(list, {}, table)(row));
     if (!values.isEmpty())
-        QVERIFY(
-            checklists::predicate(list, { "zz", values.last(), "aa" }, table)(row, QStringList {}));
+        QVERIFY(checklists::test(list, { "zz", values.last(), "aa" }, table)(row));
 }
 
 void TestChecklists::checklistModelOperations()
@@ -243,13 +243,13 @@ void TestChecklists::checklistModelOperations()
     QCOMPARE(states(*model), (QStringList { "+Úlcera", "-Abc", "+vida", "+Vida" }));
 }
 
-void TestChecklists::predicateNamesDistinct()
+void TestChecklists::savedNamesDistinct()
 {
     QStringList names;
     for (const criteria::Criterion &c : criteria::kCriteria)
         names << c.name;
     for (const checklists::Checklist &list : checklists::kChecklists)
-        names << list.predicateName;
+        names << list.name;
     QCOMPARE(names.size(), 22);
     names.removeDuplicates();
     QCOMPARE(names.size(), 22);
@@ -337,7 +337,8 @@ void TestChecklists::dialogForms()
 
 void TestChecklists::okKeepsCasesWithCheckedValue()
 {
-    CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    const CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    const CaseSession &session = app.window->session();
     withDialog("paisesButton", [](OpenDialog &d) {
         d.toggle("Chile");
         QCOMPARE(states(d.entries), (QStringList { "+Argentina", "-Chile", "+Perú" }));
@@ -345,8 +346,7 @@ void TestChecklists::okKeepsCasesWithCheckedValue()
     });
     // "Perú." and "Perú" are one value.
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-4" }));
-    QCOMPARE(std::get<QStringList>(*proxy.filterArgument("PaisesLista")),
-        (QStringList { "Argentina", "Perú" }));
+    QCOMPARE(session.tickedEntries(checklists::Paises), (QStringList { "Argentina", "Perú" }));
     QCOMPARE(states(*fixture::checklistModel(*app.window, checklists::Paises)),
         (QStringList { "+Argentina", "-Chile", "+Perú" }));
     // The next opening starts from the confirmed states.
@@ -362,7 +362,7 @@ void TestChecklists::okKeepsCasesWithCheckedValue()
         d.ok();
     });
     QCOMPARE(proxy.rowCount(), 5);
-    QVERIFY(proxy.filterExists("PaisesLista"));
+    QVERIFY(session.restricts(SearchPart::of(checklists::Paises)));
 }
 
 void TestChecklists::cancelChangesNothing()
@@ -396,7 +396,7 @@ void TestChecklists::cancelChangesNothing()
         d.press("deSelectAllBtn");
         d.cancel();
     });
-    QVERIFY(!w.proxy()->filterExists("TemaSecundarioLista"));
+    QVERIFY(!w.session().restricts(SearchPart::of(checklists::TemasSecundarios)));
 }
 
 void TestChecklists::twoListsTogether()
@@ -471,7 +471,7 @@ void TestChecklists::resetRestoresEverything()
         else
             QVERIFY2(qobject_cast<QCheckBox *>(control)->isChecked(), c.control);
     }
-    QVERIFY(w.proxy()->filterNames().isEmpty());
+    QVERIFY(fixture::restrictingParts(w.session()).isEmpty());
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-3", "OC-1", "C-4" }));
     for (int list = 0; list < checklists::kCount; ++list) {
         const auto model = fixture::checklistModel(w, static_cast<checklists::Id>(list));
@@ -542,7 +542,7 @@ void TestChecklists::selectionKeepsToVisibleCells()
     QCOMPARE(w.proxy()->rowCount(), 120);
     QCOMPARE(view->selectionModel()->selectedRows().size(), 40);
     QCOMPARE(selectedIds(), peru);
-    w.copyTableSlot(QPoint());
+    w.caseTable().copyTable();
     QCOMPARE(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), 40);
 
     // A narrower search keeps the selected cases it still shows; the others stay unselected

@@ -3,7 +3,11 @@
 #include "analysis/chartdata.h"
 #include "app/casecelldelegate.h"
 #include "app/databasefile.h"
+#include "app/actions.h"
 #include "app/mainwindow.h"
+#include "app/checklistscontroller.h"
+#include "app/generatorscontroller.h"
+#include "app/casetablecontroller.h"
 #include "app/menus.h"
 #include "app/readingstatus.h"
 #include "data/database.h"
@@ -32,6 +36,8 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace schema::col;
 
@@ -162,11 +168,12 @@ void TestConventions::everyControlHasAName()
     QVERIFY(!headers.first()->text(QAccessible::Name).isEmpty());
 
     // The checklists, the case record, and the chart and table windows.
-    QVERIFY(
-        fixture::inModalDialog([&] { window().showPaisesWindow(); }, [](QDialog &d) { NAMED(d); }));
-    QVERIFY(fixture::inModalDialog([&] { window().showFichaCaso(window().proxy()->index(0, 1)); },
+    QVERIFY(fixture::inModalDialog(
+        [&] { window().checklists().open(checklists::Paises); }, [](QDialog &d) { NAMED(d); }));
+    QVERIFY(fixture::inModalDialog(
+        [&] { window().caseTable().openRecord(window().proxy()->index(0, 1)); },
         [](QDialog &d) { NAMED(d); }));
-    QVERIFY(fixture::inModalDialog([&] { window().showGraficosWindow(); },
+    QVERIFY(fixture::inModalDialog([&] { window().generators().showCharts(); },
         [](QDialog &d) {
             // "Cantidad de Casos por País: Gráfico de Barras"
             d.findChild<QComboBox *>(QStringLiteral("listaGrafCombo"))->setCurrentIndex(6);
@@ -179,7 +186,7 @@ void TestConventions::everyControlHasAName()
                 said.startsWith(QStringLiteral("Cantidad de Casos por País")), qPrintable(said));
             QVERIFY2(said.contains(QStringLiteral("Perú: 3; Chile: 2")), qPrintable(said));
         }));
-    QVERIFY(fixture::inModalDialog([&] { window().showTablasWindow(); },
+    QVERIFY(fixture::inModalDialog([&] { window().generators().showTables(); },
         [](QDialog &d) {
             d.findChild<QPushButton *>(QStringLiteral("generarTablaButton"))->click();
             NAMED(d);
@@ -198,7 +205,7 @@ void TestConventions::countsAreSaidAndGrouped()
                 .startsWith("26" + nbsp + "746 de 100" + nbsp + "000 casos"));
 
     // Each entry of a checklist says its count to a screen reader and in its tool tip.
-    QVERIFY(fixture::inModalDialog([&] { window().showPaisesWindow(); },
+    QVERIFY(fixture::inModalDialog([&] { window().checklists().open(checklists::Paises); },
         [](QDialog &d) {
             auto *view = d.findChild<QListView *>();
             QVERIFY(view);
@@ -284,7 +291,7 @@ void TestConventions::databaseFailuresInTheReadersWords()
         QVERIFY2(!e.message().contains(QLatin1String("SELECT")), qPrintable(e.message()));
     }
     // The window that fails to open it keeps its own database and says why in the status bar.
-    QVERIFY(!window().openDatabase(path));
+    QVERIFY(!fixture::openDatabase(window(), path));
     QCOMPARE(window().proxy()->rowCount(), 5);
 }
 
@@ -309,7 +316,7 @@ void TestConventions::statusMessageNeverUnderTheCounter()
 
 void TestConventions::fileMenuAndShortcuts()
 {
-    QMenu *file = window().fileMenu();
+    QMenu *file = window().actions().menu(actions::Menu::File);
     QStringList items;
     for (QAction *a : file->actions()) {
         if (!a->isSeparator())
@@ -329,16 +336,17 @@ void TestConventions::fileMenuAndShortcuts()
     QVERIFY(bar.at(bar.size() - 2)->menu() == nullptr);
 
     // The list of shortcuts is made from the actions themselves, those of the other menus too.
-    const auto shortcuts = MenusController::shortcuts(window());
+    const auto shortcuts = actions::Registry::shortcuts(window());
     for (const auto &[text, keys] :
         std::vector<std::pair<QString, QString>> { { "Abrir base de datos", "Ctrl+O" },
             { "Salir", "Ctrl+Q" }, { "Metodología y uso", "F1" },
             { "Buscar en todo el texto", "Ctrl+F" }, { "Deshacer búsqueda", "Ctrl+Z" } })
-        QVERIFY2(shortcuts.contains(
-                     qMakePair(text, QKeySequence(keys).toString(QKeySequence::NativeText))),
+        QVERIFY2(std::find(shortcuts.begin(), shortcuts.end(),
+                     std::make_pair(text, QKeySequence(keys).toString(QKeySequence::NativeText)))
+                != shortcuts.end(),
             qPrintable(text));
     QAction *list = window().findChild<QAction *>(QStringLiteral("atajosAction"));
-    QVERIFY(list && window().viewMenu()->actions().contains(list));
+    QVERIFY(list && window().actions().menu(actions::Menu::View)->actions().contains(list));
     QVERIFY(fixture::inModalDialog([&] { list->trigger(); },
         [&](QDialog &d) {
             auto *table = d.findChild<QTableView *>(QStringLiteral("atajosTabla"));
@@ -355,7 +363,7 @@ void TestConventions::recentDatabases()
     for (int i = 0; i < 9; ++i) {
         paths << dir.filePath(QStringLiteral("base%1.db").arg(i));
         fixture::writeDatabase(paths.last(), { fixture::makeRow("C-1", 2000) });
-        QVERIFY(window().openDatabase(paths.last()));
+        QVERIFY(fixture::openDatabase(window(), paths.last()));
     }
     QMenu *recent = window().findChild<QMenu *>(QStringLiteral("menuAbrirReciente"));
     QVERIFY(recent);
@@ -395,16 +403,17 @@ void TestConventions::copiesSayWhatTheyDid()
     QTableView &table = *window().form()->tablaMuestra;
     table.selectionModel()->select(
         window().proxy()->index(0, Caratula), QItemSelectionModel::Select);
-    window().copyTableSlot(QPoint());
+    window().caseTable().copyTable();
     QCOMPARE(window().statusBar()->currentMessage(),
         QStringLiteral("Tabla copiada al portapapeles como texto separado por tabulaciones"));
-    window().copySlot(QPoint());
+    window().caseTable().copyCells();
     QCOMPARE(window().statusBar()->currentMessage(),
         QStringLiteral("Texto de las celdas copiado al portapapeles"));
-    window().citaSlot(table.visualRect(window().proxy()->index(0, Caratula)).center());
+    window().caseTable().copyCitation(
+        table.visualRect(window().proxy()->index(0, Caratula)).center());
     QCOMPARE(
         window().statusBar()->currentMessage(), QStringLiteral("Cita copiada al portapapeles"));
-    QVERIFY(fixture::inModalDialog([&] { window().showTablasWindow(); },
+    QVERIFY(fixture::inModalDialog([&] { window().generators().showTables(); },
         [&](QDialog &d) {
             window().statusBar()->clearMessage();
             d.findChild<QPushButton *>(QStringLiteral("generarTablaButton"))->click();
@@ -493,7 +502,7 @@ void TestConventions::aboutDialogScrollsOnce()
 {
     // On a screen too low for the whole page the page scrolls, and the members' table inside it
     // is shown whole, without a scroll bar of its own.
-    QVERIFY(fixture::inModalDialog([&] { window().showAboutWindow(); },
+    QVERIFY(fixture::inModalDialog([&] { window().actions().action(actions::About)->trigger(); },
         [](QDialog &d) {
             auto *members = d.findChild<QTextEdit *>(QStringLiteral("textEdit"));
             QVERIFY(members);

@@ -3,7 +3,9 @@
 // start-up, driven through the real widgets.
 #include "app/commandline.h"
 #include "app/databasefile.h"
+#include "app/actions.h"
 #include "app/mainwindow.h"
+#include "app/casetablecontroller.h"
 #include "app/startup.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
@@ -11,6 +13,7 @@
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "support/appfixture.h"
+#include "support/searchparts.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>
@@ -244,24 +247,23 @@ void TestDatabase::openDatabaseRebuildsWindow()
             list->item(0)->setCheckState(Qt::Unchecked);
             d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
-    QVERIFY(w.proxy()->filterNames().size() >= 4);
+    QVERIFY(fixture::restrictingParts(w.session()).size() >= 4);
     const auto selectionModels
         = [&] { return ui.tablaMuestra->findChildren<QItemSelectionModel *>().size(); };
-    const auto menus
-        = [&] { return w.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(); };
+    const auto menus = [&] { return w.findChildren<QMenu *>().size(); };
     const int freshSelectionModels = selectionModels();
     const int freshMenus = menus();
-    w.contextMenuTabla(QPoint(5, 5));
+    w.caseTable().showContextMenu(QPoint(5, 5));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
 
-    const QPointer<TableModel> oldModel = w.caseModel();
-    const QPointer<CustomSortFilterProxyModel> oldProxy = w.proxy();
+    const QPointer<const TableModel> oldModel = w.caseModel();
+    const QPointer<const CustomSortFilterProxyModel> oldProxy = w.proxy();
     const QPointer<QItemSelectionModel> oldSelection = ui.tablaMuestra->selectionModel();
     const QPointer<CaseSession> oldSession = &w.session();
     const QStringList besideOther = fixture::listing(other.path());
     w.statusBar()->showMessage(QStringLiteral("un mensaje anterior"));
 
-    QVERIFY(w.openDatabase(otherPath));
+    QVERIFY(fixture::openDatabase(w, otherPath));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Nothing of the old database is left: its model, proxy, selection, checklists and
@@ -272,10 +274,10 @@ void TestDatabase::openDatabaseRebuildsWindow()
     QCOMPARE(menus(), freshMenus);
     QCOMPARE(w.database().path(), otherPath);
     QAbstractItemModelTester tester(
-        w.proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        w.session().viewModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // The search panel is neutral and every new case shows, labelled by its identifier.
-    QVERIFY(w.proxy()->filterNames().isEmpty());
+    QVERIFY(fixture::restrictingParts(w.session()).isEmpty());
     QVERIFY(ui.textInputBuscar->text().isEmpty() && ui.yearLineEdit->text().isEmpty());
     QVERIFY(ui.chkOCS->isChecked() && ui.chkSentencias->isChecked());
     QCOMPARE(ui.menDignidadCombo->currentIndex(), 0);
@@ -344,11 +346,11 @@ void TestDatabase::failedOpenKeepsWindow()
     MainWindow &w = *app.window;
     w.form()->textInputBuscar->setText(QStringLiteral("C-1"));
     const QString title = w.windowTitle();
-    const QPointer<TableModel> model = w.caseModel();
-    const QStringList filters = w.proxy()->filterNames();
+    const QPointer<const TableModel> model = w.caseModel();
+    const QStringList filters = fixture::restrictingParts(w.session());
 
     fixture::StderrCapture err;
-    QVERIFY(!w.openDatabase(path));
+    QVERIFY(!fixture::openDatabase(w, path));
     const QStringList lines = fixture::ownLines(err.text());
 
     QCOMPARE(lines.size(), 1);
@@ -356,7 +358,7 @@ void TestDatabase::failedOpenKeepsWindow()
     QCOMPARE(QStringLiteral("voranzev: ") + w.statusBar()->currentMessage(), lines.first());
     // The open database stays, with the search as it was.
     QVERIFY(model && w.caseModel() == model);
-    QCOMPARE(w.proxy()->filterNames(), filters);
+    QCOMPARE(fixture::restrictingParts(w.session()), filters);
     QCOMPARE(w.form()->textInputBuscar->text(), QStringLiteral("C-1"));
     QCOMPARE(w.windowTitle(), title);
     QCOMPARE(w.database().path(), QStringLiteral("basededatos.db"));
@@ -383,7 +385,7 @@ void TestDatabase::openDatabaseClosesDialogs()
     QPointer<QDialog> open;
     const auto openDialog = [&] {
         if (opener.isEmpty())
-            w.showAboutWindow();
+            w.actions().action(actions::About)->trigger();
         else
             w.findChild<QPushButton *>(opener)->click();
     };
@@ -394,7 +396,7 @@ void TestDatabase::openDatabaseClosesDialogs()
             generate->click();
         if (auto *generate = dialog.findChild<QPushButton *>(QStringLiteral("generarTablaButton")))
             generate->click();
-        QVERIFY(w.openDatabase(otherPath));
+        QVERIFY(fixture::openDatabase(w, otherPath));
         QVERIFY(!dialog.isVisible());
     }));
     QVERIFY(!open); // closed, and gone with the action that opened it
@@ -427,7 +429,7 @@ void TestDatabase::menuEntryOpensDatabase()
     QCOMPARE(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
 
     // Ctrl+O, then Escape in the file dialog: nothing changes.
-    const QPointer<TableModel> model = w.caseModel();
+    const QPointer<const TableModel> model = w.caseModel();
     {
         ModalScript script({ [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); } });
         QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
@@ -542,10 +544,10 @@ void TestDatabase::failedStartup()
     }
 
     fixture::StderrCapture err;
-    std::unique_ptr<MainWindow> window;
+    fixture::StartedWindow window;
     {
         ModalScript driver(script);
-        window = startWindow(path, true);
+        window = fixture::startWindow(path, true);
         QCOMPARE(driver.ran(), script.size());
         QCOMPARE(driver.unexpected(), 0);
     }
@@ -557,7 +559,7 @@ void TestDatabase::failedStartup()
         QCOMPARE(window->database().path(), opened);
         QCOMPARE(headerIds(*window->proxy()), (QStringList { "C-7", "C-8" }));
         QCOMPARE(lastDatabase(), QFileInfo(opened).absoluteFilePath());
-        window.reset();
+        window.starter.reset();
         QFile::remove(example);
     } else {
         QCOMPARE(lastDatabase(), QString());

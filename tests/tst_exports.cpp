@@ -2,6 +2,8 @@
 // menu and read back, a summary table's data saved from its toolbar, and searches saved and
 // opened again, also when the file is damaged or names entries the database lacks.
 #include "app/mainwindow.h"
+#include "app/exportscontroller.h"
+#include "app/generatorscontroller.h"
 #include "data/database.h"
 #include "data/filesafety.h"
 #include "filtering/casesession.h"
@@ -10,6 +12,7 @@
 #include "interaction/savedsearch.h"
 #include "plot/navigationtoolbar.h"
 #include "support/appfixture.h"
+#include "support/searchparts.h"
 #include "support/readback.h"
 #include "ui_mainwindow.h"
 
@@ -159,7 +162,7 @@ QStringList panel(const MainWindow &w)
             out << (model->item(r)->checkState() == Qt::Checked ? "+" : "-")
                     + model->item(r)->text();
     }
-    QStringList filters = w.proxy()->filterNames();
+    QStringList filters = fixture::restrictingParts(w.session());
     filters.sort();
     return out << filters;
 }
@@ -365,7 +368,7 @@ void TestExports::exportToAnUnknownFormatWritesNothing()
 void TestExports::tableDataEqualsClipboard()
 {
     QTemporaryDir out;
-    const bool seen = fixture::inModalDialog([&] { app.window->showTablasWindow(); },
+    const bool seen = fixture::inModalDialog([&] { app.window->generators().showTables(); },
         [&](QDialog &dialog) {
             // "Etiquetas más frecuentes": three labels, two drawn.
             dialog.findChild<QComboBox *>(QStringLiteral("listaTablasCombo"))->setCurrentIndex(8);
@@ -397,7 +400,7 @@ void TestExports::tableDataEqualsClipboard()
 void TestExports::tablePercentagesAreNumbers()
 {
     QTemporaryDir out;
-    const bool seen = fixture::inModalDialog([&] { app.window->showTablasWindow(); },
+    const bool seen = fixture::inModalDialog([&] { app.window->generators().showTables(); },
         [&](QDialog &dialog) {
             // "Dignidad según su rol", in percentages: 50.0, 25.0, 25.0, total 100.0.
             dialog.findChild<QComboBox *>(QStringLiteral("listaTablasCombo"))->setCurrentIndex(12);
@@ -474,7 +477,7 @@ void TestExports::savedSearchReopens()
     // that colleague keeps.
     QSettings().setValue(QStringLiteral("busqueda/ignorarTildes"), false);
     fixture::App other = fixture::startApp();
-    QCOMPARE(other.window->openSearchFrom(path), QString());
+    QCOMPARE(other.window->exports().openSearchFrom(path), QString());
     QVERIFY(other.window->findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"))->isChecked());
     QCOMPARE(panel(*other.window), before);
     QCOMPARE(visibleIds(*other.window), ids);
@@ -570,7 +573,7 @@ void TestExports::entriesTheDatabaseLacksAreIgnored()
         qPrintable(said.first()));
     QVERIFY(w.statusBar()->currentMessage().contains("Atlantis"));
     QCOMPARE(visibleIds(w), (QStringList { "C-1", "C-2" }));
-    QCOMPARE(w.proxy()->filterNames(), QStringList { "PaisesLista" });
+    QCOMPARE(fixture::restrictingParts(w.session()), QStringList { "PaisesLista" });
 }
 
 void TestExports::eitherFormatVersionSetsTheControls_data()
@@ -593,14 +596,14 @@ void TestExports::eitherFormatVersionSetsTheControls()
     QTest::keyClicks(
         w.form()->artsViolados, QStringLiteral("5")); // left over: the file replaces it
     ws->writeFile(QStringLiteral("busqueda.json"), content);
-    QCOMPARE(w.openSearchFrom(ws->path(QStringLiteral("busqueda.json"))), QString());
+    QCOMPARE(w.exports().openSearchFrom(ws->path(QStringLiteral("busqueda.json"))), QString());
     QCOMPARE(w.form()->textInputBuscar->text(), QStringLiteral("a"));
     QVERIFY(!w.form()->chkOCS->isChecked() && w.form()->chkSentencias->isChecked());
     QCOMPARE(w.form()->menDignidadCombo->currentText(), QStringLiteral("Sí"));
     QVERIFY(w.form()->artsViolados->text().isEmpty());
     QVERIFY(w.findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"))->isChecked());
     QCOMPARE(w.session().state().unticked[checklists::Paises], QStringList { "Chile" });
-    QStringList names = w.proxy()->filterNames();
+    QStringList names = fixture::restrictingParts(w.session());
     names.sort();
     QCOMPARE(names, (QStringList { "Caratula", "MenDignidad", "NoOC", "PaisesLista" }));
 }
@@ -626,7 +629,7 @@ void TestExports::cellTextIsKeptExactly()
     for (int column : { Caratula, TemaSecundario, Hechos })
         QCOMPARE(model.index(0, column).data().toString(), row[column].toString());
 
-    app.window->exportCasesTo(ws->path("casos.csv"));
+    app.window->exports().exportCasesTo(ws->path("casos.csv"));
     const auto csv = fixture::parseDelimited(bomless(ws->path("casos.csv")), QLatin1Char(','));
     QVERIFY(csv);
     for (int column : { Caratula, TemaSecundario, Hechos })
@@ -634,7 +637,7 @@ void TestExports::cellTextIsKeptExactly()
     QCOMPARE(csv->at(2).at(Observaciones), QStringLiteral("antes") + QChar(0) + "después");
 
     try {
-        app.window->exportCasesTo(ws->path("casos.xlsx"));
+        app.window->exports().exportCasesTo(ws->path("casos.xlsx"));
         QFAIL("a NUL was written into a workbook");
     } catch (const FileWriteError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(
@@ -644,7 +647,7 @@ void TestExports::cellTextIsKeptExactly()
     QVERIFY(!QFile::exists(ws->path("casos.xlsx")));
     app.window->form()->textInputBuscar->setText(QStringLiteral("Loayza"));
     QCOMPARE(app.window->proxy()->rowCount(), 1);
-    app.window->exportCasesTo(ws->path("casos.xlsx"));
+    app.window->exports().exportCasesTo(ws->path("casos.xlsx"));
     const auto sheet = fixture::readXlsx(ws->path("casos.xlsx"));
     QVERIFY(sheet);
     for (int column : { Caratula, TemaSecundario, Hechos })

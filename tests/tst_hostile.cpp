@@ -2,6 +2,7 @@
 // or fail silently. Start-up failures end the process with a diagnostic before the window.
 #include "app/guardedapplication.h"
 #include "app/mainwindow.h"
+#include "app/generatorscontroller.h"
 #include "plot/plotcanvas.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
@@ -445,7 +446,7 @@ void TestHostile::absurdYearsInWindows()
         return dialog.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout"))->count();
     };
 
-    const bool charts = fixture::inModalDialog([&] { app.window->showGraficosWindow(); },
+    const bool charts = fixture::inModalDialog([&] { app.window->generators().showCharts(); },
         [&](QDialog &dialog) {
             for (int kind : { 0, 3, 8, 13 }) {
                 const QStringList lines
@@ -460,7 +461,7 @@ void TestHostile::absurdYearsInWindows()
         });
     QVERIFY(charts);
 
-    const bool tables = fixture::inModalDialog([&] { app.window->showTablasWindow(); },
+    const bool tables = fixture::inModalDialog([&] { app.window->generators().showTables(); },
         [&](QDialog &dialog) {
             for (int kind : { 0, 1, 2, 4, 6, 9 }) {
                 const QStringList lines

@@ -1,6 +1,9 @@
 // The case table's context menu (copy as lines, copy as a table, citation) through the real
 // table view and clipboard, and the three information dialogs opened through their slots.
+#include "app/actions.h"
 #include "app/mainwindow.h"
+#include "filtering/casesession.h"
+#include "app/casetablecontroller.h"
 #include "data/database.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "support/appfixture.h"
@@ -133,7 +136,7 @@ void TestInteraction::copyTextOfWholeRow()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
         QPoint(header->width() / 2, header->sectionViewportPosition(0) + 2));
     QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
-    app.window->copySlot(QPoint());
+    app.window->caseTable().copyCells();
 
     QString expected;
     int shown = 0;
@@ -190,17 +193,17 @@ void TestInteraction::copySelectedCells()
     for (const auto &[row, column] : cells)
         view()->selectionModel()->select(
             view()->model()->index(row, column), QItemSelectionModel::Select);
-    app.window->copySlot(QPoint());
+    app.window->caseTable().copyCells();
     QCOMPARE(clipboardText(), text);
-    app.window->copyTableSlot(QPoint());
+    app.window->caseTable().copyTable();
     QCOMPARE(clipboardText(), table);
 }
 
 void TestInteraction::nothingToCopyKeepsClipboard()
 {
     view()->clearSelection();
-    app.window->copySlot(QPoint());
-    app.window->copyTableSlot(QPoint());
+    app.window->caseTable().copyCells();
+    app.window->caseTable().copyTable();
     QCOMPARE(clipboardText(), QStringLiteral("antes"));
 
     // A right click below the last row: there is no row to cite.
@@ -209,7 +212,7 @@ void TestInteraction::nothingToCopyKeepsClipboard()
         cellPos(last).x(), view()->rowViewportPosition(last) + view()->rowHeight(last) + 10);
     QVERIFY(below.y() < view()->viewport()->height());
     QCOMPARE(view()->rowAt(below.y()), -1);
-    app.window->citaSlot(below);
+    app.window->caseTable().copyCitation(below);
     QCOMPARE(clipboardText(), QStringLiteral("antes"));
 }
 
@@ -244,13 +247,12 @@ void TestInteraction::citation()
     QFETCH(QList<int>, selectedRows);
     QFETCH(int, pointerRow);
     QFETCH(QString, citation);
-    if (hideFirstCase)
-        app.window->proxy()->addFilterFunction(
-            "Prueba", [](const CaseRow &r, const FilterArg &) { return r.text(ID) != "C-101"; }, 0);
+    if (hideFirstCase) // C-101 of 1995 leaves, and oc-9 after it: OC-5 is the first row
+        app.window->session().setCriterion(criteria::YearMax, QStringLiteral("1994"));
     for (int row : selectedRows)
         view()->selectionModel()->select(view()->model()->index(row, 1),
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    app.window->citaSlot(cellPos(pointerRow));
+    app.window->caseTable().copyCitation(cellPos(pointerRow));
     QCOMPARE(clipboardText(), citation);
 }
 
@@ -266,7 +268,7 @@ void TestInteraction::contextMenuBindsPointerRow()
         return out;
     };
     view()->selectRow(0);
-    app.window->contextMenuTabla(cellPos(2));
+    app.window->caseTable().showContextMenu(cellPos(2));
     QCOMPARE(menus().size(), 1);
     QMenu *menu = menus().front();
     QVERIFY(menu->isVisible());
@@ -293,7 +295,7 @@ void TestInteraction::contextMenuBindsPointerRow()
     // Each request builds a new menu; the earlier one and its actions are released.
     QPointer<QMenu> first = menu;
     QPointer<QAction> firstAction = menu->actions().front();
-    app.window->contextMenuTabla(cellPos(1));
+    app.window->caseTable().showContextMenu(cellPos(1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
     QVERIFY(firstAction.isNull());
@@ -315,7 +317,7 @@ void TestInteraction::copyKeyCopiesAsTable()
     view()->scrollTo(view()->model()->index(2, 5));
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 5));
     QCOMPARE(view()->selectionModel()->selectedIndexes().size(), 6);
-    app.window->copyTableSlot(QPoint());
+    app.window->caseTable().copyTable();
     const QString asTable = clipboardText();
     QCOMPARE(asTable,
         QStringLiteral("Consulta sobre periodistas\tLibertad de expresión\tOpinión Consultiva\r\n"
@@ -375,7 +377,8 @@ void TestInteraction::aboutDialog()
     QFETCH(bool, imagePresent);
     if (!imagePresent)
         QVERIFY(QFile::remove(ws->path("Tarnelo.png")));
-    const bool opened = fixture::inModalDialog([&] { app.window->showAboutWindow(); },
+    const bool opened = fixture::inModalDialog(
+        [&] { app.window->actions().action(actions::About)->trigger(); },
         [&](QDialog &d) {
             QCOMPARE(d.objectName(), QStringLiteral("AboutDialog"));
             QCOMPARE(d.windowTitle(), QStringLiteral("Sobre esta Aplicación"));
@@ -482,7 +485,8 @@ void TestInteraction::aboutDialog()
 
 void TestInteraction::metodologiaDialog()
 {
-    const bool opened = fixture::inModalDialog([&] { app.window->showMetodologiaWindow(); },
+    const bool opened = fixture::inModalDialog(
+        [&] { app.window->actions().action(actions::Methodology)->trigger(); },
         [&](QDialog &d) {
             QCOMPARE(d.objectName(), QStringLiteral("metodologiaDialog"));
             QCOMPARE(d.windowTitle(), QStringLiteral("Metodología y uso")); // as its menu entry
@@ -568,7 +572,8 @@ void TestInteraction::citaDialog()
 {
     QStringList shown;
     for (int opening = 0; opening < 2; ++opening) {
-        const bool opened = fixture::inModalDialog([&] { app.window->showCitaHowWindow(); },
+        const bool opened = fixture::inModalDialog(
+            [&] { app.window->actions().action(actions::HowToCite)->trigger(); },
             [&](QDialog &d) {
                 QCOMPARE(d.objectName(), QStringLiteral("DialogCitaBase"));
                 QCOMPARE(d.windowTitle(), QStringLiteral("¿Cómo citar la base de datos?"));

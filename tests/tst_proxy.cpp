@@ -1,4 +1,4 @@
-// The filter proxy: named predicates combined by AND, replaced in place, removed.
+// The filter proxy: the tests of a search's parts combined by AND, replaced, removed.
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -11,16 +11,22 @@
 using namespace schema::col;
 
 namespace {
-Predicate yearAtLeast()
+
+RowTest yearAtLeast(int year)
 {
-    return [](const CaseRow &row, const FilterArg &arg) { return row.year >= std::get<int>(arg); };
+    return [year](const CaseRow &row) { return row.year >= year; };
 }
-Predicate idStartsWith()
+RowTest idStartsWith(const QString &prefix)
 {
-    return [](const CaseRow &row, const FilterArg &arg) {
-        return row.text(ID).startsWith(std::get<QString>(arg));
-    };
+    return [prefix](const CaseRow &row) { return row.text(ID).startsWith(prefix); };
 }
+
+const SearchPart kYearMin = SearchPart::of(criteria::YearMin);
+const SearchPart kYearMax = SearchPart::of(criteria::YearMax);
+const SearchPart kNoOC = SearchPart::of(criteria::NoOC);
+const SearchPart kNoSentencias = SearchPart::of(criteria::NoSentencias);
+const SearchPart kCaratula = SearchPart::of(criteria::Caratula);
+
 } // namespace
 
 class TestProxy : public QObject {
@@ -31,9 +37,9 @@ private slots:
     void noPredicateShowsEverythingInOrder();
     void replaceKeepsOneEntryAndItsPlace();
     void predicatesCombineByAnd();
-    void removingAbsentNameDoesNotRefilter();
+    void oneLayoutChangePerFiltering();
     void removeAllAndRejectEverything();
-    void rowsAcceptedWithoutOneName();
+    void rowsAcceptedWithoutOnePart();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -82,52 +88,62 @@ void TestProxy::noPredicateShowsEverythingInOrder()
 
 void TestProxy::replaceKeepsOneEntryAndItsPlace()
 {
-    proxy->addFilterFunction("YearMin", yearAtLeast(), 1990);
-    proxy->addFilterFunction("NoOC", idStartsWith(), QStringLiteral("C"));
-    proxy->addFilterFunction("YearMin", yearAtLeast(), 1995);
-    QCOMPARE(proxy->filterNames(), (QStringList { "YearMin", "NoOC" }));
-    QCOMPARE(std::get<int>(*proxy->filterArgument("YearMin")), 1995);
+    SearchFilter filter;
+    filter.set(kYearMin, yearAtLeast(1990));
+    filter.set(kNoOC, idStartsWith(QStringLiteral("C")));
+    filter.set(kYearMin, yearAtLeast(1995));
+    proxy->setFilter(filter);
+    QVERIFY(proxy->filter().restricts(kYearMin));
+    QVERIFY(proxy->filter().restricts(kNoOC));
+    QVERIFY(!proxy->filter().restricts(kCaratula));
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2" }));
-    QVERIFY(proxy->filterExists("NoOC"));
-    QVERIFY(!proxy->filterExists("Caratula"));
 }
 
 void TestProxy::predicatesCombineByAnd()
 {
-    proxy->addFilterFunction("YearMin", yearAtLeast(), 1985);
+    SearchFilter filter;
+    filter.set(kYearMin, yearAtLeast(1985));
+    proxy->setFilter(filter);
     QCOMPARE(proxy->rowCount(), 4);
-    proxy->addFilterFunction("NoSentencias", idStartsWith(), QStringLiteral("OC"));
+    filter.set(kNoSentencias, idStartsWith(QStringLiteral("OC")));
+    proxy->setFilter(filter);
     QCOMPARE(visibleIds(), QStringList { "OC-1" });
-    proxy->addFilterFunction("YearMin", yearAtLeast(), 1986);
+    filter.set(kYearMin, yearAtLeast(1986));
+    proxy->setFilter(filter);
     QCOMPARE(proxy->rowCount(), 0);
 }
 
-void TestProxy::removingAbsentNameDoesNotRefilter()
+// Whatever the filter does, the view hears of it once, as one change of layout.
+void TestProxy::oneLayoutChangePerFiltering()
 {
-    proxy->addFilterFunction("YearMin", yearAtLeast(), 1995);
-    QSignalSpy reset(proxy.get(), &QAbstractItemModel::layoutChanged);
+    SearchFilter filter;
+    filter.set(kYearMin, yearAtLeast(1995));
+    QSignalSpy layout(proxy.get(), &QAbstractItemModel::layoutChanged);
     QSignalSpy removed(proxy.get(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(proxy.get(), &QAbstractItemModel::rowsInserted);
-    proxy->removeFilterFunction("Caratula");
-    QCOMPARE(reset.count() + removed.count() + inserted.count(), 0);
+    proxy->setFilter(filter);
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2" }));
-    proxy->removeFilterFunction("YearMin");
+    filter.set(kYearMin, {});
+    proxy->setFilter(filter);
     QCOMPARE(proxy->rowCount(), 4);
-    QVERIFY(proxy->filterNames().isEmpty());
+    QVERIFY(filter.empty());
+    QCOMPARE(layout.count(), 2);
+    QCOMPARE(removed.count() + inserted.count(), 0);
 }
 
 void TestProxy::removeAllAndRejectEverything()
 {
-    proxy->removeAllFilters(); // on an empty set
+    proxy->setFilter(SearchFilter()); // nothing to remove
     QCOMPARE(proxy->rowCount(), 4);
-    proxy->addFilterFunction(
-        "Nada", [](const CaseRow &, const FilterArg &) { return false; }, QStringList {});
+    SearchFilter nothing;
+    nothing.set(kCaratula, [](const CaseRow &) { return false; });
+    proxy->setFilter(nothing);
     QCOMPARE(proxy->rowCount(), 0);
-    proxy->removeAllFilters();
+    proxy->setFilter(SearchFilter());
     QCOMPARE(visibleIds(), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
 }
 
-void TestProxy::rowsAcceptedWithoutOneName()
+void TestProxy::rowsAcceptedWithoutOnePart()
 {
     const auto ids = [](const CaseRows &rows) {
         QStringList out;
@@ -136,19 +152,22 @@ void TestProxy::rowsAcceptedWithoutOneName()
         return out;
     };
     QCOMPARE(
-        ids(proxy->rowsAcceptedWithout("YearMin")), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
-    proxy->addFilterFunction("YearMin", yearAtLeast(), 1990);
-    proxy->addFilterFunction("NoOC", idStartsWith(), QStringLiteral("C"));
-    proxy->addFilterFunction(
-        "YearMax", [](const CaseRow &row, const FilterArg &) { return row.year <= 1995; }, 0);
+        ids(proxy->rowsAcceptedWithout(kYearMin)), (QStringList { "C-3", "OC-1", "C-1", "C-2" }));
+    SearchFilter filter;
+    filter.set(kYearMin, yearAtLeast(1990));
+    filter.set(kNoOC, idStartsWith(QStringLiteral("C")));
+    filter.set(kYearMax, [](const CaseRow &row) { return row.year <= 1995; });
+    proxy->setFilter(filter);
     QCOMPARE(visibleIds(), (QStringList { "C-3", "C-2" }));
-    // Each name left out in turn; a name not installed leaves the visible cases, in source order.
-    QCOMPARE(ids(proxy->rowsAcceptedWithout("YearMin")), (QStringList { "C-3", "C-2" }));
-    QCOMPARE(ids(proxy->rowsAcceptedWithout("NoOC")), (QStringList { "C-3", "C-2" }));
-    QCOMPARE(ids(proxy->rowsAcceptedWithout("YearMax")), (QStringList { "C-3", "C-1", "C-2" }));
-    QCOMPARE(ids(proxy->rowsAcceptedWithout("Caratula")), (QStringList { "C-3", "C-2" }));
-    proxy->addFilterFunction("YearMin", yearAtLeast(), 1980);
-    QCOMPARE(ids(proxy->rowsAcceptedWithout("NoOC")), (QStringList { "C-3", "OC-1", "C-2" }));
+    // Each part left out in turn; a part that restricts nothing leaves the visible cases, in
+    // source order.
+    QCOMPARE(ids(proxy->rowsAcceptedWithout(kYearMin)), (QStringList { "C-3", "C-2" }));
+    QCOMPARE(ids(proxy->rowsAcceptedWithout(kNoOC)), (QStringList { "C-3", "C-2" }));
+    QCOMPARE(ids(proxy->rowsAcceptedWithout(kYearMax)), (QStringList { "C-3", "C-1", "C-2" }));
+    QCOMPARE(ids(proxy->rowsAcceptedWithout(kCaratula)), (QStringList { "C-3", "C-2" }));
+    filter.set(kYearMin, yearAtLeast(1980));
+    proxy->setFilter(filter);
+    QCOMPARE(ids(proxy->rowsAcceptedWithout(kNoOC)), (QStringList { "C-3", "OC-1", "C-2" }));
     // The view is not touched.
     QCOMPARE(visibleIds(), (QStringList { "C-3", "C-2" }));
 }

@@ -2,6 +2,8 @@
 // the database file untouched, and a seeded random use whose visible rows must always be the
 // cases that a fresh evaluation of the search panel and the checklists accepts.
 #include "app/mainwindow.h"
+#include "app/generatorscontroller.h"
+#include "app/casetablecontroller.h"
 #include "filtering/casesession.h"
 #include "data/database.h"
 #include "data/listrules.h"
@@ -312,12 +314,12 @@ struct Driver {
 
     bool generateCharts(const QList<int> &kinds)
     {
-        return fixture::inModalDialog([&] { w.showGraficosWindow(); },
+        return fixture::inModalDialog([&] { w.generators().showCharts(); },
             [&](QDialog &d) { generateKinds(d, "listaGrafCombo", "generarGrafButton", kinds); });
     }
     bool generateTables(const QList<int> &kinds)
     {
-        return fixture::inModalDialog([&] { w.showTablasWindow(); },
+        return fixture::inModalDialog([&] { w.generators().showTables(); },
             [&](QDialog &d) { generateKinds(d, "listaTablasCombo", "generarTablaButton", kinds); });
     }
 };
@@ -432,17 +434,17 @@ void TestRandomUse::wholeUseNeverWritesDatabase()
     use.reset();
     QCOMPARE(w.proxy()->rowCount(), int(rows.size()));
 
-    QVERIFY(use.generateCharts(allKinds(w.comboArrayGenGraficos.size())));
-    QCOMPARE(w.comboArrayGenGraficos.size(), 14);
-    QVERIFY(use.generateTables(allKinds(w.comboArrayGenTablas.size())));
-    QCOMPARE(w.comboArrayGenTablas.size(), 13);
+    QVERIFY(use.generateCharts(allKinds(w.generators().chartNames().size())));
+    QCOMPARE(w.generators().chartNames().size(), 14);
+    QVERIFY(use.generateTables(allKinds(w.generators().tableNames().size())));
+    QCOMPARE(w.generators().tableNames().size(), 13);
 
     QTableView *view = w.form()->tablaMuestra;
     view->selectRow(1);
     const QPoint onRow = view->visualRect(view->model()->index(1, Caratula)).center();
-    w.copySlot(onRow);
-    w.copyTableSlot(onRow);
-    w.citaSlot(onRow);
+    w.caseTable().copyCells();
+    w.caseTable().copyTable();
+    w.caseTable().copyCitation(onRow);
     QVERIFY(QApplication::clipboard()->text().contains(
         view->model()->headerData(1, Qt::Vertical).toString())); // the citation of that row
 
@@ -545,11 +547,11 @@ void TestRandomUse::randomUseMatchesFreshEvaluation()
             action = QStringLiteral("reset");
             use.reset();
         } else if (chance(2)) {
-            const int chart = below(w.comboArrayGenGraficos.size());
+            const int chart = below(w.generators().chartNames().size());
             action = QStringLiteral("chart %1").arg(chart);
             QVERIFY2(use.generateCharts({ chart }), qPrintable(action));
         } else {
-            const int table = below(w.comboArrayGenTablas.size());
+            const int table = below(w.generators().tableNames().size());
             action = QStringLiteral("table %1").arg(table);
             QVERIFY2(use.generateTables({ table }), qPrintable(action));
         }

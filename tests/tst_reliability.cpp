@@ -2,6 +2,7 @@
 // device or an earlier file (a full disk, a run killed mid-write); no input may block the
 // application; every failure is one Spanish line.
 #include "app/mainwindow.h"
+#include "app/exportscontroller.h"
 #include "data/database.h"
 #include "data/filesafety.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -336,8 +337,8 @@ void TestReliability::menusRefuseTheOpenDatabase()
     QVERIFY(QFile::link(QStringLiteral("basededatos.db"), ws->path("figura.png")));
     const QByteArray before = digest(ws->path("basededatos.db"));
     for (const auto &write : std::vector<std::function<void()>> {
-             [&] { app.window->exportCasesTo(ws->path("casos.csv")); },
-             [&] { app.window->saveSearchTo(ws->path("busqueda.json")); } }) {
+             [&] { app.window->exports().exportCasesTo(ws->path("casos.csv")); },
+             [&] { app.window->exports().saveSearchTo(ws->path("busqueda.json")); } }) {
         try {
             write();
             QFAIL("the open database was written over");
@@ -372,7 +373,7 @@ void TestReliability::savedSearchOnAFullDisk()
     setrlimit(RLIMIT_FSIZE, &limit);
     QString reason;
     try {
-        app.window->saveSearchTo(path);
+        app.window->exports().saveSearchTo(path);
     } catch (const FileWriteError &e) {
         reason = QString::fromUtf8(e.what());
     }
@@ -445,7 +446,7 @@ void TestReliability::openingANamedPipeLeavesTheWindowAsItWas()
     QElapsedTimer clock;
     clock.start();
     fixture::StderrCapture err;
-    QVERIFY(!app.window->openDatabase(fifo));
+    QVERIFY(!fixture::openDatabase(*app.window, fifo));
     QVERIFY(clock.elapsed() < 10000);
     QVERIFY(err.text().contains("no es un archivo regular"));
     QVERIFY(app.window->statusBar()->currentMessage().contains("no es un archivo regular"));

@@ -1,6 +1,7 @@
 // The sample database generator: the shape the application loads, the announced make-up of
 // the default corpus, determinism, argument errors, and the figures drawn from it.
 #include "app/mainwindow.h"
+#include "app/generatorscontroller.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -152,7 +153,7 @@ void TestSampleDb::figuresReadWell()
             }
         }
     }
-    for (int kind = 0; kind < app.window->comboArrayGenTablas.size(); ++kind) {
+    for (int kind = 0; kind < app.window->generators().tableNames().size(); ++kind) {
         const SummaryTable summary = buildSummaryTable(kind, cases);
         PlotCanvas canvas;
         TableItem *table = drawSummaryTable(canvas, summary, loadTableFont());

@@ -7,6 +7,7 @@
 #include "filtering/searchcriteria.h"
 #include "filtering/visiblerows.h"
 #include "support/appfixture.h"
+#include "support/searchparts.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemModelTester>
@@ -78,7 +79,7 @@ void TestSearch::init()
     ws->writeCases({ r1, r2, r3, r4, r5 });
     app = fixture::startApp();
     tester = std::make_unique<QAbstractItemModelTester>(
-        app.window->proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        app.window->session().viewModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 void TestSearch::cleanup()
@@ -198,7 +199,7 @@ void TestSearch::criteria()
             QFAIL("unexpected control");
     }
     QCOMPARE(visibleIds(), visible);
-    QStringList names = w.proxy()->filterNames();
+    QStringList names = fixture::restrictingParts(w.session());
     names.sort();
     installed.sort();
     QCOMPARE(names, installed);
@@ -207,7 +208,9 @@ void TestSearch::criteria()
 void TestSearch::keystrokeByKeystroke()
 {
     Ui::MainWindow &form = *app.window->form();
-    CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    const CustomSortFilterProxyModel &proxy = *app.window->proxy();
+    const CaseSession &session = app.window->session();
+    const SearchPart yearMin = SearchPart::of(criteria::YearMin);
     // One to three digits of a year leave the table whole.
     QList<int> counts;
     for (const char c : QByteArray("1985")) {
@@ -215,18 +218,19 @@ void TestSearch::keystrokeByKeystroke()
         counts << proxy.rowCount();
     }
     QCOMPARE(counts, (QList<int> { 5, 5, 5, 4 }));
-    QCOMPARE(std::get<int>(*proxy.filterArgument("YearMin")), 1985);
+    QVERIFY(session.restricts(yearMin));
+    QCOMPARE(session.state().value(criteria::YearMin), QStringLiteral("1985"));
     QTest::keyClick(form.yearLineEdit, Qt::Key_Backspace);
     QCOMPARE(proxy.rowCount(), 5);
-    QVERIFY(!proxy.filterExists("YearMin"));
+    QVERIFY(!session.restricts(yearMin));
 
-    // One letter finds it in either case; the stored argument is the text as typed.
+    // One letter finds it in either case; the search keeps the text as typed.
     QTest::keyClick(form.textInputBuscar, 'P');
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "OC-1" }));
-    QCOMPARE(std::get<QString>(*proxy.filterArgument("Caratula")), QStringLiteral("P"));
+    QCOMPARE(session.state().value(criteria::Caratula), QStringLiteral("P"));
     QTest::keyClick(form.textInputBuscar, Qt::Key_Backspace);
     QCOMPARE(proxy.rowCount(), 5);
-    QVERIFY(proxy.filterNames().isEmpty());
+    QVERIFY(fixture::restrictingParts(session).isEmpty());
 }
 
 void TestSearch::parseYear_data()

@@ -4,6 +4,7 @@
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchstate.h"
 #include "support/fixture.h"
+#include "support/searchparts.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -74,7 +75,8 @@ void TestSession::applyFiltersOnceAndOnlyWhatDiffers()
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-3" }));
     QCOMPARE(states.size(), 1);
     QCOMPARE(filterings.size(), 1); // three predicates, one filtering
-    QCOMPARE(session->proxy().filterNames(), (QStringList { "Caratula", "NoOC", "PaisesLista" }));
+    QCOMPARE(
+        fixture::restrictingParts(*session), (QStringList { "Caratula", "NoOC", "PaisesLista" }));
     QCOMPARE(session->tickedEntries(checklists::Paises), (QStringList { "", "Perú" }));
 
     // The same search again changes nothing; one criterion less touches that one only.
@@ -84,7 +86,7 @@ void TestSession::applyFiltersOnceAndOnlyWhatDiffers()
     SearchState less = session->state();
     less.set(criteria::Caratula, QString());
     session->apply(less);
-    QCOMPARE(session->proxy().filterNames(), (QStringList { "NoOC", "PaisesLista" }));
+    QCOMPARE(fixture::restrictingParts(*session), (QStringList { "NoOC", "PaisesLista" }));
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-3" }));
     QCOMPARE(filterings.size(), 2);
 }
@@ -127,7 +129,7 @@ void TestSession::singleChangesResetAndTheOption()
     QCOMPARE(filterings.size(), 1);
 
     session->reset();
-    QVERIFY(session->proxy().filterNames().isEmpty());
+    QVERIFY(fixture::restrictingParts(*session).isEmpty());
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "OC-1", "C-3" }));
     QVERIFY(session->state().ignoreAccents); // the option is not part of a reset
     SearchState neutral;

@@ -301,8 +301,9 @@ void TestTableGen::emptyAndFailedTables()
 
     // No visible case: the year range is empty.
     Corpus corpus(smallCorpus());
-    corpus.proxy.addFilterFunction(
-        QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+    SearchFilter nothing;
+    nothing.set(SearchPart::of(criteria::NroSent), [](const CaseRow &) { return false; });
+    corpus.proxy.setFilter(nothing);
     QCOMPARE(generateTableData(0, corpus.proxy).x, QStringList());
     QCOMPARE(generateTableData(9, corpus.proxy).x, QStringList());
 

@@ -1,6 +1,7 @@
 // The table window through its real widgets: opening, generating, replacing and failing, the
 // clipboard text, and the table drawn on the canvas, read back from the canvas and its image.
 #include "app/mainwindow.h"
+#include "app/generatorscontroller.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "plot/navigationtoolbar.h"
 #include "plot/noticelabel.h"
@@ -8,6 +9,7 @@
 #include "data/database.h"
 #include "data/textutil.h"
 #include "support/appfixture.h"
+#include "support/searchparts.h"
 #include "support/figurechecks.h"
 #include "tables/tabledrawing.h"
 #include "ui_mainwindow.h"
@@ -196,7 +198,7 @@ void TestTables::windowGeneratesAndReplaces()
         QStringList entries;
         for (int i = 0; i < w.combo()->count(); ++i)
             entries << w.combo()->itemText(i);
-        QCOMPARE(entries, app.window->comboArrayGenTablas);
+        QCOMPARE(entries, app.window->generators().tableNames());
         QCOMPARE(w.combo()->currentIndex(), 0);
         QCOMPARE(w.layout()->count(), 2); // nothing drawn at opening
 
@@ -432,8 +434,7 @@ void TestTables::emptyTableSaysSo()
     inTablasWindow(*app.window, [&](Window &w) {
         w.generate(12);
         QVERIFY(w.canvases().first()->notice().isEmpty());
-        app.window->proxy()->addFilterFunction(
-            QStringLiteral("Nada"), [](const CaseRow &, const FilterArg &) { return false; }, 0);
+        app.window->session().setCriterion(criteria::Caratula, fixture::kNoCaption);
         w.generate(12);
         QVERIFY(w.showsOneTable());
         PlotCanvas &canvas = *w.canvases().first();

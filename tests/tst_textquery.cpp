@@ -8,6 +8,7 @@
 #include "filtering/textmatch.h"
 #include "filtering/textquery.h"
 #include "support/fixture.h"
+#include "support/searchparts.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -218,7 +219,7 @@ void TestTextQuery::textQueryIsPartOfTheSearch()
     session->setText(QStringLiteral("desaparición"));
     session->setCriterion(criteria::YearMin, QStringLiteral("1999"));
     QCOMPARE(visibleIds(), QStringList { "C-3" });
-    QCOMPARE(session->proxy().filterNames(), (QStringList { "Texto", "YearMin" }));
+    QCOMPARE(fixture::restrictingParts(*session), (QStringList { "YearMin", "Texto" }));
     session->reset();
     QVERIFY(session->state().isNeutral());
     QVERIFY(session->state().text.isEmpty());
@@ -352,7 +353,8 @@ void TestTextQuery::everySearchedColumnIsIndexed()
         for (const CaseRow *row : s.visibleRows())
             visible << row->text(ID);
         QVERIFY2(visible == QStringList { QStringLiteral("C-%1").arg(column) },
-            qPrintable(concordance::columnTitle(column) + QStringLiteral(": ") + visible.join(',')));
+            qPrintable(
+                concordance::columnTitle(column) + QStringLiteral(": ") + visible.join(',')));
     }
 }
 

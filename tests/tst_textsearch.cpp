@@ -1,7 +1,10 @@
 // The search over the whole text through the real window and the command line: the field with
 // the other criteria and the checklists, its marks, the highlights of the case record, the
 // concordance window, saved searches and the batch options.
+#include "app/actions.h"
+#include "app/exportscontroller.h"
 #include "app/mainwindow.h"
+#include "app/casetablecontroller.h"
 #include "filtering/casesession.h"
 #include "filtering/checklists.h"
 #include "filtering/concordance.h"
@@ -262,7 +265,7 @@ void TestTextSearch::anotherDatabaseIsIndexedAgain()
     other[Hechos] = QStringLiteral("Tortura en un cuartel.");
     fixture::writeDatabase(
         ws->path(QStringLiteral("otra.db")), { other, fixture::makeRow("C-8", 2002) });
-    QVERIFY(window().openDatabase(ws->path(QStringLiteral("otra.db"))));
+    QVERIFY(fixture::openDatabase(window(), ws->path(QStringLiteral("otra.db"))));
     QCOMPARE(field()->text(), QString()); // a new database starts from a neutral search
     QVERIFY(!field()->isEnabled());
     waitIndexed();
@@ -277,7 +280,8 @@ void TestTextSearch::recordHighlightsTheHits()
     QTest::keyClicks(field(), QStringLiteral("peru OR -lima"));
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-3", "OC-1", "C-4" }));
     const QString hit = QStringLiteral("<span style=\"background-color:#ffe680;color:#000000;\">");
-    QVERIFY(fixture::inModalDialog([&] { window().showFichaCaso(window().proxy()->index(0, 0)); },
+    QVERIFY(fixture::inModalDialog(
+        [&] { window().caseTable().openRecord(window().proxy()->index(0, 0)); },
         [&](QDialog &dialog) {
             auto &record = static_cast<CaseRecordDialog &>(dialog);
             auto *caption = record.findChild<QLabel *>(QStringLiteral("valor_1"));
@@ -301,7 +305,8 @@ void TestTextSearch::recordHighlightsTheHits()
     QTest::mouseClick(window().form()->clearSelections, Qt::LeftButton);
     QTest::keyClicks(field(), QStringLiteral("dignidad"));
     QCOMPARE(visibleIds(), (QStringList { "C-1", "OC-1", "C-4" }));
-    QVERIFY(fixture::inModalDialog([&] { window().showFichaCaso(window().proxy()->index(1, 0)); },
+    QVERIFY(fixture::inModalDialog(
+        [&] { window().caseTable().openRecord(window().proxy()->index(1, 0)); },
         [&](QDialog &dialog) {
             auto &record = static_cast<CaseRecordDialog &>(dialog);
             QCOMPARE(record.hitColumn(), int(Etiquetas));
@@ -326,7 +331,7 @@ void TestTextSearch::concordanceWindow()
     QTest::keyClicks(field(), QStringLiteral("dignidad"));
     QVERIFY(action->isEnabled());
     QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
-    QVERIFY(window().fileMenu()->actions().contains(action));
+    QVERIFY(window().actions().menu(actions::Menu::File)->actions().contains(action));
 
     QTemporaryDir out;
     window().show();
@@ -447,7 +452,7 @@ void TestTextSearch::savedSearchKeepsTheQuery()
     const QStringList before = visibleIds();
     QCOMPARE(before, QStringList { "C-2" });
     const QString path = ws->path(QStringLiteral("busqueda.json"));
-    window().saveSearchTo(path);
+    window().exports().saveSearchTo(path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
@@ -456,7 +461,7 @@ void TestTextSearch::savedSearchKeepsTheQuery()
 
     QTest::mouseClick(window().form()->clearSelections, Qt::LeftButton);
     QCOMPARE(visibleIds().size(), 5);
-    QCOMPARE(window().openSearchFrom(path), QString());
+    QCOMPARE(window().exports().openSearchFrom(path), QString());
     QCOMPARE(field()->text(), QStringLiteral("derechos -tortura"));
     QCOMPARE(visibleIds(), before);
 }

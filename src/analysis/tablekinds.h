@@ -39,15 +39,15 @@ enum class TableKindId : int {
     DignityRole, // role of dignity, occurrences
 };
 
-using RowTest = bool (*)(const CaseRow &);
+using CountedRow = bool (*)(const CaseRow &);
 
 struct TableKind {
     TableShape shape;
     Tally tally;
     int column = -1; // the multi-valued column whose items are the elements
     bool commaList = false; // its items are separated by ", " rather than ". "
-    RowTest y = nullptr; // the rows counted in the first value column
-    RowTest z = nullptr; // the rows counted in the second (year kinds)
+    CountedRow y = nullptr; // the rows counted in the first value column
+    CountedRow z = nullptr; // the rows counted in the second (year kinds)
     bool mixedOrder = false; // non-numeric elements first, then numbers by value
 
     bool yearElements() const { return tally == Tally::YearRows; }

@@ -1,9 +1,11 @@
 #include "app/analysispanel.h"
 
+#include "app/actions.h"
+
 #include "charts/chartcategory.h"
 #include "charts/chartkinds.h"
 #include "data/diagnostics.h"
-#include "data/settingskeys.h"
+#include "data/settings.h"
 #include "data/tablemodel.h"
 #include "data/tsv.h"
 #include "filtering/casesession.h"
@@ -33,7 +35,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -108,16 +109,16 @@ QString casesText(size_t n)
                   : QCoreApplication::translate("AnalysisPanel", "%1 casos").arg(n);
 }
 
-// The kind remembered under key, while it is one of count.
-int rememberedKind(const QString &key, int count)
+// The kind remembered in setting, while it is one of count.
+int rememberedKind(const settings::Setting<int> &setting, int count)
 {
-    const int kind = QSettings().value(key, 0).toInt();
+    const int kind = setting.get();
     return kind >= 0 && kind < count ? kind : 0;
 }
 
 } // namespace
 
-AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
+AnalysisPanel::AnalysisPanel(QMainWindow &window, actions::Registry &registry)
     : QObject(&window)
     , window_(window)
     , dock_(new QDockWidget(tr("Panel de análisis"), &window))
@@ -149,15 +150,12 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
     bodyLayout->addWidget(split);
     dock_->setWidget(body);
     window.addDockWidget(Qt::RightDockWidgetArea, dock_);
-    dock_->setVisible(QSettings().value(settingskeys::kAnalysisShown, false).toBool());
+    dock_->setVisible(settings::analysisShown.get());
 
     QAction *show = dock_->toggleViewAction();
-    show->setObjectName(QStringLiteral("panelAnalisis_Action"));
-    show->setText(tr("Panel de análisis"));
-    show->setShortcut(QKeySequence(Qt::Key_F9));
-    viewMenu.addAction(show);
+    registry.adopt(actions::AnalysisPanel, show);
     connect(show, &QAction::triggered, this, [this](bool on) {
-        QSettings().setValue(settingskeys::kAnalysisShown, on);
+        settings::analysisShown.set(on);
         if (!on && roomMade_) {
             makeRoom(-dock_->width());
             roomMade_ = false;
@@ -179,12 +177,12 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, QMenu &viewMenu)
     });
 
     connect(chartChoice_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int kind) {
-        QSettings().setValue(settingskeys::kAnalysisChart, kind);
+        settings::analysisChart.set(kind);
         schedule(0);
     });
     connect(tableChoice_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int kind) {
         if (kind >= 0)
-            QSettings().setValue(settingskeys::kAnalysisTable, kind);
+            settings::analysisTable.set(kind);
         schedule(0);
     });
 
@@ -211,8 +209,7 @@ QWidget *AnalysisPanel::makeChartPart()
     chartChoice_->setObjectName(QStringLiteral("analisisGraficoCombo"));
     chartChoice_->setAccessibleName(tr("Tipo de gráfico del panel de análisis"));
     chartChoice_->addItems(chartKindNames());
-    chartChoice_->setCurrentIndex(
-        rememberedKind(settingskeys::kAnalysisChart, chartChoice_->count()));
+    chartChoice_->setCurrentIndex(rememberedKind(settings::analysisChart, chartChoice_->count()));
     chartChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chartChoice_->setMinimumContentsLength(20);
     auto *saveImage = new QPushButton(tr("Guardar imagen…"));
@@ -304,7 +301,7 @@ void AnalysisPanel::follow(CaseSession *session, const QStringList &tableNames)
         tableChoice_->clear();
         tableChoice_->addItems(tableNames);
         tableChoice_->setCurrentIndex(
-            rememberedKind(settingskeys::kAnalysisTable, tableChoice_->count()));
+            rememberedKind(settings::analysisTable, tableChoice_->count()));
     }
     if (!session)
         return;
@@ -500,7 +497,7 @@ void AnalysisPanel::saveImage()
         return;
     const filechooser::Chosen chosen
         = filechooser::chooseFileToSave(&window_, tr("Guardar la figura"), figureFilters(),
-            QStringLiteral("figura"), settingskeys::kExportsPurpose);
+            QStringLiteral("figura"), settings::kExportsPurpose);
     if (!chosen.path.isEmpty())
         saveFigureAs(*canvas_, chosen.path, chosen.filter);
 }

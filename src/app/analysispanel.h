@@ -16,7 +16,6 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMainWindow;
-class QMenu;
 class QModelIndex;
 class QProgressBar;
 class QTableView;
@@ -25,6 +24,9 @@ class QVBoxLayout;
 class SummaryTableModel;
 struct AnalysisResult;
 template <class T> class QFutureWatcher;
+namespace actions {
+class Registry;
+}
 
 // The analysis panel: a dock at the right of the main window with a chart and a summary table
 // of the visible cases, of the kinds chosen in it, that follow every change of the search. The
@@ -37,7 +39,8 @@ class AnalysisPanel : public QObject {
 public:
     // Makes the dock (hidden or shown as the user last left it) and puts "Panel de análisis" on
     // viewMenu; messages go to the window's status bar.
-    AnalysisPanel(QMainWindow &window, QMenu &viewMenu);
+    // Shows itself through registry's "Panel de análisis".
+    AnalysisPanel(QMainWindow &window, actions::Registry &registry);
     ~AnalysisPanel() override;
 
     // The session whose visible cases the panel shows from now on (null: none), and the names

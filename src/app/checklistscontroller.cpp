@@ -1,10 +1,12 @@
 #include "app/checklistscontroller.h"
 
+#include "data/diagnostics.h"
 #include "filtering/casesession.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/facets.h"
 #include "ui/checklistdialog.h"
 
+#include <QPushButton>
 #include <QStandardItemModel>
 
 namespace {
@@ -21,10 +23,16 @@ QStringList uncheckedEntries(const QStandardItemModel &model)
 
 } // namespace
 
-ChecklistsController::ChecklistsController(QWidget &window)
+ChecklistsController::ChecklistsController(
+    QWidget &window, const std::array<QPushButton *, checklists::kCount> &buttons)
     : QObject(&window)
     , window_(window)
 {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const auto list = static_cast<checklists::Id>(i);
+        connect(buttons[i], &QPushButton::clicked, this,
+            [this, list] { diagnostics::runAction(&window_, QString(), [&] { open(list); }); });
+    }
 }
 
 ChecklistsController::~ChecklistsController() = default;
@@ -46,11 +54,13 @@ void ChecklistsController::open(checklists::Id list)
         entries, session_->state().unticked[i].value_or(QStringList()), nullptr));
     // Counted once, as the dialog opens: nothing else can change while it is open.
     std::vector<int> counts
-        = facets::entryCounts(session_->proxy(), checklists::kChecklists[i], entries);
+        = facets::entryCounts(*session_, static_cast<checklists::Id>(i), entries);
     ChecklistForm form(list);
     checklists::openDialog(
-        form, &window_, *workingCopies_[i], [this, list] { accept(list); },
-        [this, list] { reject(list); }, std::move(counts));
+        form, &window_, *workingCopies_[i],
+        [this, list] { diagnostics::runAction(&window_, QString(), [&] { accept(list); }); },
+        [this, list] { diagnostics::runAction(&window_, QString(), [&] { reject(list); }); },
+        std::move(counts));
 }
 
 void ChecklistsController::accept(checklists::Id list)

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class QPushButton;
 class QStandardItemModel;
 class QWidget;
 
@@ -18,7 +19,10 @@ class QWidget;
 class ChecklistsController : public QObject {
     Q_OBJECT
 public:
-    explicit ChecklistsController(QWidget &window);
+    // buttons: the window's buttons of the lists, in the order of checklists::kChecklists; each
+    // opens its list.
+    ChecklistsController(
+        QWidget &window, const std::array<QPushButton *, checklists::kCount> &buttons);
     ~ChecklistsController() override;
 
     // The session whose checklists these are, from now on; working copies of another end.

@@ -1,12 +1,11 @@
 #include "app/databasefile.h"
 
-#include "data/settingskeys.h"
+#include "data/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
@@ -27,12 +26,12 @@ QString chooseDatabase(const QString &argument)
 QString lastDatabase()
 {
     // The user's settings, under the names that setApplicationIdentity gives.
-    return QSettings().value(settingskeys::kLastDatabase).toString();
+    return settings::lastDatabase.get();
 }
 
 void rememberDatabase(const QString &path)
 {
-    QSettings().setValue(settingskeys::kLastDatabase, QFileInfo(path).absoluteFilePath());
+    settings::lastDatabase.set(QFileInfo(path).absoluteFilePath());
     recentfiles::add(path);
 }
 
@@ -64,18 +63,18 @@ namespace recentfiles {
 void add(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList paths = QSettings().value(settingskeys::kRecentDatabases).toStringList();
+    QStringList paths = settings::recentDatabases.get();
     paths.removeAll(absolute);
     paths.prepend(absolute);
     while (paths.size() > kMost)
         paths.removeLast();
-    QSettings().setValue(settingskeys::kRecentDatabases, paths);
+    settings::recentDatabases.set(paths);
 }
 
 QStringList existing()
 {
     QStringList out;
-    for (const QString &path : QSettings().value(settingskeys::kRecentDatabases).toStringList()) {
+    for (const QString &path : settings::recentDatabases.get()) {
         if (QFileInfo(path).isFile())
             out << path;
     }
@@ -84,7 +83,7 @@ QStringList existing()
 
 void clear()
 {
-    QSettings().remove(settingskeys::kRecentDatabases);
+    settings::recentDatabases.forget();
 }
 
 } // namespace recentfiles

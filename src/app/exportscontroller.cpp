@@ -1,8 +1,9 @@
 #include "app/exportscontroller.h"
 
+#include "app/actions.h"
 #include "data/diagnostics.h"
 #include "data/progress.h"
-#include "data/settingskeys.h"
+#include "data/settings.h"
 #include "data/tablemodel.h"
 #include "data/tabularfile.h"
 #include "filtering/casesession.h"
@@ -12,11 +13,8 @@
 #include "ui/filechooser.h"
 #include "ui/shortcutpriority.h"
 
-#include <QAction>
 #include <QDir>
-#include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 #include <QStatusBar>
 
 #include <atomic>
@@ -36,27 +34,18 @@ QString native(const QString &path)
 
 } // namespace
 
-ExportsController::ExportsController(QWidget &window, QMenu &menu, QStatusBar &bar)
+ExportsController::ExportsController(QWidget &window, actions::Registry &registry, QStatusBar &bar)
     : QObject(&window)
     , window_(window)
     , bar_(bar)
 {
-    const auto add = [&](const QString &text, const char *name, void (ExportsController::*run)()) {
-        auto *action = new QAction(text, &window);
-        action->setObjectName(QLatin1String(name));
-        menu.addAction(action);
-        connect(action, &QAction::triggered, this, run);
-        return action;
-    };
-    add(tr("Exportar casos…"), "exportarCasosAction", &ExportsController::exportarCasos)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    registry.claim(actions::ExportCases, this, [this](bool) { askAndExportCases(); });
+    registry.claim(actions::SaveSearch, this, [this](bool) { askAndSaveSearch(); });
+    registry.claim(actions::OpenSearch, this, [this](bool) { askAndOpenSearch(); });
     // Typed right after a search, in one of its fields.
     const QList<QLineEdit *> fields = window.findChildren<QLineEdit *>();
     ShortcutPriority::install(
         Qt::Key_E, Qt::ControlModifier, QList<QWidget *>(fields.begin(), fields.end()), this);
-    menu.addSeparator();
-    add(tr("Guardar búsqueda…"), "guardarBusquedaAction", &ExportsController::guardarBusqueda);
-    add(tr("Abrir búsqueda…"), "abrirBusquedaAction", &ExportsController::abrirBusqueda);
 }
 
 CaseSession &ExportsController::session() const
@@ -136,18 +125,18 @@ QString ExportsController::openSearchFrom(const QString &path)
     return savedsearch::openIn(session(), savedsearch::readSearchFile(path));
 }
 
-void ExportsController::exportarCasos()
+void ExportsController::askAndExportCases()
 {
     const filechooser::Chosen chosen = filechooser::chooseFileToSave(&window_, tr("Exportar casos"),
-        tabularFilters(), QStringLiteral("casos"), settingskeys::kExportsPurpose);
+        tabularFilters(), QStringLiteral("casos"), settings::kExportsPurpose);
     if (!chosen.path.isEmpty())
         exportCasesInBackground(chosen.path);
 }
 
-void ExportsController::guardarBusqueda()
+void ExportsController::askAndSaveSearch()
 {
     saveThroughChooser(tr("Guardar búsqueda"), searchFilters(), QStringLiteral("busqueda"),
-        settingskeys::kSearchesPurpose, QStringLiteral("no se pudo guardar la búsqueda en \"%1\""),
+        settings::kSearchesPurpose, QStringLiteral("no se pudo guardar la búsqueda en \"%1\""),
         [this](const QString &path) {
             saveSearchTo(path);
             return tr("Búsqueda guardada en \"%1\"").arg(native(path));
@@ -166,10 +155,10 @@ void ExportsController::saveThroughChooser(const QString &title, const QStringLi
         &window_, failure.arg(native(chosen.path)), [&] { bar_.showMessage(write(chosen.path)); });
 }
 
-void ExportsController::abrirBusqueda()
+void ExportsController::askAndOpenSearch()
 {
     const QString path = filechooser::chooseFileToOpen(
-        &window_, tr("Abrir búsqueda"), searchFilters(), settingskeys::kSearchesPurpose);
+        &window_, tr("Abrir búsqueda"), searchFilters(), settings::kSearchesPurpose);
     if (path.isEmpty())
         return;
     diagnostics::runAction(

@@ -8,17 +8,19 @@
 
 #include <functional>
 
-class QMenu;
 class QStatusBar;
 class QWidget;
+namespace actions {
+class Registry;
+}
 
 // "Exportar casos…", "Guardar búsqueda…" and "Abrir búsqueda…" of the "Archivo" menu: the visible
 // cases written to a file, and the search kept in a file and set again.
 class ExportsController : public QObject {
     Q_OBJECT
 public:
-    // Puts the three actions in menu; success is said in bar.
-    ExportsController(QWidget &window, QMenu &menu, QStatusBar &bar);
+    // Does the work of the three actions of registry; success is said in bar.
+    ExportsController(QWidget &window, actions::Registry &registry, QStatusBar &bar);
 
     // The session whose cases and search these are, from now on.
     void follow(CaseSession *session) { session_ = session; }
@@ -37,9 +39,9 @@ public:
     QString openSearchFrom(const QString &path);
 
     // The three actions, each asking for its file first.
-    void exportarCasos();
-    void guardarBusqueda();
-    void abrirBusqueda();
+    void askAndExportCases();
+    void askAndSaveSearch();
+    void askAndOpenSearch();
 
 private:
     // Asks for a file to save (title, filters, suggested name, the purpose's remembered folder)

@@ -2,8 +2,8 @@
 #include "app/batch.h"
 #include "app/commandline.h"
 #include "app/databasefile.h"
-#include "app/guardedapplication.h"
 #include "app/mainwindow.h"
+#include "app/guardedapplication.h"
 #include "app/startup.h"
 #include "data/diagnostics.h"
 #include "data/privatefile.h"
@@ -32,11 +32,15 @@ int main(int argc, char *argv[])
         diagnostics::reportFailure(options.error);
         return 1;
     }
-    // Destroyed before the application object.
-    const std::unique_ptr<MainWindow> window
-        = startWindow(chooseDatabase(options.database), displayAvailable());
-    if (!window)
-        return 1;
-    window->show();
+    // Until the window shows its cases, closing it abandons the start-up, with a status that
+    // says so; the starter (and its window) is destroyed before the application object.
+    QApplication::setQuitOnLastWindowClosed(false);
+    WindowStarter starter(displayAvailable());
+    QObject::connect(
+        &starter, &WindowStarter::started, [] { QApplication::setQuitOnLastWindowClosed(true); });
+    QObject::connect(
+        &starter, &WindowStarter::abandoned, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    starter.start(chooseDatabase(options.database));
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "app/menus.h"
 
+#include "app/actions.h"
 #include "app/databasefile.h"
+#include "interaction/informationdialogs.h"
 #include "ui/keyboardorder.h"
 
 #include <QAction>
@@ -12,80 +14,31 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QAction *action(const QWidget &window, const char *name)
-{
-    return window.findChild<QAction *>(QLatin1String(name));
-}
-
-void setShortcut(const QWidget &window, const char *name, const QKeySequence &keys)
-{
-    if (QAction *a = action(window, name))
-        a->setShortcut(keys);
-}
-
-// An action's text as a list shows it: no mnemonic marks, no final ellipsis.
-QString plainText(const QAction &a)
-{
-    QString text = a.text();
-    text.remove(QLatin1Char('&'));
-    if (text.endsWith(QChar(0x2026)))
-        text.chop(1);
-    return text.trimmed();
-}
-
-void collect(const QList<QAction *> &actions, QList<QPair<QString, QString>> &out,
-    QSet<const QAction *> &seen)
-{
-    for (const QAction *a : actions) {
-        if (seen.contains(a))
-            continue;
-        seen.insert(a);
-        if (a->menu())
-            collect(a->menu()->actions(), out, seen);
-        else if (!a->isSeparator() && !a->shortcut().isEmpty())
-            out << qMakePair(plainText(*a), a->shortcut().toString(QKeySequence::NativeText));
-    }
-}
-
-} // namespace
-
-MenusController::MenusController(QMainWindow &window, QMenu &fileMenu, QMenu &viewMenu,
-    QAction &methodology, std::function<void(const QString &)> openRecent)
+MenusController::MenusController(QMainWindow &window, actions::Registry &registry,
+    std::function<void(const QString &)> openRecent)
     : QObject(&window)
     , window_(window)
-    , recent_(new QMenu(tr("Abrir reciente"), &fileMenu))
+    , recent_(new QMenu(tr("Abrir reciente"), registry.menu(actions::Menu::File)))
     , openRecent_(std::move(openRecent))
 {
     // "Abrir reciente" right after "Abrir base de datos…".
     recent_->setObjectName(QStringLiteral("menuAbrirReciente"));
-    const QList<QAction *> items = fileMenu.actions();
-    const int open = items.indexOf(action(window, "openDatabase_Action"));
-    fileMenu.insertMenu(
-        open >= 0 && open + 1 < items.size() ? items.at(open + 1) : nullptr, recent_);
+    QMenu &file = *registry.menu(actions::Menu::File);
+    const QList<QAction *> items = file.actions();
+    const int open = items.indexOf(registry.action(actions::OpenDatabase));
+    file.insertMenu(open >= 0 && open + 1 < items.size() ? items.at(open + 1) : nullptr, recent_);
     connect(recent_, &QMenu::aboutToShow, this, &MenusController::fillRecent);
     fillRecent(); // so that the menu is never an empty one
 
-    setShortcut(window, "guardarBusquedaAction", QKeySequence::Save);
-    setShortcut(window, "abrirBusquedaAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    fileMenu.addSeparator();
-    auto *quit = fileMenu.addAction(tr("Salir"));
-    quit->setObjectName(QStringLiteral("salirAction"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, &window, &QWidget::close);
-
-    methodology.setShortcut(QKeySequence::HelpContents);
-
-    viewMenu.addSeparator();
-    auto *list = viewMenu.addAction(tr("Atajos de teclado…"));
-    list->setObjectName(QStringLiteral("atajosAction"));
-    connect(list, &QAction::triggered, this, &MenusController::showShortcuts);
+    registry.action(actions::Quit)->setMenuRole(QAction::QuitRole);
+    registry.claim(actions::Quit, &window, [&window](bool) { window.close(); });
+    registry.claim(actions::Shortcuts, this, [this](bool) { showShortcuts(); });
+    registry.claim(actions::About, this, [&window](bool) { runAboutDialog(&window); });
+    registry.claim(actions::Methodology, this, [&window](bool) { runMethodologyDialog(&window); });
+    registry.claim(actions::HowToCite, this, [&window](bool) { runHowToCiteDialog(&window); });
 }
 
 void MenusController::fillRecent()
@@ -116,34 +69,23 @@ void MenusController::fillRecent()
     connect(empty, &QAction::triggered, this, [] { recentfiles::clear(); });
 }
 
-QList<QPair<QString, QString>> MenusController::shortcuts(const QMainWindow &window)
-{
-    QList<QPair<QString, QString>> out;
-    QSet<const QAction *> seen;
-    if (window.menuBar())
-        collect(window.menuBar()->actions(), out, seen);
-    // Then the window's own actions, which no menu shows (Ctrl+F of the text search).
-    collect(window.actions(), out, seen);
-    return out;
-}
-
 void MenusController::showShortcuts()
 {
     QDialog dialog(&window_);
     dialog.setObjectName(QStringLiteral("atajosDialog"));
     dialog.setWindowTitle(tr("Atajos de teclado"));
     auto *layout = new QVBoxLayout(&dialog);
-    const QList<QPair<QString, QString>> list = shortcuts(window_);
-    auto *table = new QTableWidget(list.size(), 2, &dialog);
+    const auto list = actions::Registry::shortcuts(window_);
+    auto *table = new QTableWidget(int(list.size()), 2, &dialog);
     table->setObjectName(QStringLiteral("atajosTabla"));
     table->setAccessibleName(tr("Atajos de teclado"));
     table->setHorizontalHeaderLabels({ tr("Acción"), tr("Atajo") });
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
-    for (int row = 0; row < list.size(); ++row) {
-        table->setItem(row, 0, new QTableWidgetItem(list.at(row).first));
-        table->setItem(row, 1, new QTableWidgetItem(list.at(row).second));
+    for (int row = 0; row < int(list.size()); ++row) {
+        table->setItem(row, 0, new QTableWidgetItem(list[size_t(row)].first));
+        table->setItem(row, 1, new QTableWidgetItem(list[size_t(row)].second));
     }
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);

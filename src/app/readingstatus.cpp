@@ -1,10 +1,8 @@
 #include "app/readingstatus.h"
 
-#include "data/tablemodel.h"
 #include "data/textutil.h"
-#include "filtering/customsortfilterproxymodel.h"
+#include "filtering/casesession.h"
 #include "filtering/searchcriteria.h"
-#include "filtering/textindex.h"
 #include "ui/windowfit.h"
 
 #include <QLabel>
@@ -53,47 +51,40 @@ ReadingStatus::ReadingStatus(
         baseTexts_ << button->text();
 }
 
-void ReadingStatus::watch(const CustomSortFilterProxyModel *proxy)
+void ReadingStatus::follow(const CaseSession *session)
 {
-    if (proxy_)
-        disconnect(proxy_, nullptr, this, nullptr);
-    proxy_ = proxy;
+    if (session_)
+        disconnect(session_, nullptr, this, nullptr);
+    session_ = session;
     known_ = {};
-    // Whatever way the proxy announces a new filtering, the figures follow it at once.
-    connect(proxy, &QAbstractItemModel::layoutChanged, this, &ReadingStatus::refresh);
-    connect(proxy, &QAbstractItemModel::modelReset, this, &ReadingStatus::refresh);
-    connect(proxy, &QAbstractItemModel::rowsInserted, this, &ReadingStatus::refresh);
-    connect(proxy, &QAbstractItemModel::rowsRemoved, this, &ReadingStatus::refresh);
+    if (session)
+        connect(session, &CaseSession::visibleChanged, this, &ReadingStatus::refresh);
     refresh();
 }
 
 void ReadingStatus::refresh()
 {
-    if (!proxy_ || !proxy_->caseModel())
+    if (!session_)
         return;
-    const CustomSortFilterProxyModel &proxy = *proxy_;
+    const CaseSession &session = *session_;
     int criteriaOn = 0;
-    for (const criteria::Criterion &c : criteria::kCriteria)
-        criteriaOn += proxy.filterExists(QLatin1String(c.name)) ? 1 : 0;
-    criteriaOn += proxy.filterExists(QLatin1String(textsearch::kPredicateName)) ? 1 : 0;
+    for (size_t i = 0; i < criteria::kCount; ++i)
+        criteriaOn += session.restricts(SearchPart::of(static_cast<criteria::Id>(i))) ? 1 : 0;
+    criteriaOn += session.restricts(SearchPart::text()) ? 1 : 0;
     int listsOn = 0;
     for (size_t i = 0; i < checklists::kCount; ++i) {
-        const checklists::Checklist &list = checklists::kChecklists[i];
-        const FilterArg *argument = proxy.filterArgument(QLatin1String(list.predicateName));
-        const auto *values = argument ? std::get_if<QStringList>(argument) : nullptr;
+        const std::optional<QStringList> &unticked = session.state().unticked[i];
         Known &known = known_[i];
-        if (!known.valid || known.installed != (values != nullptr)
-            || (values && known.values != *values)) {
-            known.installed = values != nullptr;
-            known.values = values ? *values : QStringList();
-            known.selection = facets::selection(proxy, list);
+        if (!known.valid || known.unticked != unticked) {
+            known.unticked = unticked;
+            known.selection = facets::selection(session, static_cast<checklists::Id>(i));
             known.valid = true;
             showSelection(i, known.selection);
         }
         listsOn += known.selection.restricts ? 1 : 0;
     }
     counter_->setText(
-        counterText(proxy.rowCount(), proxy.caseModel()->rowCount(), criteriaOn, listsOn));
+        counterText(session.visibleCount(), session.totalCount(), criteriaOn, listsOn));
 }
 
 void ReadingStatus::showSelection(size_t list, const facets::Selection &selection)

@@ -9,14 +9,15 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
-class CustomSortFilterProxyModel;
+class CaseSession;
 class QLabel;
 class QPushButton;
 class QStatusBar;
 
 // What the main window says about the cases it shows, kept true after every change of the
-// filter: the counter "N de M casos" with the number of active criteria and checklists, a
+// search: the counter "N de M casos" with the number of active criteria and checklists, a
 // permanent widget of the status bar (messages come and go beside it), and on the button of each
 // checklist that restricts the cases, how many of its entries are ticked.
 class ReadingStatus : public QObject {
@@ -27,9 +28,9 @@ public:
     ReadingStatus(QStatusBar &bar, const std::array<QPushButton *, checklists::kCount> &buttons,
         QObject *parent);
 
-    // Follows proxy from now on (the window makes a new one for each database it opens).
-    void watch(const CustomSortFilterProxyModel *proxy);
-    // Brings the counter and the buttons up to date with the proxy.
+    // Follows session from now on (the window has one for each database it opens).
+    void follow(const CaseSession *session);
+    // Brings the counter and the buttons up to date with the session's search.
     void refresh();
 
     QLabel *counter() const { return counter_; }
@@ -45,12 +46,11 @@ private:
     QLabel *counter_;
     std::array<QPushButton *, checklists::kCount> buttons_;
     QStringList baseTexts_;
-    QPointer<const CustomSortFilterProxyModel> proxy_;
-    // The selection of each list as last worked out, and the argument it was worked out from;
-    // the argument is shared with the proxy, so seeing that it has not changed costs nothing.
+    QPointer<const CaseSession> session_;
+    // The selection of each list as last worked out, and the unticked entries it was worked out
+    // from; these are shared with the search, so seeing that they have not changed costs nothing.
     struct Known {
-        bool installed = false;
-        QStringList values;
+        std::optional<QStringList> unticked;
         facets::Selection selection;
         bool valid = false;
     };

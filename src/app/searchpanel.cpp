@@ -1,6 +1,7 @@
 #include "app/searchpanel.h"
 
-#include "data/settingskeys.h"
+#include "data/settings.h"
+#include "data/diagnostics.h"
 #include "data/textutil.h"
 #include "interaction/tablehelpers.h"
 #include "filtering/casesession.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QSettings>
 
 namespace {
 
@@ -22,17 +22,16 @@ template <class Control> Control &as(QWidget *control)
 
 } // namespace
 
-SearchPanel::SearchPanel(QWidget &window, QBoxLayout &optionRow)
+SearchPanel::SearchPanel(
+    QWidget &window, const std::array<QWidget *, criteria::kCount> &controls, QBoxLayout &optionRow)
     : QObject(&window)
+    , controls_(controls)
     , accents_(new QCheckBox(tr("Ignorar tildes"), &window))
 {
     for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
         const criteria::Criterion &c = criteria::kCriteria[i];
         const auto id = static_cast<criteria::Id>(i);
-        QWidget *control = window.findChild<QWidget *>(QLatin1String(c.control));
-        if (!control)
-            throw std::logic_error(std::string("search control missing: ") + c.control);
-        controls_[i] = control;
+        QWidget *control = controls_[i];
         // A field is known by its placeholder to the eye; a screen reader needs it as a name.
         if (auto *field = qobject_cast<QLineEdit *>(control);
             field && field->accessibleName().isEmpty())
@@ -46,6 +45,7 @@ SearchPanel::SearchPanel(QWidget &window, QBoxLayout &optionRow)
             connect(&as<QCheckBox>(control), &QCheckBox::stateChanged, this, changed);
             break;
         case criteria::ControlKind::ComboBox:
+            as<QComboBox>(control).addItems(criteria::choices(id));
             connect(&as<QComboBox>(control), qOverload<int>(&QComboBox::currentIndexChanged), this,
                 changed);
             break;
@@ -68,12 +68,11 @@ SearchPanel::SearchPanel(QWidget &window, QBoxLayout &optionRow)
     accents_->setToolTip(
         tr("Número de sentencia, carátula y temas: buscar sin distinguir tildes ni diéresis "
            "(«peru» encuentra «Perú»)"));
-    accents_->setChecked(QSettings().value(settingskeys::kIgnoreAccents, false).toBool());
+    accents_->setChecked(settings::ignoreAccents.get());
     optionRow.addWidget(accents_);
     connect(accents_, &QCheckBox::toggled, this, &SearchPanel::optionChanged);
     // Remembered when the user ticks it, not when a saved search sets it.
-    connect(accents_, &QCheckBox::clicked, this,
-        [](bool on) { QSettings().setValue(settingskeys::kIgnoreAccents, on); });
+    connect(accents_, &QCheckBox::clicked, this, [](bool on) { settings::ignoreAccents.set(on); });
 }
 
 void SearchPanel::follow(CaseSession *session)
@@ -138,13 +137,20 @@ QString SearchPanel::valueOf(criteria::Id id) const
 void SearchPanel::controlChanged(criteria::Id id)
 {
     if (!showing_ && session_)
-        session_->setCriterion(id, valueOf(id));
+        change([&] { session_->setCriterion(id, valueOf(id)); });
 }
 
 void SearchPanel::optionChanged()
 {
     if (!showing_ && session_)
-        session_->setIgnoreAccents(accents_->isChecked());
+        change([&] { session_->setIgnoreAccents(accents_->isChecked()); });
+}
+
+void SearchPanel::change(const std::function<void()> &apply)
+{
+    // A change that fails leaves the search as it was: the controls show it again.
+    if (!diagnostics::runAction(accents_, QString(), apply) && session_)
+        show(session_->state());
 }
 
 void SearchPanel::show(const SearchState &state)

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class EmptyResultNotice;
 class QBoxLayout;
@@ -15,15 +16,17 @@ class QWidget;
 struct SearchState;
 
 // The search panel of the main window: its fifteen controls (one per criterion of
-// criteria::kCriteria, found by their object names) and the "Ignorar tildes" option. Each control
+// criteria::kCriteria) and the "Ignorar tildes" option. Each control
 // writes its value into the session as the user edits it, and every control shows the session's
 // search whatever changed it (a saved search, a reset, an undo).
 class SearchPanel : public QObject {
     Q_OBJECT
 public:
-    // Finds the controls in window and connects them; the option is made here, at the end of
-    // optionRow, ticked as the user last left it.
-    SearchPanel(QWidget &window, QBoxLayout &optionRow);
+    // controls: the window's control of each criterion, in the order of criteria::kCriteria;
+    // connects them. The option is made here, at the end of optionRow, ticked as the user last
+    // left it.
+    SearchPanel(QWidget &window, const std::array<QWidget *, criteria::kCount> &controls,
+        QBoxLayout &optionRow);
 
     // The session the controls write into and show, from now on (null: none yet).
     void follow(CaseSession *session);
@@ -40,6 +43,7 @@ public:
     void offerAccentsIn(EmptyResultNotice &notice);
 
 private:
+    void change(const std::function<void()> &apply);
     // Sets each control to the value of state, without writing it back.
     void show(const SearchState &state);
     QString valueOf(criteria::Id id) const;

@@ -1,39 +1,28 @@
 #include "app/searchundo.h"
 
+#include "app/actions.h"
 #include "data/diagnostics.h"
 #include "filtering/casesession.h"
-#include "interaction/textsearchfield.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 
-SearchUndo::SearchUndo(QWidget &window, QMenu &editMenu)
+SearchUndo::SearchUndo(
+    QWidget &window, actions::Registry &registry, const QList<QLineEdit *> &fields)
     : QObject(&window)
     , window_(window)
-    , undo_(editMenu.addAction(tr("Deshacer búsqueda")))
-    , redo_(editMenu.addAction(tr("Rehacer búsqueda")))
+    , undo_(registry.action(actions::UndoSearch))
+    , redo_(registry.action(actions::RedoSearch))
 {
-    undo_->setObjectName(QStringLiteral("deshacerBusqueda_Action"));
-    undo_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    redo_->setObjectName(QStringLiteral("rehacerBusqueda_Action"));
-    redo_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     undo_->setEnabled(false);
     redo_->setEnabled(false);
-    connect(undo_, &QAction::triggered, this, &SearchUndo::undo);
-    connect(redo_, &QAction::triggered, this, &SearchUndo::redo);
-    QStringList fields { QLatin1String(textfield::kObjectName) };
-    for (const criteria::Criterion &criterion : criteria::kCriteria) {
-        if (criteria::controlKind(criterion) == criteria::ControlKind::LineEdit)
-            fields << QLatin1String(criterion.control);
-    }
-    for (const QString &name : fields) {
-        if (auto *field = window.findChild<QLineEdit *>(name))
-            field->installEventFilter(this);
-    }
+    registry.claim(actions::UndoSearch, this, [this](bool) { undo(); });
+    registry.claim(actions::RedoSearch, this, [this](bool) { redo(); });
+    for (QLineEdit *field : fields)
+        field->installEventFilter(this);
     // Typing in another field, or coming back to one, starts a step of its own.
     connect(qApp, &QApplication::focusChanged, this, [this] { history_.seal(); });
 }

@@ -2,13 +2,17 @@
 
 #include "filtering/searchhistory.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 class CaseSession;
 class QAction;
-class QMenu;
+class QLineEdit;
 class QWidget;
+namespace actions {
+class Registry;
+}
 
 // "Editar → Deshacer búsqueda" (Ctrl+Z) and "Rehacer búsqueda" (Ctrl+Shift+Z): the history of
 // the session's search, one step per change (a run of typing in one field is one step). An undo
@@ -17,9 +21,9 @@ class QWidget;
 class SearchUndo : public QObject {
     Q_OBJECT
 public:
-    // Puts the two actions on editMenu. The search fields of window leave these keys to them,
-    // so that Ctrl+Z in a field undoes the search rather than the field's last keystroke.
-    SearchUndo(QWidget &window, QMenu &editMenu);
+    // fields: the search's line edits, where Ctrl+Z undoes the search rather than the typing;
+    // the undo and redo actions are registry's.
+    SearchUndo(QWidget &window, actions::Registry &registry, const QList<QLineEdit *> &fields);
 
     // The session whose search is recorded from now on, with a history that starts at its
     // present state (null: none).

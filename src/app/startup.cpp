@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/databasecontroller.h"
 #include "app/databasefile.h"
 #include "app/mainwindow.h"
 #include "data/database.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -50,38 +52,58 @@ OpenFailure openFailureOf(const LoadError &error)
     return { error.message(), error.reason(), error.detail() };
 }
 
-std::unique_ptr<MainWindow> startWindow(QString path, bool ask)
+WindowStarter::WindowStarter(bool ask, QObject *parent)
+    : QObject(parent)
+    , ask_(ask)
 {
-    for (;;) {
-        OpenFailure failure;
-        bool database = true; // whether the database failed, or another step of the start-up
-        std::unique_ptr<MainWindow> window;
-        try {
-            window = std::make_unique<MainWindow>(std::make_unique<Database>(path));
-            // Shown at once; the cases are read behind it.
-            window->show();
-            window->startUpShown();
-            rememberDatabase(path);
-            return window;
-        } catch (const Cancelled &) {
-            if (!window->isVisible())
-                return nullptr; // closed while the cases were read: the user leaves
-            failure.line = QStringLiteral("se canceló la lectura de \"%1\"").arg(path);
-            failure.reason = failure.line;
-        } catch (const LoadError &e) {
-            failure = openFailureOf(e);
-        } catch (const StartupError &e) {
-            failure.line = QString::fromUtf8(e.what());
-            failure.reason = failure.line;
-            database = false;
-        }
-        diagnostics::reportFailure(failure.line);
-        if (!ask)
-            return nullptr;
-        path = askAfterFailure(failure, database, path);
-        if (path.isEmpty())
-            return nullptr;
+}
+
+WindowStarter::~WindowStarter() = default;
+
+void WindowStarter::start(const QString &path)
+{
+    window_.reset();
+    try {
+        window_ = std::make_unique<MainWindow>(std::make_unique<Database>(path));
+    } catch (const LoadError &e) {
+        // Said once the caller is listening, as every other end of the start-up.
+        const OpenFailure failure = openFailureOf(e);
+        QTimer::singleShot(0, this, [this, failure, path] { fail(failure, true, path); });
+        return;
     }
+    MainWindow *window = window_.get();
+    DatabaseController &databases = window->databases();
+    connect(&databases, &DatabaseController::ready, this, [this, window, path] {
+        rememberDatabase(path);
+        emit started(window);
+    });
+    // Handled once the reading's task has ended: the window may go then.
+    connect(&databases, &DatabaseController::failed, this,
+        [this, window, path](const OpenFailure &failure, bool database) {
+            QTimer::singleShot(0, this, [this, window, failure, database, path] {
+                if (!window->isVisible()) {
+                    window_.reset();
+                    emit abandoned(); // closed while the cases were read: the user leaves
+                    return;
+                }
+                fail(failure, database, path);
+            });
+        });
+    // Shown at once; the cases are read behind it.
+    window->show();
+    databases.start();
+}
+
+void WindowStarter::fail(const OpenFailure &failure, bool database, const QString &path)
+{
+    window_.reset();
+    diagnostics::reportFailure(failure.line);
+    const QString next = ask_ ? askAfterFailure(failure, database, path) : QString();
+    if (next.isEmpty()) {
+        emit abandoned();
+        return;
+    }
+    start(next);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -25,14 +26,35 @@ bool displayAvailable();
 // empty when there is none.
 QString exampleDatabase();
 
-// Opens the database at path and builds the started main window on it, shown before its cases
-// are read (they are read behind it, with their progress in the status bar). A failure is written
+// The start-up of the window: it opens the database at path and shows the main window on it at
+// once, its cases read behind it (with their progress in the status bar). A failure is written
 // as one line on standard error; then, when ask is true, it is also shown in a message box that
-// offers to open another database or to quit, and the start-up is tried again on the file chosen; a
-// cancelled reading is such a failure. Returns null when the start-up is abandoned (also when the
-// window was closed while its cases were read): the caller then exits with a non-zero status.
-// Remembers the database once the window is built.
-std::unique_ptr<MainWindow> startWindow(QString path, bool ask);
+// offers to open another database or to quit, and the start-up is tried again on the file
+// chosen; a cancelled reading is such a failure. The start-up is abandoned when the user quits
+// there, when ask is false, and when the window is closed while its cases are read: the
+// application then ends with a non-zero status. The database is remembered once its cases are
+// shown.
+class WindowStarter : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowStarter(bool ask, QObject *parent = nullptr);
+    ~WindowStarter() override;
+
+    void start(const QString &path);
+    MainWindow *window() const { return window_.get(); }
+
+signals:
+    // The window shows its cases.
+    void started(MainWindow *window);
+    // Nothing is shown; the application ends.
+    void abandoned();
+
+private:
+    void fail(const OpenFailure &failure, bool database, const QString &path);
+
+    bool ask_;
+    std::unique_ptr<MainWindow> window_;
+};
 
 // The message box of a failed start-up, with the diagnostic; database says whether the failure
 // was the database's (then another one can be chosen). Returns the path of another database,

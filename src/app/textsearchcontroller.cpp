@@ -1,6 +1,7 @@
 #include "app/textsearchcontroller.h"
 
 #include "data/casetable.h"
+#include "app/actions.h"
 #include "data/diagnostics.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -20,14 +21,14 @@
 #include <QStatusBar>
 #include <QTableView>
 
-TextSearchController::TextSearchController(
-    QMainWindow &window, QMenu &fileMenu, QClipboard &clipboard)
+TextSearchController::TextSearchController(QMainWindow &window, actions::Registry &registry,
+    QClipboard &clipboard, QTableView &table, QWidget &lastControl)
     : QObject(&window)
     , window_(window)
     , clipboard_(clipboard)
     , field_(new QLineEdit(&window))
     , button_(new QPushButton(tr("Concordancia…"), &window))
-    , concordance_(new QAction(tr("Concordancia…"), &window))
+    , concordance_(registry.action(actions::Concordance))
 {
     field_->setObjectName(QLatin1String(textfield::kObjectName));
     field_->setAccessibleName(tr("Buscar en todo el texto"));
@@ -42,28 +43,23 @@ TextSearchController::TextSearchController(
     button_->setMaximumHeight(34);
 
     // Between the search panel and the table it filters.
-    auto *table = window.findChild<QTableView *>(QStringLiteral("tablaMuestra"));
     auto *column = qobject_cast<QBoxLayout *>(window.centralWidget()->layout());
-    if (!table || !column)
-        throw std::logic_error("the main window's table or layout is missing");
+    if (!column)
+        throw std::logic_error("the main window's layout is not a column");
     auto *row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("busquedaTextoLayout"));
     row->addWidget(field_, 1);
     row->addWidget(button_);
-    column->insertLayout(column->indexOf(table), row);
-    if (auto *last = window.findChild<QWidget *>(QStringLiteral("clearSelections")))
-        QWidget::setTabOrder(last, field_);
+    column->insertLayout(column->indexOf(&table), row);
+    QWidget::setTabOrder(&lastControl, field_);
     QWidget::setTabOrder(field_, button_);
-    QWidget::setTabOrder(button_, table);
+    QWidget::setTabOrder(button_, &table);
 
-    concordance_->setObjectName(QStringLiteral("concordanciaAction"));
-    concordance_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    fileMenu.addSeparator();
-    fileMenu.addAction(concordance_);
-    auto *find = new QAction(tr("Buscar en todo el texto"), &window);
-    find->setObjectName(QStringLiteral("buscarTextoAction"));
-    find->setShortcut(QKeySequence::Find);
-    window.addAction(find);
+    registry.claim(actions::Concordance, this, [this](bool) { openConcordance(); });
+    registry.claim(actions::FindText, this, [this](bool) {
+        field_->setFocus(Qt::ShortcutFocusReason);
+        field_->selectAll();
+    });
     // Typed in a field right after a search; a line edit would take Ctrl+K (and this one
     // Ctrl+E, which the export's own filter does not cover) for itself.
     const QList<QLineEdit *> fields = window.findChildren<QLineEdit *>();
@@ -71,12 +67,7 @@ TextSearchController::TextSearchController(
         Qt::Key_K, Qt::ControlModifier, QList<QWidget *>(fields.begin(), fields.end()), this);
     ShortcutPriority::install(Qt::Key_E, Qt::ControlModifier, { field_ }, this);
 
-    connect(find, &QAction::triggered, this, [this] {
-        field_->setFocus(Qt::ShortcutFocusReason);
-        field_->selectAll();
-    });
     connect(field_, &QLineEdit::textChanged, this, &TextSearchController::fieldEdited);
-    connect(concordance_, &QAction::triggered, this, &TextSearchController::openConcordance);
     connect(button_, &QPushButton::clicked, concordance_, &QAction::trigger);
     updateActions();
 }

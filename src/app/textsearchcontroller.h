@@ -12,8 +12,12 @@ class QAction;
 class QClipboard;
 class QLineEdit;
 class QMainWindow;
-class QMenu;
 class QPushButton;
+class QTableView;
+class QWidget;
+namespace actions {
+class Registry;
+}
 
 // The search over the whole text of the cases: the field "Buscar en todo el texto" and the
 // "Concordancia…" button in a row above the case table, "Concordancia…" (Ctrl+K) in the
@@ -23,7 +27,11 @@ class QPushButton;
 class TextSearchController : public QObject {
     Q_OBJECT
 public:
-    TextSearchController(QMainWindow &window, QMenu &fileMenu, QClipboard &clipboard);
+    // The field and its button go in a row of their own above table, after lastControl in the
+    // order of Tab; the controller does the work of registry's "Concordancia…" and
+    // "Buscar en todo el texto".
+    TextSearchController(QMainWindow &window, actions::Registry &registry, QClipboard &clipboard,
+        QTableView &table, QWidget &lastControl);
     ~TextSearchController() override;
 
     // The session the field writes into and shows, from now on; its text is indexed now.

@@ -9,5 +9,5 @@ void runChartDialog(QWidget *parent, const QStringList &kinds, const ChartGenera
     Ui_generador_graficos form;
     form.setupUi(&window);
     window.setControls(form.verticalLayout, form.listaGrafCombo, form.generarGrafButton);
-    window.run(kinds, [&] { generate(&form, &window); });
+    window.run(kinds, [&] { generate(window); });
 }

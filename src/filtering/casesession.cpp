@@ -60,9 +60,19 @@ int CaseSession::visibleCount() const
     return proxy_->rowCount();
 }
 
+QAbstractItemModel *CaseSession::viewModel() const
+{
+    return proxy_.get();
+}
+
 CaseRows CaseSession::visibleRows() const
 {
     return ::visibleRows(*proxy_);
+}
+
+CaseRows CaseSession::rowsWithout(SearchPart part) const
+{
+    return proxy_->rowsAcceptedWithout(part);
 }
 
 const QStringList &CaseSession::entries(checklists::Id list) const
@@ -72,7 +82,12 @@ const QStringList &CaseSession::entries(checklists::Id list) const
 
 QStringList CaseSession::tickedEntries(checklists::Id list) const
 {
-    const std::optional<QStringList> &unticked = state_.unticked[static_cast<size_t>(list)];
+    return tickedEntries(list, state_);
+}
+
+QStringList CaseSession::tickedEntries(checklists::Id list, const SearchState &state) const
+{
+    const std::optional<QStringList> &unticked = state.unticked[static_cast<size_t>(list)];
     if (!unticked || unticked->isEmpty())
         return entries(list);
     const QSet<QString> off(unticked->begin(), unticked->end());
@@ -84,89 +99,94 @@ QStringList CaseSession::tickedEntries(checklists::Id list) const
     return ticked;
 }
 
-void CaseSession::change(const std::function<void()> &changes)
+RowTest CaseSession::compile(SearchPart part, const SearchState &state,
+    const textquery::Query &query, criteria::Accents accents) const
 {
-    proxy_->changeFilters(changes);
-    emit stateChanged();
-}
-
-void CaseSession::install(criteria::Id id)
-{
-    criteria::apply(*proxy_, criteria::kCriteria[static_cast<size_t>(id)], state_.value(id),
-        state_.ignoreAccents ? criteria::Accents::Ignored : criteria::Accents::Significant);
-}
-
-void CaseSession::installList(checklists::Id list)
-{
-    const checklists::Checklist &l = listOf(list);
-    const QString name = QString::fromLatin1(l.predicateName);
-    if (!state_.unticked[static_cast<size_t>(list)]) {
-        proxy_->removeFilterFunction(name);
-        return;
+    if (part.isCriterion()) {
+        const auto id = static_cast<criteria::Id>(part.index());
+        return criteria::testFor(criteria::kCriteria[static_cast<size_t>(id)], state.value(id),
+            model_->table(), accents);
     }
-    const QStringList ticked = tickedEntries(list);
-    proxy_->addFilterFunction(
-        name, checklists::predicate(l, ticked, model_->sharedTable()), ticked);
-}
-
-void CaseSession::installText()
-{
-    textQuery_ = textquery::parse(state_.text);
-    const QString name = QLatin1String(textsearch::kPredicateName);
-    if (Predicate predicate = textPredicate())
-        proxy_->addFilterFunction(name, std::move(predicate), state_.text);
-    else
-        proxy_->removeFilterFunction(name);
-}
-
-Predicate CaseSession::textPredicate() const
-{
-    if (!index_ || !textQuery_.filters())
-        return Predicate();
-    const auto kept = std::make_shared<const RowSet>(index_->matching(textQuery_));
+    if (part.isChecklist()) {
+        const auto list = static_cast<checklists::Id>(part.index() - criteria::kCount);
+        if (!state.unticked[static_cast<size_t>(list)])
+            return {};
+        return checklists::test(listOf(list), tickedEntries(list, state), model_->sharedTable());
+    }
+    if (!index_ || !query.filters())
+        return {};
+    const auto kept = std::make_shared<const RowSet>(index_->matching(query));
     // A row's place is worked out from its address in the table, not read from the row: the
     // rows are large, and reading each of them would cost a cache miss per case on every
     // keystroke and every facet count.
     const std::shared_ptr<const CaseTable> table = sharedTable();
     const CaseRow *first = table->rows().data();
-    return [kept, table, first](const CaseRow &row, const FilterArg &) {
+    return [kept, table, first](const CaseRow &row) {
         const auto n = static_cast<size_t>(&row - first);
         return n < kept->size() && (*kept)[n];
     };
+}
+
+namespace {
+
+criteria::Accents accentsOf(const SearchState &state)
+{
+    return state.ignoreAccents ? criteria::Accents::Ignored : criteria::Accents::Significant;
+}
+
+} // namespace
+
+void CaseSession::commit(SearchState next, const std::vector<SearchPart> &changed)
+{
+    std::vector<SearchPart> parts = changed;
+    if (parts.empty()) {
+        const bool accents = next.ignoreAccents != state_.ignoreAccents;
+        for (int i = 0; i < SearchPart::kCount; ++i) {
+            const SearchPart part = SearchPart::at(i);
+            const bool differs = part.isCriterion()
+                ? next.criteria[size_t(i)] != state_.criteria[size_t(i)]
+                    || (accents
+                        && criteria::kCriteria[size_t(i)].rule == criteria::Rule::FoldedText)
+                : part.isChecklist() ? next.unticked[size_t(i - criteria::kCount)]
+                    != state_.unticked[size_t(i - criteria::kCount)]
+                                     : next.text != state_.text;
+            if (differs)
+                parts.push_back(part);
+        }
+    }
+    // Everything that may fail comes first.
+    textquery::Query query = next.text == state_.text ? textQuery_ : textquery::parse(next.text);
+    SearchFilter filter = filter_;
+    for (const SearchPart part : parts)
+        filter.set(part, compile(part, next, query, accentsOf(next)));
+    state_ = std::move(next);
+    textQuery_ = std::move(query);
+    filter_ = std::move(filter);
+    proxy_->setFilter(filter_);
+    emit stateChanged();
 }
 
 std::optional<int> CaseSession::countIgnoringAccents() const
 {
     if (state_.ignoreAccents)
         return std::nullopt;
+    // The same search, its free-text criteria compared without accents.
+    SearchFilter probe = filter_;
     bool folded = false;
-    for (size_t i = 0; i < criteria::kCriteria.size(); ++i)
-        folded |= criteria::kCriteria[i].rule == criteria::Rule::FoldedText
-            && !state_.criteria[i].isEmpty();
+    for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
+        if (criteria::kCriteria[i].rule != criteria::Rule::FoldedText
+            || state_.criteria[i].isEmpty())
+            continue;
+        folded = true;
+        const SearchPart part = SearchPart::of(static_cast<criteria::Id>(i));
+        probe.set(part, compile(part, state_, textQuery_, criteria::Accents::Ignored));
+    }
     if (!folded)
         return std::nullopt;
-    // The same search in a filter of its own, the free-text fields without accents.
-    CustomSortFilterProxyModel probe;
-    probe.setSourceModel(model_.get());
-    probe.changeFilters([&] {
-        for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
-            if (!state_.criteria[i].isEmpty())
-                criteria::apply(
-                    probe, criteria::kCriteria[i], state_.criteria[i], criteria::Accents::Ignored);
-        }
-        for (size_t i = 0; i < checklists::kCount; ++i) {
-            const auto list = static_cast<checklists::Id>(i);
-            if (!state_.unticked[i])
-                continue;
-            const QStringList ticked = tickedEntries(list);
-            probe.addFilterFunction(QString::fromLatin1(listOf(list).predicateName),
-                checklists::predicate(listOf(list), ticked, model_->sharedTable()), ticked);
-        }
-        if (Predicate text = textPredicate())
-            probe.addFilterFunction(
-                QLatin1String(textsearch::kPredicateName), std::move(text), state_.text);
-    });
-    return probe.rowCount();
+    int kept = 0;
+    for (const CaseRow &row : table().rows())
+        kept += probe.accepts(row) ? 1 : 0;
+    return kept;
 }
 
 void CaseSession::checkState(const SearchState &state)
@@ -205,21 +225,7 @@ void CaseSession::apply(SearchState next)
     next = normalized(std::move(next));
     if (next == state_)
         return;
-    const SearchState before = std::exchange(state_, std::move(next));
-    const bool accents = before.ignoreAccents != state_.ignoreAccents;
-    change([&] {
-        for (size_t i = 0; i < state_.criteria.size(); ++i) {
-            if (before.criteria[i] != state_.criteria[i]
-                || (accents && criteria::kCriteria[i].rule == criteria::Rule::FoldedText))
-                install(static_cast<criteria::Id>(i));
-        }
-        for (size_t i = 0; i < state_.unticked.size(); ++i) {
-            if (before.unticked[i] != state_.unticked[i])
-                installList(static_cast<checklists::Id>(i));
-        }
-        if (before.text != state_.text)
-            installText();
-    });
+    commit(std::move(next));
 }
 
 void CaseSession::setCriterion(criteria::Id id, const QString &value)
@@ -228,8 +234,7 @@ void CaseSession::setCriterion(criteria::Id id, const QString &value)
     next.set(id, value);
     if (next == state_)
         return;
-    state_ = std::move(next);
-    change([&] { install(id); });
+    commit(std::move(next), { SearchPart::of(id) });
 }
 
 void CaseSession::setIgnoreAccents(bool ignore)
@@ -243,35 +248,44 @@ void CaseSession::setUnticked(checklists::Id list, std::optional<QStringList> un
 {
     SearchState next = state_;
     next.unticked[static_cast<size_t>(list)] = std::move(unticked);
-    state_ = normalized(std::move(next));
-    // Every confirmation installs the list's predicate again, as the dialog's OK always has.
-    change([&] { installList(list); });
+    // Every confirmation filters again, as the dialog's OK always has.
+    commit(normalized(std::move(next)), { SearchPart::of(list) });
 }
 
 void CaseSession::reset()
 {
     SearchState neutral;
     neutral.ignoreAccents = state_.ignoreAccents;
-    state_ = std::move(neutral);
-    textQuery_ = textquery::Query();
-    change([&] { proxy_->removeAllFilters(); });
+    std::vector<SearchPart> every;
+    for (int i = 0; i < SearchPart::kCount; ++i)
+        every.push_back(SearchPart::at(i));
+    commit(std::move(neutral), every);
 }
 
 void CaseSession::setText(const QString &query)
 {
     if (query == state_.text)
         return;
-    state_.text = query;
-    change([&] { installText(); });
+    SearchState next = state_;
+    next.text = query;
+    commit(std::move(next), { SearchPart::text() });
 }
 
 void CaseSession::setTextIndex(std::unique_ptr<TextIndex> index)
 {
     if (index && index->rowCount() != totalCount())
         throw TextSearchError(QStringLiteral("el índice del texto no es de estos casos"));
-    index_ = std::move(index);
     // The search is the same; only what it keeps is now known.
-    proxy_->changeFilters([&] { installText(); });
+    std::unique_ptr<TextIndex> before = std::exchange(index_, std::move(index));
+    RowTest test;
+    try {
+        test = compile(SearchPart::text(), state_, textQuery_, accentsOf(state_));
+    } catch (...) {
+        index_ = std::move(before);
+        throw;
+    }
+    filter_.set(SearchPart::text(), std::move(test));
+    proxy_->setFilter(filter_);
 }
 
 QStringList CaseSession::missingEntries(const SearchState &state) const

@@ -15,7 +15,7 @@
 #include <vector>
 
 class CaseTable;
-class CustomSortFilterProxyModel;
+class QAbstractItemModel;
 class TableModel;
 class TextIndex;
 struct LoadedCases;
@@ -34,8 +34,11 @@ public:
         QObject *parent = nullptr);
     ~CaseSession() override;
 
-    TableModel &model() const { return *model_; }
-    CustomSortFilterProxyModel &proxy() const { return *proxy_; }
+    // The cases and the visible ones, to be read: only the session changes them.
+    const TableModel &model() const { return *model_; }
+    const CustomSortFilterProxyModel &proxy() const { return *proxy_; }
+    // The visible cases for a view to show (a view takes a model it may not change).
+    QAbstractItemModel *viewModel() const;
     const CaseTable &table() const;
     // The same table, for work that may outlive the session (a thread that indexes it).
     std::shared_ptr<const CaseTable> sharedTable() const;
@@ -43,13 +46,19 @@ public:
     int visibleCount() const;
     // The visible cases, in the table's order.
     CaseRows visibleRows() const;
+    // The cases that the search would leave were part not to restrict (a checklist's counts).
+    CaseRows rowsWithout(SearchPart part) const;
+    // Whether part restricts the cases now: a criterion with a value that selects (a year field
+    // with a whole year, say), a confirmed checklist, a query over the text once it is indexed.
+    bool restricts(SearchPart part) const { return filter_.restricts(part); }
 
     // The entries of a checklist: every distinct value of its column, in code-point order.
     const QStringList &entries(checklists::Id list) const;
     // The entries of every checklist.
     const ChecklistEntries &allEntries() const { return entries_; }
-    // The entries that the checklist keeps ticked now, in the order of entries().
+    // The entries that the checklist keeps ticked now (in state), in the order of entries().
     QStringList tickedEntries(checklists::Id list) const;
+    QStringList tickedEntries(checklists::Id list, const SearchState &state) const;
 
     const SearchState &state() const { return state_; }
 
@@ -96,12 +105,14 @@ signals:
     void visibleChanged();
 
 private:
-    void install(criteria::Id id);
-    void installList(checklists::Id list);
-    void installText();
-    // The predicate of the text query, or none when it filters nothing.
-    Predicate textPredicate() const;
-    void change(const std::function<void()> &changes);
+    // The test of part under state (the query read from it: query).
+    RowTest compile(SearchPart part, const SearchState &state, const textquery::Query &query,
+        criteria::Accents accents) const;
+    // Makes next the search: compiles the parts that differ from the current search (changed,
+    // or every part that differs when none is given) before anything changes, so that a failure
+    // leaves the search as it was; then the state and the filter change together, the cases are
+    // filtered once and stateChanged is emitted.
+    void commit(SearchState next, const std::vector<SearchPart> &changed = {});
     // state with each check-box criterion's value made its fixed argument and each checklist's
     // unticked entries cut to those the list has, in its order.
     SearchState normalized(SearchState state) const;
@@ -110,6 +121,7 @@ private:
     std::unique_ptr<CustomSortFilterProxyModel> proxy_;
     ChecklistEntries entries_;
     SearchState state_;
+    SearchFilter filter_; // state_ compiled
     textquery::Query textQuery_;
     std::unique_ptr<TextIndex> index_;
 };

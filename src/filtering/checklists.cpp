@@ -54,7 +54,7 @@ QStandardItemModel *makeModel(
     return model;
 }
 
-Predicate predicate(
+RowTest test(
     const Checklist &list, const QStringList &values, std::shared_ptr<const CaseTable> table)
 {
     const ItemIndex &index = table->index(list.column, listRule(list.rule));
@@ -64,8 +64,7 @@ Predicate predicate(
         if (id >= 0)
             wanted[static_cast<size_t>(id)] = true;
     }
-    return [table = std::move(table), &index, wanted = std::move(wanted)](
-               const CaseRow &row, const FilterArg &) {
+    return [table = std::move(table), &index, wanted = std::move(wanted)](const CaseRow &row) {
         for (const quint32 id : index.ids(row.number)) {
             if (wanted[id])
                 return true;

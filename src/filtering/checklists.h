@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/caserow.h"
-#include "filtering/customsortfilterproxymodel.h"
+#include "filtering/rowtest.h"
 
 #include <QStringList>
 
@@ -29,7 +29,7 @@ enum class PieceRule {
 struct Checklist {
     int column;
     PieceRule rule;
-    const char *predicateName; // name of the checklist's predicate in the filter proxy
+    const char *name; // in saved searches
     const char *button; // the main-window button that opens the dialog
     // The dialog's form: object names (the dialog's is also its translation context),
     // initial size and window title (UTF-8).
@@ -88,10 +88,10 @@ const ItemIndex &itemIndex(const CaseTable &table, const Checklist &list);
 QStandardItemModel *makeModel(
     const QStringList &entries, const QStringList &unticked, QObject *parent);
 
-// Accepts a row of table when one of the values of its cell in the checklist's column is among
+// Keeps a row of table when one of the values of its cell in the checklist's column is among
 // values; no row when values is empty. Reads the column's item index: a row costs a few integer
 // tests.
-Predicate predicate(
+RowTest test(
     const Checklist &list, const QStringList &values, std::shared_ptr<const CaseTable> table);
 
 } // namespace checklists

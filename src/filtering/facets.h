@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class CustomSortFilterProxyModel;
+class CaseSession;
 
 // What a checklist tells about the cases besides its entries: how many cases each entry would
 // leave, and how much of the list the user's confirmed selection keeps.
@@ -12,13 +12,13 @@ namespace facets {
 
 // For each entry of entries (the entries of list, or some of them), in order: how many
 // cases would be visible with that entry alone ticked and every other criterion and checklist
-// as proxy holds them now; the list's own selection is left out. 0 for an entry that no case
-// has. One pass over the cases that the other predicates accept, tallying each case's distinct
-// items.
-std::vector<int> entryCounts(const CustomSortFilterProxyModel &proxy,
-    const checklists::Checklist &list, const QStringList &entries);
+// as the session's search has them now; the list's own selection is left out. 0 for an entry
+// that no case has. One pass over the cases that the rest of the search keeps, tallying each
+// case's distinct items.
+std::vector<int> entryCounts(
+    const CaseSession &session, checklists::Id list, const QStringList &entries);
 
-// How much of a list its confirmed selection (the argument of its predicate in the proxy) keeps.
+// How much of a list its confirmed selection keeps.
 struct Selection {
     int ticked = 0; // entries of the list that the selection keeps
     int total = 0; // entries of the list
@@ -29,8 +29,8 @@ struct Selection {
     // are loosened.
     bool restricts = false;
 };
-// The selection of list in proxy; a list without a predicate (never confirmed, or reset) keeps
-// every entry and restricts nothing.
-Selection selection(const CustomSortFilterProxyModel &proxy, const checklists::Checklist &list);
+// The selection of list in the session's search; a list never confirmed (or reset) keeps every
+// entry and restricts nothing.
+Selection selection(const CaseSession &session, checklists::Id list);
 
 } // namespace facets

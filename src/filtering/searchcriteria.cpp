@@ -2,7 +2,6 @@
 
 #include "data/casetable.h"
 #include "data/listrules.h"
-#include "data/tablemodel.h"
 #include "data/yearspan.h"
 #include "data/textutil.h"
 
@@ -26,95 +25,60 @@ const QString &interpretacion()
 
 } // namespace
 
-std::optional<Filter> filterFor(
+RowTest testFor(
     const Criterion &criterion, const QString &value, const CaseTable &table, Accents accents)
 {
     if (value.isEmpty())
-        return std::nullopt;
+        return {};
     const int column = criterion.column;
     switch (criterion.rule) {
     case Rule::FoldedText: {
         // Only the typed text is folded per keystroke; the cells were folded at loading, end to
-        // end, and are searched in one scan: the predicate then reads one flag per case.
+        // end, and are searched in one scan: the test then reads one flag per case.
         const auto found = std::make_shared<const std::vector<bool>>(accents == Accents::Ignored
                 ? table.rowsContainingWithoutMarks(column, text::foldWithoutMarks(value).toUtf8())
                 : table.rowsContaining(column, text::foldCase(value).toUtf8()));
-        return Filter { [found](const CaseRow &row, const FilterArg &) {
-                           const auto n = static_cast<size_t>(row.number);
-                           return n < found->size() && (*found)[n];
-                       },
-            value };
+        return [found](const CaseRow &row) {
+            const auto n = static_cast<size_t>(row.number);
+            return n < found->size() && (*found)[n];
+        };
     }
     case Rule::YearMin:
     case Rule::YearMax: {
         const std::optional<int> year = parseYear(value);
         if (!year)
-            return std::nullopt;
-        if (criterion.rule == Rule::YearMin) {
-            return Filter { [](const CaseRow &row, const FilterArg &arg) {
-                               return std::get<int>(arg) <= row.year;
-                           },
-                *year };
-        }
-        return Filter { [](const CaseRow &row, const FilterArg &arg) {
-                           return std::get<int>(arg) >= row.year;
-                       },
-            *year };
+            return {};
+        if (criterion.rule == Rule::YearMin)
+            return [year = *year](const CaseRow &row) { return year <= row.year; };
+        return [year = *year](const CaseRow &row) { return year >= row.year; };
     }
     case Rule::OnlyPrefix: {
         const QLatin1String prefix(criterion.prefix);
-        return Filter { [column, prefix](const CaseRow &row, const FilterArg &) {
-                           return row.text(column).startsWith(prefix);
-                       },
-            value };
+        return [column, prefix](const CaseRow &row) { return row.text(column).startsWith(prefix); };
     }
     case Rule::DecisionKind:
         // A judgment of interpretation also names the kind of the judgment it interprets: it is
         // listed under "Interpretación" only.
         if (value == interpretacion()) {
-            return Filter { [column](const CaseRow &row, const FilterArg &) {
-                               return row.text(column).contains(interpretacion());
-                           },
-                value };
+            return [column](
+                       const CaseRow &row) { return row.text(column).contains(interpretacion()); };
         }
-        return Filter { [column](const CaseRow &row, const FilterArg &arg) {
-                           const QString &cell = row.text(column);
-                           return cell.contains(std::get<QString>(arg))
-                               && !cell.contains(interpretacion());
-                       },
-            value };
+        return [column, value](const CaseRow &row) {
+            const QString &cell = row.text(column);
+            return cell.contains(value) && !cell.contains(interpretacion());
+        };
     case Rule::Articles:
-        return Filter {
-            [column](const CaseRow &row, const FilterArg &arg) {
-                const QStringList &articles = std::get<QStringList>(arg);
-                return std::all_of(articles.begin(), articles.end(), [&](const QString &article) {
-                    // An exact, untrimmed item of the comma list.
-                    return listrules::anyItem(row.text(column), listrules::Rule::CommaList,
-                        [&](QStringView item) { return item == article; });
-                });
-            },
-            parseArticles(value)
+        return [column, articles = parseArticles(value)](const CaseRow &row) {
+            return std::all_of(articles.begin(), articles.end(), [&](const QString &article) {
+                // An exact, untrimmed item of the comma list.
+                return listrules::anyItem(row.text(column), listrules::Rule::CommaList,
+                    [&](QStringView item) { return item == article; });
+            });
         };
     case Rule::Contains:
-        return Filter { [column](const CaseRow &row, const FilterArg &arg) {
-                           return row.text(column).contains(std::get<QString>(arg));
-                       },
-            value };
+        return [column, value](const CaseRow &row) { return row.text(column).contains(value); };
     }
-    return std::nullopt;
-}
-
-void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const QString &value,
-    Accents accents)
-{
-    const QString name = QString::fromLatin1(criterion.name);
-    if (!proxy.caseModel())
-        throw std::logic_error("the search criteria filter the case table only");
-    if (std::optional<Filter> filter
-        = filterFor(criterion, value, proxy.caseModel()->table(), accents))
-        proxy.addFilterFunction(name, std::move(filter->predicate), std::move(filter->argument));
-    else
-        proxy.removeFilterFunction(name);
+    return {};
 }
 
 ControlKind controlKind(const Criterion &criterion)

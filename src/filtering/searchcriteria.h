@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/schema.h"
-#include "filtering/customsortfilterproxymodel.h"
+#include "filtering/rowtest.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,9 +9,8 @@
 #include <array>
 #include <optional>
 
-// The fifteen criteria of the search panel. Each control of the panel owns one named
-// predicate in the filter proxy: a neutral control removes it, any other value installs
-// (or replaces) it.
+// The fifteen criteria of the search panel. Each control of the panel sets one criterion: a
+// neutral value keeps every case, any other value compiles into a test of the cases.
 class CaseTable;
 
 namespace criteria {
@@ -28,8 +27,8 @@ enum class Rule {
 };
 
 struct Criterion {
-    const char *control; // object name of the search-panel control
-    const char *name; // predicate name in the filter proxy
+    const char *control; // object name of the search-panel control (saved searches of version 1)
+    const char *name; // in saved searches and in messages
     int column;
     Rule rule;
     const char *prefix = nullptr; // OnlyPrefix only
@@ -73,25 +72,16 @@ inline constexpr std::array<Criterion, kCount> kCriteria { {
         Rule::Contains },
 } };
 
-struct Filter {
-    Predicate predicate;
-    FilterArg argument;
-};
-
 // How the free-text criteria (Rule::FoldedText) treat accents and other combining marks: as
 // part of the letter (the default: "peru" does not find "Perú"), or not at all (text compared
 // after text::foldWithoutMarks, so that it does). Every other rule ignores this.
 enum class Accents { Significant, Ignored };
 
-// The filter that a control's value installs, or nothing when the value leaves the criterion
-// off. The value of a line edit is its text; of a combo box, the chosen item's text, empty for
-// item 0 (see chosenItem); of a check box, empty while ticked and any fixed text while
-// unticked (stored as the argument, not read by the test).
-std::optional<Filter> filterFor(const Criterion &criterion, const QString &value,
-    const CaseTable &table, Accents accents = Accents::Significant);
-
-// Installs the criterion's filter for value in proxy, or removes its predicate.
-void apply(CustomSortFilterProxyModel &proxy, const Criterion &criterion, const QString &value,
+// The test that a control's value compiles into, or an empty test when the value leaves the
+// criterion off. The value of a line edit is its text; of a combo box, the chosen item's text,
+// empty for item 0 (see chosenItem); of a check box, empty while ticked and any fixed text while
+// unticked.
+RowTest testFor(const Criterion &criterion, const QString &value, const CaseTable &table,
     Accents accents = Accents::Significant);
 
 // The value of a combo box showing items[index]: item 0 is the neutral entry.

@@ -84,7 +84,7 @@ QJsonObject SearchState::toJson() const
     QJsonObject lists;
     for (size_t i = 0; i < unticked.size(); ++i) {
         if (unticked[i])
-            lists.insert(QLatin1String(checklists::kChecklists[i].predicateName),
+            lists.insert(QLatin1String(checklists::kChecklists[i].name),
                 QJsonArray::fromStringList(*unticked[i]));
     }
     QJsonObject object;
@@ -118,8 +118,7 @@ SearchState SearchState::fromJson(const QJsonObject &object)
 
     const QJsonObject lists = objectMember(object, kUntickedKey);
     for (auto it = lists.begin(); it != lists.end(); ++it) {
-        const int id
-            = idByName(checklists::kChecklists, &checklists::Checklist::predicateName, it.key());
+        const int id = idByName(checklists::kChecklists, &checklists::Checklist::name, it.key());
         if (id < 0)
             throw SearchStateError(QStringLiteral("lista desconocida \"%1\"").arg(it.key()));
         if (it.value().isNull())

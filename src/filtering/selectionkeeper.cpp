@@ -4,7 +4,8 @@
 
 #include <QItemSelectionModel>
 
-SelectionKeeper::SelectionKeeper(CustomSortFilterProxyModel &proxy, QItemSelectionModel &selection)
+SelectionKeeper::SelectionKeeper(
+    const CustomSortFilterProxyModel &proxy, QItemSelectionModel &selection)
     : QObject(&selection)
     , proxy_(proxy)
     , selection_(selection)

@@ -16,7 +16,7 @@ class QItemSelectionModel;
 class SelectionKeeper : public QObject {
     Q_OBJECT
 public:
-    SelectionKeeper(CustomSortFilterProxyModel &proxy, QItemSelectionModel &selection);
+    SelectionKeeper(const CustomSortFilterProxyModel &proxy, QItemSelectionModel &selection);
 
 private:
     // Consecutive rows of the case table with the same selected columns.
@@ -29,7 +29,7 @@ private:
     void remember();
     void restore();
 
-    CustomSortFilterProxyModel &proxy_;
+    const CustomSortFilterProxyModel &proxy_;
     QItemSelectionModel &selection_;
     std::vector<Block> remembered_;
 };

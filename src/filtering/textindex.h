@@ -32,9 +32,6 @@ inline constexpr std::array<int, schema::kColumnCount - 3> kColumns = [] {
     return columns;
 }();
 
-// The name of the search's predicate in the filter proxy.
-inline constexpr const char *kPredicateName = "Texto";
-
 // Told how far a long piece of work has gone (done of total); answers false to stop it.
 using Progress = std::function<bool(int done, int total)>;
 

@@ -2,7 +2,7 @@
 
 #include "data/casetable.h"
 #include "data/diagnostics.h"
-#include "data/settingskeys.h"
+#include "data/settings.h"
 #include "data/textutil.h"
 #include "filtering/textquery.h"
 #include "interaction/caseexport.h"
@@ -448,7 +448,7 @@ void ConcordanceDialog::exportLines()
 {
     const filechooser::Chosen chosen
         = filechooser::chooseFileToSave(this, tr("Exportar concordancia"), tabularFilters(),
-            QStringLiteral("concordancia"), settingskeys::kExportsPurpose);
+            QStringLiteral("concordancia"), settings::kExportsPurpose);
     if (chosen.path.isEmpty())
         return;
     const QString shown = QDir::toNativeSeparators(chosen.path);

@@ -98,13 +98,13 @@ void runAboutDialog(QWidget *parent)
         parent, [](Ui_AboutDialog &form, const QPixmap &logo) { form.label->setPixmap(logo); });
 }
 
-void runMetodologiaDialog(QWidget *parent)
+void runMethodologyDialog(QWidget *parent)
 {
     runInformationDialog<Ui_metodologiaDialog>(
         parent, [](Ui_metodologiaDialog &, const QPixmap &) {});
 }
 
-void runCitaHowDialog(QWidget *parent)
+void runHowToCiteDialog(QWidget *parent)
 {
     runInformationDialog<Ui_DialogCitaBase>(parent, [](Ui_DialogCitaBase &, const QPixmap &) {});
 }

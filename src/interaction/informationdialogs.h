@@ -6,5 +6,5 @@ class QWidget;
 // parent, at the fixed size of its form, and runs it until the user closes it (window close
 // button or Escape); nothing is kept between openings.
 void runAboutDialog(QWidget *parent);
-void runMetodologiaDialog(QWidget *parent);
-void runCitaHowDialog(QWidget *parent);
+void runMethodologyDialog(QWidget *parent);
+void runHowToCiteDialog(QWidget *parent);

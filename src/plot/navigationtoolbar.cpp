@@ -5,7 +5,7 @@
 #include "plot/figuresaver.h"
 #include "plot/marginsdialog.h"
 #include "data/diagnostics.h"
-#include "data/settingskeys.h"
+#include "data/settings.h"
 #include "ui/filechooser.h"
 
 #include <QActionGroup>
@@ -264,7 +264,7 @@ void NavigationToolbar::editFigure()
 void NavigationToolbar::saveFigureWithDialog()
 {
     const filechooser::Chosen chosen = filechooser::chooseFileToSave(this, tr("Guardar la figura"),
-        figureFilters(), figureFileName(figureName_), settingskeys::kFiguresPurpose);
+        figureFilters(), figureFileName(figureName_), settings::kFiguresPurpose);
     if (chosen.path.isEmpty())
         return;
     saveFigureAs(*canvas_, chosen.path, chosen.filter);

@@ -1,7 +1,7 @@
 #include "tables/tabledialog.h"
 
 #include "data/diagnostics.h"
-#include "data/settingskeys.h"
+#include "data/settings.h"
 #include "ui/filechooser.h"
 #include "data/tsv.h"
 #include "plot/generatorwindow.h"
@@ -31,7 +31,7 @@ void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows)
 {
     const filechooser::Chosen chosen
         = filechooser::chooseFileToSave(parent, translated("Guardar los datos de la tabla"),
-            tabularFilters(), QStringLiteral("tabla"), settingskeys::kExportsPurpose);
+            tabularFilters(), QStringLiteral("tabla"), settings::kExportsPurpose);
     if (chosen.path.isEmpty())
         return;
     diagnostics::runAction(parent,
@@ -49,13 +49,13 @@ void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows)
         });
 }
 
-void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTable &generate)
+void runTablesDialog(QWidget *parent, const QStringList &names, const GenerateTable &generate)
 {
     GeneratorWindow window(parent);
     Ui_generador_tablas form;
     form.setupUi(&window);
     window.setControls(form.verticalLayout, form.listaTablaCombo, form.generarTablaButton);
-    window.run(names, [&] { generate(&form, &window); });
+    window.run(names, [&] { generate(window); });
 }
 
 bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboard)

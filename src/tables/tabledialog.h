@@ -7,18 +7,18 @@
 
 #include <functional>
 
+class GeneratorWindow;
 class QClipboard;
 class QDialog;
 class QWidget;
-class Ui_generador_tablas;
 
 // The table window: a choice of table names and "Generar", over a canvas and its toolbar.
 
-using GenerateTable = std::function<void(Ui_generador_tablas *, QDialog *)>;
+using GenerateTable = std::function<void(GeneratorWindow &)>;
 
 // Builds the window over parent (a GeneratorWindow), fills its choice list with names, and runs
 // it maximized and modally until the user closes it; each press of "Generar" calls generate.
-void runTablasDialog(QWidget *parent, const QStringList &names, const GenerateTable &generate);
+void runTablesDialog(QWidget *parent, const QStringList &names, const GenerateTable &generate);
 
 // One press of "Generar" in window: the previous table and toolbar are removed, the chosen table
 // is drawn from rows (the visible cases) under a new toolbar, and its rows go to clipboard as

@@ -1,13 +1,12 @@
 #include "ui/filechooser.h"
 
-#include "data/settingskeys.h"
+#include "data/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace filechooser {
@@ -27,7 +26,7 @@ void prepare(QFileDialog &dialog, const QStringList &filters)
 
 QString lastFolder(const QString &purpose)
 {
-    const QString remembered = QSettings().value(settingskeys::folderKey(purpose)).toString();
+    const QString remembered = settings::folderFor(purpose).get();
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -36,7 +35,7 @@ QString lastFolder(const QString &purpose)
 
 void rememberFolder(const QString &purpose, const QString &filePath)
 {
-    QSettings().setValue(settingskeys::folderKey(purpose), QFileInfo(filePath).absolutePath());
+    settings::folderFor(purpose).set(QFileInfo(filePath).absolutePath());
 }
 
 QString extensionOf(const QString &filter)

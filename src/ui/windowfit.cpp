@@ -1,5 +1,8 @@
 #include "ui/windowfit.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
+
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
@@ -56,4 +59,29 @@ bool fitToScreen(QWidget &window)
         return false;
     window.resize(fitted);
     return true;
+}
+
+void stretchRow(QLayout &row)
+{
+    row.setSizeConstraint(QLayout::SetDefaultConstraint);
+    auto *line = qobject_cast<QBoxLayout *>(&row);
+    auto *grid = qobject_cast<QGridLayout *>(&row);
+    for (int i = 0; i < row.count(); ++i) {
+        QWidget *control = row.itemAt(i)->widget();
+        if (!control)
+            continue;
+        const int designed = control->maximumWidth();
+        control->setProperty(kDesignedWidth, designed);
+        control->setMaximumWidth(QWIDGETSIZE_MAX);
+        QSizePolicy policy = control->sizePolicy(); // its control type kept
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        control->setSizePolicy(policy);
+        if (line)
+            line->setStretch(i, designed);
+        if (grid) {
+            int r = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &r, &column, &rows, &columns);
+            grid->setColumnStretch(column, std::max(grid->columnStretch(column), designed));
+        }
+    }
 }

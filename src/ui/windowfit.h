@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QSize>
 
+class QLayout;
 class QWidget;
 
 // Windows keep the size they were designed with wherever it fits the screen; on a smaller
@@ -25,3 +26,8 @@ bool fitToScreen(QWidget &window);
 // The property in which a control that grows with its window keeps the width its form gave it
 // (an int): what a text on it is fitted to, so that it fits any wider window too.
 inline constexpr const char *kDesignedWidth = "anchoDeFormulario";
+
+// Makes a row of controls (a line or a grid) fill its window's width: each control takes a share
+// of the room in proportion to the width its form gives it (kept in kDesignedWidth), so that a
+// wider or maximised window shows more of every text.
+void stretchRow(QLayout &row);

@@ -1,5 +1,7 @@
 #include "support/appfixture.h"
 
+#include "app/actions.h"
+#include "app/databasecontroller.h"
 #include "app/mainwindow.h"
 #include "data/database.h"
 #include "filtering/casesession.h"
@@ -8,8 +10,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -21,8 +25,51 @@ App startApp()
     App app;
     app.window = std::make_unique<MainWindow>(
         std::make_unique<Database>(QStringLiteral("basededatos.db")));
-    app.window->startUp();
+    // The start-up that users run: the cases read behind the window, announced by a signal.
+    DatabaseController &databases = app.window->databases();
+    QEventLoop waiting;
+    std::optional<OpenFailure> failure;
+    QObject::connect(&databases, &DatabaseController::ready, &waiting, &QEventLoop::quit);
+    QObject::connect(
+        &databases, &DatabaseController::failed, &waiting, [&](const OpenFailure &f, bool) {
+            failure = f;
+            waiting.quit();
+        });
+    databases.start();
+    waiting.exec();
+    if (failure)
+        throw Error(failure->line);
+    if (!app.window->actions().unclaimed().empty())
+        throw std::logic_error(std::string("an action that nothing does: ")
+            + app.window->actions().unclaimed().front());
     return app;
+}
+
+StartedWindow startWindow(const QString &path, bool ask)
+{
+    StartedWindow started { std::make_unique<WindowStarter>(ask) };
+    QEventLoop waiting;
+    bool abandoned = false;
+    QObject::connect(started.starter.get(), &WindowStarter::started, &waiting, &QEventLoop::quit);
+    QObject::connect(started.starter.get(), &WindowStarter::abandoned, &waiting, [&] {
+        abandoned = true;
+        waiting.quit();
+    });
+    started.starter->start(path);
+    waiting.exec();
+    if (abandoned)
+        started.starter.reset();
+    return started;
+}
+
+bool openDatabase(MainWindow &window, const QString &path)
+{
+    DatabaseController &databases = window.databases();
+    QSignalSpy opened(&databases, &DatabaseController::opened);
+    databases.open(path);
+    if (opened.isEmpty() && !opened.wait(60000))
+        return false;
+    return opened.front().front().toBool();
 }
 
 bool waitForBackgroundWork(const QWidget &window, int timeoutMs)

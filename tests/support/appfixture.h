@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/chartdata.h"
+#include "app/startup.h"
 #include "filtering/checklists.h"
 #include "support/fixture.h"
 
@@ -18,11 +19,28 @@ class MainWindow;
 // Helpers of the tests that run the whole application: in this process, or as its executable.
 namespace fixture {
 
-// A started main window over basededatos.db of the current workspace. The window is not shown.
+// A started main window over basededatos.db of the current workspace, started as users start
+// it (its cases read behind it) and checked to have an owner for every action. The window is
+// not shown.
 struct App {
     std::unique_ptr<MainWindow> window;
 };
 App startApp();
+
+// The application's own start-up (WindowStarter) on path, waited for: the window showing its
+// cases, or none when the start-up was abandoned.
+struct StartedWindow {
+    std::unique_ptr<WindowStarter> starter;
+    MainWindow *get() const { return starter ? starter->window() : nullptr; }
+    MainWindow *operator->() const { return get(); }
+    MainWindow &operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+};
+StartedWindow startWindow(const QString &path, bool ask);
+
+// Opens path in window as "Abrir base de datos…" does, and waits for the reading; returns
+// whether the database replaced the open one.
+bool openDatabase(MainWindow &window, const QString &path);
 
 // Waits, running the event loop, until no background work of window is running (its progress
 // has left the status bar); false after timeoutMs.

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+// Every action of the main window, declared once: its object name, its text, its shortcut (a
+// standard key wherever the platform has one), the menu that shows it and the part of the
+// application that does its work. The menus, "Atajos de teclado" and the tests read this table.
+namespace actions {
+
+enum class Menu { File, Edit, View, Bar, Window };
+
+enum Id : int {
+    OpenDatabase,
+    ExportCases,
+    SaveSearch,
+    OpenSearch,
+    Concordance,
+    Quit,
+    UndoSearch,
+    RedoSearch,
+    AnalysisPanel,
+    Shortcuts,
+    About,
+    Methodology,
+    HowToCite,
+    FindText,
+    kCount
+};
+
+struct Declaration {
+    Id id;
+    const char *objectName;
+    const char *text; // UTF-8, as the menu shows it
+    QKeySequence::StandardKey standardKey; // QKeySequence::UnknownKey: see keys
+    // A combination of Qt keys when no standard key says it, or where the platform binds the
+    // standard key to nothing; 0: no shortcut.
+    int keys;
+    Menu menu;
+    bool separatorBefore; // in its menu
+    const char *owner; // the class that does its work
+};
+
+inline constexpr std::array<Declaration, kCount> kActions { {
+    { OpenDatabase, "openDatabase_Action", "Abrir base de datos…", QKeySequence::Open, 0,
+        Menu::File, false, "DatabaseController" },
+    { ExportCases, "exportarCasosAction", "Exportar casos…", QKeySequence::UnknownKey,
+        Qt::CTRL | Qt::Key_E, Menu::File, false, "ExportsController" },
+    { SaveSearch, "guardarBusquedaAction", "Guardar búsqueda…", QKeySequence::Save, 0, Menu::File,
+        true, "ExportsController" },
+    { OpenSearch, "abrirBusquedaAction", "Abrir búsqueda…", QKeySequence::UnknownKey,
+        Qt::CTRL | Qt::SHIFT | Qt::Key_O, Menu::File, false, "ExportsController" },
+    { Concordance, "concordanciaAction", "Concordancia…", QKeySequence::UnknownKey,
+        Qt::CTRL | Qt::Key_K, Menu::File, true, "TextSearchController" },
+    { Quit, "salirAction", "Salir", QKeySequence::Quit, Qt::CTRL | Qt::Key_Q, Menu::File, true,
+        "MenusController" },
+    { UndoSearch, "deshacerBusqueda_Action", "Deshacer búsqueda", QKeySequence::Undo, 0, Menu::Edit,
+        false, "SearchUndo" },
+    { RedoSearch, "rehacerBusqueda_Action", "Rehacer búsqueda", QKeySequence::UnknownKey,
+        Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Menu::Edit, false, "SearchUndo" },
+    { AnalysisPanel, "panelAnalisis_Action", "Panel de análisis", QKeySequence::UnknownKey,
+        Qt::Key_F9, Menu::View, false, "AnalysisPanel" },
+    { Shortcuts, "atajosAction", "Atajos de teclado…", QKeySequence::UnknownKey, 0, Menu::View,
+        true, "MenusController" },
+    { About, "sobreAction", "Sobre esta aplicación...", QKeySequence::UnknownKey, 0, Menu::Bar,
+        false, "MenusController" },
+    { Methodology, "metodologiaAction", "Metodología y uso", QKeySequence::HelpContents, 0,
+        Menu::Bar, false, "MenusController" },
+    { HowToCite, "comoCitarAction", "Cómo citar", QKeySequence::UnknownKey, 0, Menu::Bar, false,
+        "MenusController" },
+    { FindText, "buscarTextoAction", "Buscar en todo el texto", QKeySequence::Find, 0, Menu::Window,
+        false, "TextSearchController" },
+} };
+
+// The window's actions, made from kActions and put in their menus ("Archivo", "Editar", "Ver",
+// then the actions of the menu bar itself, in the order of the table). Each owner claims the
+// actions it does the work of; an action that nobody claims is an error (check()).
+class Registry : public QObject {
+    Q_OBJECT
+public:
+    explicit Registry(QMainWindow &window);
+
+    QAction *action(Id id) const { return actions_[size_t(id)]; }
+    QMenu *menu(Menu menu) const;
+    // Claims id for its owner: action(id) from now on does what triggered does.
+    void claim(Id id, const QObject *receiver, std::function<void(bool)> triggered);
+    // Claims id for an action that its owner made itself (a dock's own toggle): it takes that
+    // action's place, name, text and shortcut.
+    void adopt(Id id, QAction *made);
+    // The declared actions that nobody claimed, by object name.
+    std::vector<const char *> unclaimed() const;
+    // Throws std::logic_error naming the actions that nobody claimed.
+    void check() const;
+
+    // Every action of window's menu bar (submenus included) and of the window itself that has
+    // a shortcut, in menu order, as (text without "&" or "…", shortcut) pairs.
+    static std::vector<std::pair<QString, QString>> shortcuts(const QMainWindow &window);
+
+private:
+    void place(Id id, QAction *action);
+
+    QMainWindow &window_;
+    std::array<QAction *, kCount> actions_ {};
+    std::array<bool, kCount> claimed_ {};
+    QMenu *file_;
+    QMenu *edit_;
+    QMenu *view_;
+};
+
+} // namespace actions
