@@ -14,7 +14,10 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <thread>
 #include <exception>
 #include <stdexcept>
 
@@ -52,6 +55,7 @@ private slots:
     void foldingWithoutMarks();
     void searchWithoutMarks();
     void readingTimeLimit();
+    void accentFreeTextMadeOnceForAllThreads();
     void failuresSaidInSpanish_data();
     void failuresSaidInSpanish();
 };
@@ -515,21 +519,49 @@ void TestData::readingTimeLimit()
         std::chrono::seconds(30 + QFileInfo(QStringLiteral("basededatos.db")).size() / (4 << 20)));
 }
 
+// The text without accents is made on first use, by whichever thread asks first (the analysis
+// panel counts off the window's thread): every thread reads the same, whole text.
+void TestData::accentFreeTextMadeOnceForAllThreads()
+{
+    std::vector<fixture::Row> rows;
+    for (int i = 0; i < 40000; ++i) {
+        fixture::Row row = makeRow(QStringLiteral("C-%1").arg(i), 2000);
+        row[Caratula] = i % 3 ? QStringLiteral("Caso Pérez Vs. Perú") : QStringLiteral("Otro");
+        rows.push_back(row);
+    }
+    const std::shared_ptr<const CaseTable> table = fixture::caseTableOf(rows);
+    const QByteArray needle = text::foldWithoutMarks(QStringLiteral("peru")).toUtf8();
+    std::atomic<bool> go { false };
+    std::vector<std::thread> threads;
+    std::vector<size_t> found(4, 0);
+    for (size_t t = 0; t < found.size(); ++t) {
+        threads.emplace_back([&, t] {
+            while (!go) { }
+            const std::vector<bool> rowsFound = table->rowsContainingWithoutMarks(Caratula, needle);
+            found[t] = size_t(std::count(rowsFound.begin(), rowsFound.end(), true));
+        });
+    }
+    go = true;
+    for (std::thread &thread : threads)
+        thread.join();
+    for (size_t count : found)
+        QCOMPARE(count, size_t(26666));
+}
+
 void TestData::failuresSaidInSpanish_data()
 {
     QTest::addColumn<std::exception_ptr>("failure");
     QTest::addColumn<QString>("said");
-    QTest::newRow("our own")
-        << std::make_exception_ptr(Error(QStringLiteral("el disco está lleno")))
-        << "el disco está lleno";
+    QTest::newRow("our own") << std::make_exception_ptr(
+        Error(QStringLiteral("el disco está lleno")))
+                             << "el disco está lleno";
     QTest::newRow("out of memory")
         << std::make_exception_ptr(std::bad_alloc()) << "no hay memoria suficiente";
     QTest::newRow("a container too large")
         << std::make_exception_ptr(std::length_error("vector::_M_realloc_insert"))
         << "no hay memoria suficiente";
-    QTest::newRow("anything else")
-        << std::make_exception_ptr(std::out_of_range("map::at"))
-        << "fallo interno (detalle técnico: map::at)";
+    QTest::newRow("anything else") << std::make_exception_ptr(std::out_of_range("map::at"))
+                                   << "fallo interno (detalle técnico: map::at)";
 }
 
 // What reaches the user of a failure is Spanish; the library's own English words at most as a

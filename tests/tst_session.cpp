@@ -1,18 +1,64 @@
 // The search as a value and the case session that applies it, with no window at all.
-#include "data/database.h"
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchstate.h"
 #include "support/fixture.h"
 #include "support/searchparts.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 using namespace schema::col;
 
 Q_DECLARE_METATYPE(SearchState)
+
+namespace {
+
+// While it is set, every allocation of at least this many bytes fails, as when memory runs out
+// for the large pieces of a search (one flag per case, say); 0: none fails.
+std::atomic<std::size_t> failFrom { 0 };
+
+// Runs change without memory for large pieces; answers whether it failed for want of it.
+bool failsWithoutMemory(const std::function<void()> &change)
+{
+    failFrom = 1024;
+    try {
+        change();
+    } catch (const std::bad_alloc &) {
+        failFrom = 0;
+        return true;
+    }
+    failFrom = 0;
+    return false;
+}
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    const std::size_t from = failFrom.load();
+    if (from != 0 && size >= from)
+        throw std::bad_alloc();
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 class TestSession : public QObject {
     Q_OBJECT
@@ -22,6 +68,7 @@ private slots:
     void applyFiltersOnceAndOnlyWhatDiffers();
     void stateIsKeptInItsCanonicalForm();
     void singleChangesResetAndTheOption();
+    void failedChangeLeavesTheSearch();
     void jsonRoundTrip_data();
     void jsonRoundTrip();
     void jsonRefusesWhatItCannotRead_data();
@@ -29,30 +76,30 @@ private slots:
 
 private:
     QStringList visibleIds() const;
-    std::unique_ptr<fixture::Workspace> ws;
     std::unique_ptr<CaseSession> session;
+    std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 void TestSession::init()
 {
-    ws = std::make_unique<fixture::Workspace>();
     auto row = [](const char *id, int year, const char *caption, const char *country) {
         fixture::Row r = fixture::makeRow(QString::fromLatin1(id), year);
         r[Caratula] = QString::fromUtf8(caption);
         r[Pais] = QString::fromUtf8(country);
         return r;
     };
-    ws->writeCases({ row("C-1", 1990, "Pérez vs. Perú", "Perú"),
+    const std::vector<fixture::Row> rows { row("C-1", 1990, "Pérez vs. Perú", "Perú"),
         row("C-2", 1995, "Gómez vs. Chile", "Chile"), row("OC-1", 2000, "Opinión", ""),
-        row("C-3", 2005, "Peru Sur vs. Perú", "Perú. Chile") });
-    const Database db(QStringLiteral("basededatos.db"));
-    session = std::make_unique<CaseSession>(loadCases(db));
+        row("C-3", 2005, "Peru Sur vs. Perú", "Perú. Chile") };
+    session = std::make_unique<CaseSession>(fixture::caseTableOf(rows), fixture::idsOf(rows));
+    tester = std::make_unique<QAbstractItemModelTester>(
+        session->viewModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 void TestSession::cleanup()
 {
+    tester.reset();
     session.reset();
-    ws.reset();
 }
 
 QStringList TestSession::visibleIds() const
@@ -136,6 +183,37 @@ void TestSession::singleChangesResetAndTheOption()
     neutral.ignoreAccents = true;
     QCOMPARE(session->state(), neutral);
     QVERIFY(neutral.isNeutral());
+}
+
+// A change that fails half-way (here for want of memory for the flags of many cases) leaves the
+// search and the visible cases as they were, and says nothing changed; with memory it succeeds.
+void TestSession::failedChangeLeavesTheSearch()
+{
+    std::vector<fixture::Row> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(fixture::makeRow(QStringLiteral("C-%1").arg(i), 1980 + i % 40));
+    CaseSession large(fixture::caseTableOf(many), fixture::idsOf(many));
+    large.setCriterion(criteria::YearMin, QStringLiteral("2018"));
+    const SearchState before = large.state();
+    const int visible = large.visibleCount();
+    SearchState wider = before;
+    wider.set(criteria::NroSent, QStringLiteral("C-1"));
+    wider.unticked[checklists::Paises] = QStringList { "Chile" };
+    const std::vector<std::pair<const char *, std::function<void()>>> changes {
+        { "a criterion", [&] { large.setCriterion(criteria::NroSent, QStringLiteral("C-1")); } },
+        { "a whole search", [&] { large.apply(wider); } },
+    };
+    for (const auto &[what, change] : changes) {
+        QSignalSpy states(&large, &CaseSession::stateChanged);
+        QVERIFY2(failsWithoutMemory(change), what);
+        QVERIFY2(large.state() == before && large.visibleCount() == visible
+                && fixture::restrictingParts(large) == QStringList { "YearMin" }
+                && states.isEmpty(),
+            what);
+        change();
+        QVERIFY2(large.visibleCount() < visible && states.size() == 1, what);
+        large.apply(before);
+    }
 }
 
 void TestSession::jsonRoundTrip_data()

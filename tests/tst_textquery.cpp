@@ -11,6 +11,11 @@
 #include "support/searchparts.h"
 
 #include <QJsonDocument>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 #include <QtTest>
 
 using namespace schema::col;
@@ -30,6 +35,7 @@ private slots:
     void hitsFollowTheWordRule();
     void concordanceLinesAndTheirContext();
     void everySearchedColumnIsIndexed();
+    void indexServesTwoThreads();
 
 private:
     QStringList visibleIds() const;
@@ -358,5 +364,54 @@ void TestTextQuery::everySearchedColumnIsIndexed()
     }
 }
 
-QTEST_GUILESS_MAIN(TestTextQuery)
+// The concordance asks the index on a worker thread while the window's thread looks up the
+// query being typed: the index serves both, also where the library's own default would let one
+// connection be used by one thread only (this program's, see main).
+void TestTextQuery::indexServesTwoThreads()
+{
+    TextIndex &index = const_cast<TextIndex &>(*session->textIndex());
+    const std::vector<textquery::Term> terms
+        = textquery::parse(QStringLiteral("dignidad \"vida digna\"")).shownTerms();
+    const std::vector<quint32> columns = index.columnsWith(terms);
+    const textquery::Query a = textquery::parse(QStringLiteral("tortura OR lima"));
+    const textquery::Query b = textquery::parse(QStringLiteral("\"derechos humanos\""));
+    const auto ids = [&](const RowSet &rows) {
+        QStringList out;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r])
+                out << session->table().row(int(r)).text(ID);
+        }
+        return out;
+    };
+    const QStringList expectedA = ids(index.matching(a));
+    const QStringList expectedB = ids(index.matching(b));
+    std::atomic<int> wrong { 0 };
+    std::thread worker([&] {
+        for (int i = 0; i < 2000; ++i) {
+            try {
+                if (index.columnsWith(terms) != columns)
+                    ++wrong;
+            } catch (...) {
+                ++wrong;
+            }
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        if (ids(index.matching(i % 2 ? a : b)) != (i % 2 ? expectedA : expectedB))
+            ++wrong;
+    }
+    worker.join();
+    QCOMPARE(wrong.load(), 0);
+}
+
+// The library's default for this program: a connection used by one thread at a time, unless it
+// asks for more.
+int main(int argc, char *argv[])
+{
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    QCoreApplication app(argc, argv);
+    TestTextQuery test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_textquery.moc"

@@ -134,18 +134,25 @@ std::vector<bool> CaseTable::rowsContainingWithoutMarks(int column, const QByteA
         return std::vector<bool>(rows_.size(), false);
     if (needle.isEmpty())
         return std::vector<bool>(rows_.size(), true);
-    std::unique_ptr<Folded> &f = withoutMarks_[slot];
-    if (!f) {
-        f = std::make_unique<Folded>();
-        f->starts.reserve(rows_.size() + 1);
-        for (const CaseRow &row : rows_) {
-            f->starts.push_back(static_cast<quint32>(f->text.size()));
-            text::appendFoldedWithoutMarksUtf8(f->text, row.text(column));
-            f->text += kRowEnd;
+    const Folded *folded = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(withoutMarksMutex_);
+        std::unique_ptr<Folded> &f = withoutMarks_[slot];
+        if (!f) {
+            auto made = std::make_unique<Folded>();
+            made->starts.reserve(rows_.size() + 1);
+            for (const CaseRow &row : rows_) {
+                made->starts.push_back(static_cast<quint32>(made->text.size()));
+                text::appendFoldedWithoutMarksUtf8(made->text, row.text(column));
+                made->text += kRowEnd;
+            }
+            made->finish();
+            f = std::move(made);
         }
-        f->finish();
+        folded = f.get();
     }
-    return scanRows(*f, rows_.size(), needle);
+    // Made once and never changed: read without the lock.
+    return scanRows(*folded, rows_.size(), needle);
 }
 
 const ItemIndex &CaseTable::index(int column, listrules::Rule rule) const

@@ -53,7 +53,8 @@ public:
     std::vector<bool> rowsContaining(int column, const QByteArray &needle) const;
     // The same over the column's text folded without combining marks (text::foldWithoutMarks),
     // for needle folded the same way; an empty needle is in every row. That text is made for a
-    // column the first time it is searched, so that nobody pays for it who does not ask.
+    // column the first time it is searched, so that nobody pays for it who does not ask; safe
+    // to call from several threads.
     std::vector<bool> rowsContainingWithoutMarks(int column, const QByteArray &needle) const;
 
     // The item index of column under rule, built on first use. Safe to call from several
@@ -65,5 +66,6 @@ private:
     FoldedColumns folded_;
     mutable std::mutex indexesMutex_;
     mutable std::map<std::pair<int, listrules::Rule>, std::unique_ptr<ItemIndex>> indexes_;
+    mutable std::mutex withoutMarksMutex_; // the text below is made by whichever thread asks first
     mutable std::array<std::unique_ptr<Folded>, kSearchable.size()> withoutMarks_;
 };

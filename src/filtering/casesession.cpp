@@ -70,6 +70,11 @@ CaseRows CaseSession::visibleRows() const
     return ::visibleRows(*proxy_);
 }
 
+bool CaseSession::restricts(SearchPart part) const
+{
+    return proxy_->filter().restricts(part);
+}
+
 CaseRows CaseSession::rowsWithout(SearchPart part) const
 {
     return proxy_->rowsAcceptedWithout(part);
@@ -154,15 +159,16 @@ void CaseSession::commit(SearchState next, const std::vector<SearchPart> &change
                 parts.push_back(part);
         }
     }
-    // Everything that may fail comes first.
+    // Everything that may fail comes first: the parts compiled, the cases they keep.
     textquery::Query query = next.text == state_.text ? textQuery_ : textquery::parse(next.text);
-    SearchFilter filter = filter_;
+    SearchFilter filter = proxy_->filter();
     for (const SearchPart part : parts)
         filter.set(part, compile(part, next, query, accentsOf(next)));
+    std::vector<int> kept = proxy_->rowsKeptBy(filter);
+    // Then the search, its filter and the visible cases change together.
     state_ = std::move(next);
     textQuery_ = std::move(query);
-    filter_ = std::move(filter);
-    proxy_->setFilter(filter_);
+    proxy_->show(std::move(filter), std::move(kept));
     emit stateChanged();
 }
 
@@ -171,7 +177,7 @@ std::optional<int> CaseSession::countIgnoringAccents() const
     if (state_.ignoreAccents)
         return std::nullopt;
     // The same search, its free-text criteria compared without accents.
-    SearchFilter probe = filter_;
+    SearchFilter probe = proxy_->filter();
     bool folded = false;
     for (size_t i = 0; i < criteria::kCriteria.size(); ++i) {
         if (criteria::kCriteria[i].rule != criteria::Rule::FoldedText
@@ -284,8 +290,9 @@ void CaseSession::setTextIndex(std::unique_ptr<TextIndex> index)
         index_ = std::move(before);
         throw;
     }
-    filter_.set(SearchPart::text(), std::move(test));
-    proxy_->setFilter(filter_);
+    SearchFilter filter = proxy_->filter();
+    filter.set(SearchPart::text(), std::move(test));
+    proxy_->setFilter(std::move(filter));
 }
 
 QStringList CaseSession::missingEntries(const SearchState &state) const

@@ -50,7 +50,7 @@ public:
     CaseRows rowsWithout(SearchPart part) const;
     // Whether part restricts the cases now: a criterion with a value that selects (a year field
     // with a whole year, say), a confirmed checklist, a query over the text once it is indexed.
-    bool restricts(SearchPart part) const { return filter_.restricts(part); }
+    bool restricts(SearchPart part) const;
 
     // The entries of a checklist: every distinct value of its column, in code-point order.
     const QStringList &entries(checklists::Id list) const;
@@ -120,8 +120,7 @@ private:
     std::unique_ptr<TableModel> model_;
     std::unique_ptr<CustomSortFilterProxyModel> proxy_;
     ChecklistEntries entries_;
-    SearchState state_;
-    SearchFilter filter_; // state_ compiled
+    SearchState state_; // compiled into the proxy's filter
     textquery::Query textQuery_;
     std::unique_ptr<TextIndex> index_;
 };

@@ -80,37 +80,39 @@ QVariant CustomSortFilterProxyModel::headerData(
     return sourceModel()->headerData(visible_[static_cast<size_t>(section)], orientation, role);
 }
 
+std::vector<int> CustomSortFilterProxyModel::rowsKeptBy(const SearchFilter &filter) const
+{
+    std::vector<int> kept;
+    if (!cases)
+        return kept;
+    const std::vector<CaseRow> &rows = cases->rows();
+    kept.reserve(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (filter.empty() || filter.accepts(rows[r]))
+            kept.push_back(static_cast<int>(r));
+    }
+    kept.shrink_to_fit();
+    return kept;
+}
+
 void CustomSortFilterProxyModel::rebuild()
 {
-    visible_.clear();
-    if (!cases)
-        return;
-    const std::vector<CaseRow> &rows = cases->rows();
-    visible_.reserve(rows.size());
-    if (filter_.empty()) {
-        for (size_t r = 0; r < rows.size(); ++r)
-            visible_.push_back(static_cast<int>(r));
-        return;
-    }
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (filter_.accepts(rows[r]))
-            visible_.push_back(static_cast<int>(r));
-    }
-    visible_.shrink_to_fit();
+    visible_ = rowsKeptBy(filter_);
 }
 
 void CustomSortFilterProxyModel::setFilter(SearchFilter filter)
 {
-    filter_ = std::move(filter);
-    refilter();
+    std::vector<int> rows = rowsKeptBy(filter);
+    show(std::move(filter), std::move(rows));
 }
 
-void CustomSortFilterProxyModel::refilter()
+void CustomSortFilterProxyModel::show(SearchFilter filter, std::vector<int> rows)
 {
+    filter_ = std::move(filter);
     // Announcing every run of rows that appears or disappears would make the view's headers
-    // redo their work once per run, which grows with the square of the rows. Rebuilding the
-    // rows and announcing one layout change costs one pass over the rows, whatever the filter
-    // does. The few persistent indexes (the selection, the current cell) follow their cases.
+    // redo their work once per run, which grows with the square of the rows. Setting the rows
+    // and announcing one layout change costs one pass over the rows, whatever the filter does.
+    // The few persistent indexes (the selection, the current cell) follow their cases.
     emit aboutToRefilter();
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
@@ -118,7 +120,7 @@ void CustomSortFilterProxyModel::refilter()
     sources.reserve(static_cast<size_t>(before.size()));
     for (const QModelIndex &index : before)
         sources.push_back(mapToSource(index));
-    rebuild();
+    visible_ = std::move(rows);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &source : sources)

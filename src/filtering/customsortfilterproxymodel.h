@@ -35,6 +35,10 @@ public:
 
     // Filters with filter from now on, once.
     void setFilter(SearchFilter filter);
+    // The same in two steps, so that what may fail comes before anything changes: the source
+    // rows that filter keeps (ascending), then the filter shown with those rows.
+    std::vector<int> rowsKeptBy(const SearchFilter &filter) const;
+    void show(SearchFilter filter, std::vector<int> rows);
     const SearchFilter &filter() const { return filter_; }
     // The case table behind the proxy; nullptr for any other source model.
     const TableModel *caseModel() const { return cases; }
@@ -49,7 +53,6 @@ signals:
     void refiltered();
 
 private:
-    void refilter();
     // The visible source rows, made again from the filter.
     void rebuild();
     void resetFromSource();

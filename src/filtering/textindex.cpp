@@ -128,7 +128,10 @@ std::unique_ptr<TextIndex> TextIndex::build(
     const CaseTable &table, const textsearch::Progress &progress)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    // Serialized whatever the library's default: columnsWith may run on a worker thread while
+    // the window's thread looks up a query.
+    if (sqlite3_open_v2(":memory:", &db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
         != SQLITE_OK) {
         sqlite3_close(db);
         throw TextSearchError(QStringLiteral("no se pudo abrir la base de datos del índice"));

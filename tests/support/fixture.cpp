@@ -1,5 +1,8 @@
 #include "support/fixture.h"
 
+#include "data/casetable.h"
+#include "data/database.h"
+
 #include "data/listrules.h"
 #include "data/resourcepath.h"
 #include "data/textutil.h"
@@ -44,6 +47,30 @@ Row makeRow(const QString &id, int year)
     r[DignidadRol] = QStringLiteral("No aplica.");
     r[FormulasAbreviadas] = QStringLiteral("No aplica.");
     return r;
+}
+
+std::shared_ptr<const CaseTable> caseTableOf(const std::vector<Row> &rows)
+{
+    using namespace schema::col;
+    std::vector<CaseRow> cases;
+    for (const Row &r : rows) {
+        CaseRow row;
+        row.number = int(cases.size());
+        for (int c = 0; c < schema::kColumnCount; ++c)
+            row.cells[size_t(c)] = r[size_t(c)].toString();
+        row.year = r[Year].toInt();
+        row.cells[Fecha] = r[Fecha].isNull() ? QString() : formatDate(r[Fecha].toLongLong());
+        cases.push_back(std::move(row));
+    }
+    return std::make_shared<const CaseTable>(std::move(cases));
+}
+
+std::vector<QString> idsOf(const std::vector<Row> &rows)
+{
+    std::vector<QString> ids;
+    for (const Row &r : rows)
+        ids.push_back(r[schema::col::ID].toString());
+    return ids;
 }
 
 static void check(int rc, sqlite3 *db, const char *what)

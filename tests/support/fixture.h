@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/caserow.h"
+
+class CaseTable;
 #include "data/schema.h"
 
 #include <QString>
@@ -11,6 +13,7 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace fixture {
@@ -22,6 +25,11 @@ using Row = std::array<QVariant, schema::kColumnCount>;
 // A plain judgment or advisory opinion of the given year, dated 15 June at noon UTC, without
 // a mention of dignity ("No" columns, "No aplica." categories); tests set what they need.
 Row makeRow(const QString &id, int year);
+
+// The cases of rows as the loader makes them (dates as day-month-year, years as numbers, NULL
+// as empty text), without a database file; and their identifiers, in order.
+std::shared_ptr<const CaseTable> caseTableOf(const std::vector<Row> &rows);
+std::vector<QString> idsOf(const std::vector<Row> &rows);
 
 // Seconds since the epoch of a UTC date and time.
 qint64 utcSeconds(int year, int month, int day, int hour = 12);
