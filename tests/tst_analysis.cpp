@@ -18,6 +18,7 @@
 #include "tables/summarytablemodel.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -529,6 +530,8 @@ void TestAnalysis::tableViewSortsAndCopies()
 {
     QVERIFY(showTable(*panel, 8)); // labels by occurrences, sorted by the table's definition
     QTableView *view = panel->tableView();
+    QAbstractItemModelTester tester(
+        view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     const auto column = [&](int c) {
         QStringList cells;
         for (int r = 0; r < view->model()->rowCount(); ++r)

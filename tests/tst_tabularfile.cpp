@@ -164,7 +164,7 @@ void TestTabularFile::csvQuoting()
 void TestTabularFile::csvFileReadsBack()
 {
     const Sheet sheet = mixedSheet();
-    const QByteArray bytes = csvFile(sheet);
+    const QByteArray bytes = fixture::fileOf(sheet, TabularFormat::Csv);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const auto back = fixture::parseDelimited(bomless(bytes), QLatin1Char(','));
     QVERIFY(back);
@@ -289,7 +289,7 @@ void TestTabularFile::xlsxKeepsEveryText()
         if (!paired)
             return; // UTF-8 has no form for a lone surrogate: CSV cannot keep it
     }
-    const QByteArray bytes = csvFile(sheet);
+    const QByteArray bytes = fixture::fileOf(sheet, TabularFormat::Csv);
     // Decoded with its length: the toolkit's QByteArray overload stops at a NUL.
     const auto csv = fixture::parseDelimited(
         QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3), QLatin1Char(','));
@@ -360,8 +360,9 @@ void TestTabularFile::failedWriteLeavesNoPartialFile()
     for (int i = 0; i < 3000; ++i)
         sheet.rows << QVector<SheetCell> { SheetCell(QStringLiteral("C-%1").arg(i)),
             SheetCell(QUuid::createUuid().toString() + QUuid::createUuid().toString()) };
-    const QByteArray bytes
-        = TabularFormat(format) == TabularFormat::Csv ? csvFile(sheet) : xlsxFile(sheet);
+    const QByteArray bytes = TabularFormat(format) == TabularFormat::Csv
+        ? fixture::fileOf(sheet, TabularFormat::Csv)
+        : fixture::fileOf(sheet, TabularFormat::Xlsx);
     QVERIFY(bytes.size() > 50000);
     try {
         const bool full = reason.contains("lleno");

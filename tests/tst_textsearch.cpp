@@ -33,6 +33,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 #include <functional>
@@ -339,6 +340,8 @@ void TestTextSearch::concordanceWindow()
     field()->setFocus();
     whenShown<ConcordanceDialog>([&] { QTest::keyClick(field(), Qt::Key_K, Qt::ControlModifier); },
         [&](ConcordanceDialog &dialog) {
+            QAbstractItemModelTester tester(
+                &dialog.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             const ConcordanceModel &model = dialog.model();
             const auto line = [&](int row) {
                 QStringList cells;
@@ -420,6 +423,8 @@ void TestTextSearch::longConcordanceSortsOnAThread()
     const std::vector<size_t> expected = ConcordanceModel::sortedOrder(
         session.table(), many, places, ConcordanceModel::Before, Qt::AscendingOrder);
     ConcordanceDialog dialog(session.sharedTable(), many, QStringLiteral("dignidad"), 3, {});
+    QAbstractItemModelTester tester(
+        &dialog.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     dialog.show();
     const auto busy
         = [&] { return dialog.findChild<QProgressBar *>(QStringLiteral("progresoTarea")); };

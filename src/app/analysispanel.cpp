@@ -338,6 +338,12 @@ void AnalysisPanel::start()
     longest_->stop();
     if (!session_ || running())
         return; // a running update starts the next one when it ends
+    diagnostics::runAction(
+        &window_, tr("no se pudo poner al día el panel de análisis"), [&] { startUpdate(); });
+}
+
+void AnalysisPanel::startUpdate()
+{
     AnalysisInput in;
     in.generation = generation_;
     in.table = session_->model().sharedTable();
@@ -361,7 +367,8 @@ void AnalysisPanel::finished()
     progress_->hide();
     const AnalysisResult result = job_->result();
     if (result.generation == generation_) {
-        showResult(result);
+        diagnostics::runAction(
+            &window_, tr("no se pudo mostrar el panel de análisis"), [&] { showResult(result); });
         emit updated();
         return;
     }

@@ -86,6 +86,7 @@ private:
     // further change (and at the latest kLongestWaitMs after the first one).
     void schedule(int pauseMs);
     void start();
+    void startUpdate();
     void finished();
     void showResult(const AnalysisResult &result);
     void saveImage();

@@ -410,21 +410,6 @@ SheetSource sourceOf(const Sheet &sheet)
     return source;
 }
 
-QByteArray csvFile(const Sheet &sheet)
-{
-    QByteArray bytes;
-    writeCsv(
-        sourceOf(sheet), [&bytes](const QByteArray &block) { bytes += block; }, nullptr);
-    return bytes;
-}
-
-QByteArray xlsxFile(const Sheet &sheet)
-{
-    ComposingFile file(QDir::tempPath(), QStringLiteral(".xlsx"));
-    writeWorkbook(file.path(), sourceOf(sheet), nullptr);
-    return file.reader().readAll();
-}
-
 void writeRows(
     const QString &path, TabularFormat format, const SheetSource &source, Progress *progress)
 {

@@ -65,17 +65,15 @@ SheetSource sourceOf(const Sheet &sheet);
 // an empty line.
 QString csvText(const QVector<QStringList> &records);
 
-// The CSV file of a sheet: its header and its rows' texts, in UTF-8 after a byte-order mark
-// (without it, the spreadsheet most researchers open a CSV with by a double click reads it in
-// a legacy code page and garbles every accent; the usual CSV readers of R and Python skip it).
-QByteArray csvFile(const Sheet &sheet);
-
-// The XLSX workbook of a sheet: the header in bold, frozen above the rows; numbers and dates as
-// typed cells (dates shown dd-mm-yyyy), everything else as text kept exactly (an underscore
-// that would read as an escape such as _x0041_ is itself escaped); each column as wide as its
-// texts need, within bounds. Throws FileWriteError naming the row and column of a text that a
-// cell cannot hold: longer than 32 767 UTF-16 units, or with a NUL character.
-QByteArray xlsxFile(const Sheet &sheet);
+// A file written from a sheet holds: for CSV its header and its rows' texts in UTF-8 after a
+// byte-order mark (without it, the spreadsheet most researchers open a CSV with by a double
+// click reads it in a legacy code page and garbles every accent; the usual CSV readers of R and
+// Python skip it); for XLSX a workbook with the header in bold, frozen above the rows; numbers
+// and dates as typed cells (dates shown dd-mm-yyyy), everything else as text kept exactly (an
+// underscore that would read as an escape such as _x0041_ is itself escaped, and so is a
+// character that XML cannot hold); each column as wide as its texts need, within bounds. A
+// workbook refuses (FileWriteError naming the row and column) a text that a cell cannot hold:
+// longer than 32 767 UTF-16 units, or with a NUL character.
 
 // The sheet in format, written to path as writeFileAtomically does.
 void writeSheet(const QString &path, TabularFormat format, const Sheet &sheet);

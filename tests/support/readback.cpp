@@ -1,8 +1,10 @@
 #include "support/readback.h"
 
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 namespace fixture {
@@ -53,6 +55,16 @@ std::optional<QVector<QStringList>> parseDelimited(const QString &text, QChar de
         record.clear();
     }
     return records;
+}
+
+QByteArray fileOf(const Sheet &sheet, TabularFormat format)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(
+        format == TabularFormat::Csv ? QStringLiteral("f.csv") : QStringLiteral("f.xlsx"));
+    writeSheet(path, format, sheet);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray unzipMember(const QString &archive, const QString &member)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/tabularfile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,9 @@ namespace fixture {
 // when the text breaks the rules (a bare LF, a quote inside an unquoted field, text after a
 // closing quote, an unterminated quote or a last record without its CR LF).
 std::optional<QVector<QStringList>> parseDelimited(const QString &text, QChar delimiter);
+
+// The bytes of the file that writeSheet writes of sheet in format.
+QByteArray fileOf(const Sheet &sheet, TabularFormat format);
 
 // One member of a zip archive, through the unzip program; empty when it cannot be read.
 QByteArray unzipMember(const QString &archive, const QString &member);
