@@ -6,6 +6,7 @@
 #include "app/appsetup.h"
 #include "app/mainwindow.h"
 #include "data/resourcepath.h"
+#include "data/settingskeys.h"
 #include "ui/windowfit.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QSettings>
 #include <QTranslator>
 #include <QMenuBar>
 #include <QProcess>
@@ -44,6 +46,7 @@ private slots:
     void commandLine();
     void remembersLastDatabase();
     void mainWindowFitsTheScreen();
+    void rememberedGeometryFitsTheScreen();
     void standardTextsInSpanish();
 };
 
@@ -380,6 +383,62 @@ void TestApp::mainWindowFitsTheScreen()
     QVERIFY(w.frameGeometry().height() <= available.height());
     // The case table keeps most of the height.
     QVERIFY(w.form()->tablaMuestra->height() > w.height() / 3);
+}
+
+void TestApp::rememberedGeometryFitsTheScreen()
+{
+    fixture::Workspace ws;
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
+    const auto saved = [](const QRect &geometry) {
+        QWidget probe;
+        probe.setGeometry(geometry);
+        return probe.saveGeometry();
+    };
+    QSize fitted; // the form's size fitted to the screen, as at a first start
+    QSize available;
+    QRect fitting; // a size that the screen holds, other than that one
+    {
+        fixture::App app = fixture::startApp();
+        app.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+        fitted = app.window->size();
+        available = app.window->screen()->availableGeometry().size();
+        // (The test screen is narrower than the window's minimum width, which always fits.)
+        fitting = QRect(QPoint(10, 20),
+            QSize(fitted.width(),
+                std::max(fitted.height() - 60, app.window->minimumSizeHint().height())));
+    }
+    QVERIFY(fitting.height() < available.height() && fitting.size() != fitted);
+
+    // A geometry that fits is restored as it was; one larger than the screen is not, and the
+    // window takes the size it has on a first start.
+    for (const auto &[remembered, expected] : std::vector<std::pair<QRect, QSize>> {
+             { fitting, fitting.size() },
+             { QRect(0, 0, 30000, 30000), fitted },
+             { QRect(0, 0, fitted.width(), available.height() + 1), fitted },
+         }) {
+        QSettings().setValue(settingskeys::kWindowGeometry, saved(remembered));
+        fixture::App app = fixture::startApp();
+        MainWindow &w = *app.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), expected);
+        // Quitting keeps a geometry that fits, which the next start restores.
+        w.close();
+        const QByteArray kept = QSettings().value(settingskeys::kWindowGeometry).toByteArray();
+        QWidget probe;
+        QVERIFY(probe.restoreGeometry(kept));
+        QCOMPARE(probe.size(), expected);
+    }
+
+    // One that does not fit is never kept.
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(30000, 30000);
+    w.close();
+    QVERIFY(QSettings().value(settingskeys::kWindowGeometry).toByteArray().isEmpty());
 }
 
 void TestApp::standardTextsInSpanish()

@@ -675,15 +675,15 @@ void MainWindow::showEvent(QShowEvent *event)
     // form's size where the screen holds it, fitted to a smaller screen.
     if (!event->spontaneous() && !fittedToScreen) {
         fittedToScreen = true;
-        const QByteArray geometry = QSettings().value(settingskeys::kWindowGeometry).toByteArray();
-        if (geometry.isEmpty() || !restoreGeometry(geometry))
-            fitToScreen(*this);
+        restoreGeometryWithin(
+            *this, QSettings().value(settingskeys::kWindowGeometry).toByteArray());
     }
     QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    QSettings().setValue(settingskeys::kWindowGeometry, saveGeometry());
+    // Nothing when it does not fit the screen: the next start-up then takes the fitted size.
+    QSettings().setValue(settingskeys::kWindowGeometry, geometryWithin(*this));
     QMainWindow::closeEvent(event);
 }
