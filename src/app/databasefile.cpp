@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <utility>
+
 namespace {
 
 const QString kDefaultDatabase = QStringLiteral("basededatos.db");
@@ -74,8 +76,16 @@ void add(const QString &path)
 
 QStringList existing()
 {
+    QSettings settings;
+    QStringList paths = settings.value(settingskeys::kRecentDatabases).toStringList();
+    // Only the eight newest are shown: a longer list (written by hand, or by anything but this
+    // application) is trimmed in the settings instead of being looked at entry by entry.
+    if (paths.size() > kMost) {
+        paths.erase(paths.begin() + kMost, paths.end());
+        settings.setValue(settingskeys::kRecentDatabases, paths);
+    }
     QStringList out;
-    for (const QString &path : QSettings().value(settingskeys::kRecentDatabases).toStringList()) {
+    for (const QString &path : std::as_const(paths)) {
         if (QFileInfo(path).isFile())
             out << path;
     }
