@@ -45,6 +45,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void remembersLastDatabase();
+    void withoutAnyDisplay();
     void mainWindowFitsTheScreen();
     void rememberedGeometryFitsTheScreen();
     void standardTextsInSpanish();
@@ -290,15 +291,34 @@ void TestApp::commandLine_data()
         << QStringList { "-v", "-platform", "offscreen" } << 0 << version << "";
     QTest::newRow("--help") << QStringList { "--help" } << 0 << "[ARCHIVO]"
                             << "";
-    QTest::newRow("unknown option") << QStringList { "--nada" } << 1 << ""
+    // Every mistake of the command line is a usage error: status 2, one line.
+    QTest::newRow("unknown option") << QStringList { "--nada" } << 2 << ""
                                     << "voranzev: opción desconocida: \"nada\"";
-    QTest::newRow("two files") << QStringList { "a.db", "b.db" } << 1 << ""
+    QTest::newRow("two files") << QStringList { "a.db", "b.db" } << 2 << ""
                                << "voranzev: se indicó más de un archivo";
+    QTest::newRow("options after --, which are files")
+        << QStringList { "--", "--export-cases", "c.csv" } << 2 << ""
+        << "voranzev: se indicó más de un archivo (--export-cases, c.csv)";
+    QTest::newRow("--version with a file")
+        << QStringList { "--version", "@/corpus.db" } << 2 << ""
+        << "voranzev: --version no se combina con otras opciones ni archivos";
+    QTest::newRow("--version with an unknown option")
+        << QStringList { "--nada", "-v" } << 2 << ""
+        << "voranzev: --version no se combina con otras opciones ni archivos: no se hizo nada "
+           "más y se ignoró --nada";
+    // The help is printed all the same, and what was not done is said.
+    QTest::newRow("--help with options of a run without a window")
+        << QStringList { "--export-cases", "c.csv", "--help" } << 2 << "[ARCHIVO]"
+        << "voranzev: --help no se combina con otras opciones ni archivos: no se hizo nada más "
+           "y se ignoró --export-cases";
     QTest::newRow("missing file") << QStringList { "@/falta.db" } << 1 << ""
                                   << "voranzev: no se encuentra la base de datos \"@/falta.db\"";
     // -2: still running, its cases loaded, once the toolkit has taken its options.
     QTest::newRow("a database elsewhere")
         << QStringList { "-platform", "offscreen", "@/corpus.db" } << -2 << ""
+        << "";
+    QTest::newRow("a database after --")
+        << QStringList { "-platform", "offscreen", "--", "@/corpus.db" } << -2 << ""
         << "";
 }
 
@@ -358,6 +378,27 @@ void TestApp::remembersLastDatabase()
     QCOMPARE(fixture::ownLines(run.err),
         QStringList {
             QStringLiteral("voranzev: no se encuentra la base de datos \"%1\"").arg(corpus) });
+}
+
+void TestApp::withoutAnyDisplay()
+{
+    // No display named and no platform chosen: the toolkit would abort. The real executable
+    // says why in Spanish and what to do instead.
+    fixture::Workspace ws;
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
+    const QStringList unset { QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY") };
+    fixture::Run run = fixture::runAppWith(ws, {}, unset);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList said = fixture::ownLines(run.err);
+    QCOMPARE(run.err.trimmed().split(QLatin1Char('\n')), said); // nothing of the toolkit's
+    QCOMPARE(said.size(), 1);
+    for (const char *part : { "no hay ninguna pantalla disponible", "--export-cases", "xvfb-run" })
+        QVERIFY2(said.first().contains(QString::fromUtf8(part)), qPrintable(said.first()));
+
+    // Without a window, the options need no display.
+    run = fixture::runAppWith(ws, { "--export-cases", "casos.csv" }, unset);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(QFileInfo(ws.path(QStringLiteral("casos.csv"))).isFile());
 }
 
 void TestApp::mainWindowFitsTheScreen()
