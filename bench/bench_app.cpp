@@ -325,12 +325,12 @@ template <typename Copy> void copyThousandRows(benchmark::State &state, Copy cop
 
 void BM_Copy_Text(benchmark::State &state)
 {
-    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.caseTable().copyCells(); });
+    copyThousandRows(state, [](MainWindow &w, QPoint) { w.caseTable().copyCells(); });
 }
 
 void BM_Copy_Table(benchmark::State &state)
 {
-    copyThousandRows(state, [](MainWindow &w, QPoint p) { w.caseTable().copyTable(); });
+    copyThousandRows(state, [](MainWindow &w, QPoint) { w.caseTable().copyTable(); });
 }
 
 void BM_Copy_Citation(benchmark::State &state)

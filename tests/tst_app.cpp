@@ -8,6 +8,7 @@
 #include "app/checklistscontroller.h"
 #include "app/generatorscontroller.h"
 #include "data/resourcepath.h"
+#include "data/settings.h"
 #include "ui/windowfit.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QSettings>
 #include <QTranslator>
 #include <QMenuBar>
 #include <QProcess>
@@ -46,7 +48,9 @@ private slots:
     void commandLine_data();
     void commandLine();
     void remembersLastDatabase();
+    void withoutAnyDisplay();
     void mainWindowFitsTheScreen();
+    void rememberedGeometryFitsTheScreen();
     void standardTextsInSpanish();
 };
 
@@ -289,15 +293,34 @@ void TestApp::commandLine_data()
         << QStringList { "-v", "-platform", "offscreen" } << 0 << version << "";
     QTest::newRow("--help") << QStringList { "--help" } << 0 << "[ARCHIVO]"
                             << "";
-    QTest::newRow("unknown option") << QStringList { "--nada" } << 1 << ""
+    // Every mistake of the command line is a usage error: status 2, one line.
+    QTest::newRow("unknown option") << QStringList { "--nada" } << 2 << ""
                                     << "voranzev: opción desconocida: \"nada\"";
-    QTest::newRow("two files") << QStringList { "a.db", "b.db" } << 1 << ""
+    QTest::newRow("two files") << QStringList { "a.db", "b.db" } << 2 << ""
                                << "voranzev: se indicó más de un archivo";
+    QTest::newRow("options after --, which are files")
+        << QStringList { "--", "--export-cases", "c.csv" } << 2 << ""
+        << "voranzev: se indicó más de un archivo (--export-cases, c.csv)";
+    QTest::newRow("--version with a file")
+        << QStringList { "--version", "@/corpus.db" } << 2 << ""
+        << "voranzev: --version no se combina con otras opciones ni archivos";
+    QTest::newRow("--version with an unknown option")
+        << QStringList { "--nada", "-v" } << 2 << ""
+        << "voranzev: --version no se combina con otras opciones ni archivos: no se hizo nada "
+           "más y se ignoró --nada";
+    // The help is printed all the same, and what was not done is said.
+    QTest::newRow("--help with options of a run without a window")
+        << QStringList { "--export-cases", "c.csv", "--help" } << 2 << "[ARCHIVO]"
+        << "voranzev: --help no se combina con otras opciones ni archivos: no se hizo nada más "
+           "y se ignoró --export-cases";
     QTest::newRow("missing file") << QStringList { "@/falta.db" } << 1 << ""
                                   << "voranzev: no se encuentra la base de datos \"@/falta.db\"";
     // -2: still running, its cases loaded, once the toolkit has taken its options.
     QTest::newRow("a database elsewhere")
         << QStringList { "-platform", "offscreen", "@/corpus.db" } << -2 << ""
+        << "";
+    QTest::newRow("a database after --")
+        << QStringList { "-platform", "offscreen", "--", "@/corpus.db" } << -2 << ""
         << "";
 }
 
@@ -359,6 +382,27 @@ void TestApp::remembersLastDatabase()
             QStringLiteral("voranzev: no se encuentra la base de datos \"%1\"").arg(corpus) });
 }
 
+void TestApp::withoutAnyDisplay()
+{
+    // No display named and no platform chosen: the toolkit would abort. The real executable
+    // says why in Spanish and what to do instead.
+    fixture::Workspace ws;
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
+    const QStringList unset { QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY") };
+    fixture::Run run = fixture::runAppWith(ws, {}, unset);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList said = fixture::ownLines(run.err);
+    QCOMPARE(run.err.trimmed().split(QLatin1Char('\n')), said); // nothing of the toolkit's
+    QCOMPARE(said.size(), 1);
+    for (const char *part : { "no hay ninguna pantalla disponible", "--export-cases", "xvfb-run" })
+        QVERIFY2(said.first().contains(QString::fromUtf8(part)), qPrintable(said.first()));
+
+    // Without a window, the options need no display.
+    run = fixture::runAppWith(ws, { "--export-cases", "casos.csv" }, unset);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(QFileInfo(ws.path(QStringLiteral("casos.csv"))).isFile());
+}
+
 void TestApp::mainWindowFitsTheScreen()
 {
     fixture::Workspace ws;
@@ -382,6 +426,62 @@ void TestApp::mainWindowFitsTheScreen()
     QVERIFY(w.frameGeometry().height() <= available.height());
     // The case table keeps most of the height.
     QVERIFY(w.form()->tablaMuestra->height() > w.height() / 3);
+}
+
+void TestApp::rememberedGeometryFitsTheScreen()
+{
+    fixture::Workspace ws;
+    ws.writeCases({ fixture::makeRow("C-1", 2000) });
+    const auto saved = [](const QRect &geometry) {
+        QWidget probe;
+        probe.setGeometry(geometry);
+        return probe.saveGeometry();
+    };
+    QSize fitted; // the form's size fitted to the screen, as at a first start
+    QSize available;
+    QRect fitting; // a size that the screen holds, other than that one
+    {
+        fixture::App app = fixture::startApp();
+        app.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+        fitted = app.window->size();
+        available = app.window->screen()->availableGeometry().size();
+        // (The test screen is narrower than the window's minimum width, which always fits.)
+        fitting = QRect(QPoint(10, 20),
+            QSize(fitted.width(),
+                std::max(fitted.height() - 60, app.window->minimumSizeHint().height())));
+    }
+    QVERIFY(fitting.height() < available.height() && fitting.size() != fitted);
+
+    // A geometry that fits is restored as it was; one larger than the screen is not, and the
+    // window takes the size it has on a first start.
+    for (const auto &[remembered, expected] : std::vector<std::pair<QRect, QSize>> {
+             { fitting, fitting.size() },
+             { QRect(0, 0, 30000, 30000), fitted },
+             { QRect(0, 0, fitted.width(), available.height() + 1), fitted },
+         }) {
+        settings::windowGeometry.set(saved(remembered));
+        fixture::App app = fixture::startApp();
+        MainWindow &w = *app.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), expected);
+        // Quitting keeps a geometry that fits, which the next start restores.
+        w.close();
+        const QByteArray kept = settings::windowGeometry.get();
+        QWidget probe;
+        QVERIFY(probe.restoreGeometry(kept));
+        QCOMPARE(probe.size(), expected);
+    }
+
+    // One that does not fit is never kept.
+    fixture::App app = fixture::startApp();
+    MainWindow &w = *app.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(30000, 30000);
+    w.close();
+    QVERIFY(settings::windowGeometry.get().isEmpty());
 }
 
 void TestApp::standardTextsInSpanish()

@@ -16,6 +16,9 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace schema::col;
 
@@ -284,7 +287,35 @@ void TestBatch::failuresSayWhyAndWriteNothing_data()
     row("chart given twice", { "--chart", "1", "--chart", "2", "--out", "f.png" }, 2,
         "más de una vez");
     row("version among batch options", { "--export-cases", "c.csv", "--version" }, 2,
-        "opción desconocida: \"version\"");
+        "--version no se combina con otras opciones");
+    row("help among batch options", { "--export-cases", "c.csv", "-h" }, 2,
+        "--help no se combina con otras opciones");
+    row("help-all, which is not an option", { "--export-cases", "c.csv", "--help-all" }, 2,
+        "opción desconocida: \"help-all\"");
+    // Two outputs of one run that are one file: the second would replace the first.
+    row("two outputs of one name",
+        { "--texto", "caso", "--concordancia", "x.csv", "--export-cases", "x.csv" }, 2,
+        "--concordancia y --export-cases escribirían el mismo archivo");
+    row("two names of one new file",
+        { "--export-cases", "t.csv", "--table", "1", "--out", "./t.csv" }, 2,
+        "--export-cases y --out escribirían el mismo archivo");
+    row("a link to the other output, which does not exist yet",
+        { "--texto", "caso", "--concordancia", "enlace.csv", "--export-cases", "casos.csv" }, 2,
+        "--concordancia y --export-cases escribirían el mismo archivo");
+    row("a hard link to the other output",
+        { "--export-cases", "existente.csv", "--table", "1", "--out", "duro.csv" }, 2,
+        "--export-cases y --out escribirían el mismo archivo");
+    // Saved searches that cannot be used, said in Spanish and with their names made harmless.
+    row("search that is not JSON", { "--search", "roto.json", "--export-cases", "c.csv" }, 1,
+        "no es un archivo JSON válido (el archivo termina en medio de un número, en el byte 2)");
+    row("search with a year that is not a number",
+        { "--search", "anio.json", "--export-cases", "c.csv" }, 1,
+        "el valor de \"YearMin\" no es un año: \"19x0\"");
+    row("search with control characters and a long name",
+        { "--search", "hostil.json", "--export-cases", "c.csv" }, 1,
+        "control desconocido \"\\u001B[2J\\u0000\\u0007xxx");
+    row("output through a link to a missing folder", { "--export-cases", "colgante.csv" }, 1,
+        "la carpeta no existe");
     row("unknown one-dash word", { "-export-cases", "c.csv", "-x.db" }, 2,
         "opción desconocida: \"x.db\"");
 }
@@ -303,6 +334,22 @@ void TestBatch::failuresSayWhyAndWriteNothing()
     ws->writeFile(QStringLiteral("vacia.json"), savedsearch::toJson(none));
     for (const char *pipe : { "tuberia.db", "tuberia.json" })
         QCOMPARE(mkfifo(QFile::encodeName(ws->path(QLatin1String(pipe))).constData(), 0600), 0);
+    ws->writeFile(QStringLiteral("roto.json"), "[1");
+    QByteArray year = savedsearch::toJson(search());
+    year.replace("\"criterios\": {", "\"criterios\": {\"YearMin\": \"19x0\",");
+    ws->writeFile(QStringLiteral("anio.json"), year);
+    // A control's name that would clear the terminal, cut the line and fill screens.
+    ws->writeFile(QStringLiteral("hostil.json"),
+        "{\"formato\": \"voranzev-busqueda\", \"version\": 1, \"controles\": "
+        "{\"\\u001b[2J\\u0000\\u0007"
+            + QByteArray(8 << 20, 'x') + "\": \"\"}}");
+    QVERIFY(QFile::link(QStringLiteral("casos.csv"), ws->path(QStringLiteral("enlace.csv"))));
+    QVERIFY(
+        QFile::link(QStringLiteral("falta/destino.csv"), ws->path(QStringLiteral("colgante.csv"))));
+    ws->writeFile(QStringLiteral("existente.csv"), "antes\n");
+    QCOMPARE(link(QFile::encodeName(ws->path(QStringLiteral("existente.csv"))).constData(),
+                 QFile::encodeName(ws->path(QStringLiteral("duro.csv"))).constData()),
+        0);
     const QStringList before = fixture::listing(ws->dir());
 
     const fixture::Run run = fixture::runAppWith(*ws, arguments);
@@ -310,9 +357,16 @@ void TestBatch::failuresSayWhyAndWriteNothing()
     const QStringList said = fixture::ownLines(run.err);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said.first().contains(reason), qPrintable(said.first()));
+    // A line of reasonable length, without a control character of any file.
+    QVERIFY2(said.first().size() < 1000, qPrintable(QString::number(said.first().size())));
+    QVERIFY(std::none_of(run.err.begin(), run.err.end(),
+        [](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\n'); }));
     // Nothing else: no English of the toolkit or of a library.
     QCOMPARE(run.err.trimmed().split(QLatin1Char('\n')), said);
     QCOMPARE(fixture::listing(ws->dir()), before);
+    QFile kept(ws->path(QStringLiteral("existente.csv")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("antes\n"));
 }
 
 QTEST_MAIN(TestBatch)

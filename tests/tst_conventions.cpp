@@ -11,6 +11,7 @@
 #include "app/menus.h"
 #include "app/readingstatus.h"
 #include "data/database.h"
+#include "data/settings.h"
 #include "data/textutil.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "plot/plotcanvas.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -395,6 +397,16 @@ void TestConventions::recentDatabases()
     recent->findChild<QAction *>(QStringLiteral("vaciarRecientesAction"))->trigger();
     QCOMPARE(entries(), QStringList());
     QCOMPARE(recentfiles::existing(), QStringList());
+
+    // A list far longer than the menu (written by another program): the eight newest are read,
+    // and the list is kept trimmed to them.
+    QStringList remembered = paths.mid(0, 3);
+    for (int i = 0; i < 20000; ++i)
+        remembered << dir.filePath(QStringLiteral("falta%1.db").arg(i));
+    remembered << paths.at(4); // past the eighth: not shown
+    settings::recentDatabases.set(remembered);
+    QCOMPARE(entries(), (QStringList { "base0.db", "base1.db", "base2.db" }));
+    QCOMPARE(settings::recentDatabases.get(), remembered.mid(0, recentfiles::kMost));
 }
 
 void TestConventions::copiesSayWhatTheyDid()

@@ -2,6 +2,7 @@
 // the list rules shared by every subsystem.
 #include "data/casetable.h"
 #include "data/database.h"
+#include "data/diagnostics.h"
 #include "data/listrules.h"
 #include "data/tablemodel.h"
 #include "data/textutil.h"
@@ -58,6 +59,8 @@ private slots:
     void accentFreeTextMadeOnceForAllThreads();
     void failuresSaidInSpanish_data();
     void failuresSaidInSpanish();
+    void textsOfFilesQuotedHarmlessly_data();
+    void textsOfFilesQuotedHarmlessly();
 };
 
 void TestData::dateRule_data()
@@ -575,6 +578,42 @@ void TestData::failuresSaidInSpanish()
     } catch (const std::exception &e) {
         QCOMPARE(messageOf(e), said);
     }
+}
+
+void TestData::textsOfFilesQuotedHarmlessly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString ellipsis(QChar(0x2026));
+    const QString clef = QStringLiteral("𝄞"); // two UTF-16 units
+    QTest::newRow("plain") << "Perú «ñ» 𝄞"
+                           << "Perú «ñ» 𝄞";
+    QTest::newRow("escape sequence") << "a\x1b[2Jb"
+                                     << "a\\u001B[2Jb";
+    QTest::newRow("NUL, bell, line break, DEL, C1")
+        << QString::fromUtf16(u"a\0\a\n\x7f\x9b", 6) << "a\\u0000\\u0007\\u000A\\u007F\\u009B";
+    QTest::newRow("half of a surrogate pair") << QString(QChar(0xD800)) << "\\uD800";
+    QTest::newRow("as long as allowed") << QString(diagnostics::kQuotedLength, QLatin1Char('x'))
+                                        << QString(diagnostics::kQuotedLength, QLatin1Char('x'));
+    QTest::newRow("one longer") << QString(diagnostics::kQuotedLength + 1, QLatin1Char('x'))
+                                << QString(diagnostics::kQuotedLength, QLatin1Char('x')) + ellipsis;
+    QTest::newRow("8 MB") << QString(8 << 20, QLatin1Char('x'))
+                          << QString(diagnostics::kQuotedLength, QLatin1Char('x')) + ellipsis;
+    // Never cut inside a character or an escape.
+    QTest::newRow("a pair at the end") << QString(diagnostics::kQuotedLength - 1, QLatin1Char('x'))
+            + clef << QString(diagnostics::kQuotedLength - 1, QLatin1Char('x')) + ellipsis;
+    QTest::newRow("an escape at the end")
+        << QString(diagnostics::kQuotedLength - 3, QLatin1Char('x')) + QChar(0x1b)
+        << QString(diagnostics::kQuotedLength - 3, QLatin1Char('x')) + ellipsis;
+}
+
+// A name or a value of a file, quoted in a message: no control character reaches the terminal,
+// and the line stays short.
+void TestData::textsOfFilesQuotedHarmlessly()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(diagnostics::quotable(text), quoted);
 }
 
 QTEST_GUILESS_MAIN(TestData)

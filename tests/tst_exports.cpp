@@ -494,6 +494,8 @@ void TestExports::unusableSearchFileChangesNothing_data()
         return searchJson(controls);
     };
     QTest::newRow("not JSON") << QByteArray("{\"formato\": ") << "no es un archivo JSON válido";
+    QTest::newRow("not JSON, said in Spanish")
+        << QByteArray("[1 2]") << "no es un archivo JSON válido (falta una coma entre dos valores";
     QTest::newRow("not an object") << QByteArray("[1, 2]") << "no es una búsqueda guardada";
     QTest::newRow("another format")
         << QByteArray(R"({"formato": "otro", "version": 1})") << "no es una búsqueda guardada";
@@ -513,6 +515,8 @@ void TestExports::unusableSearchFileChangesNothing_data()
     QTest::newRow("unknown control") << with("botonX", "") << "control desconocido";
     QTest::newRow("text for a check box") << with("chkOCS", "no") << "no es true ni false";
     QTest::newRow("number for a field") << with("yearLineEdit", 1990) << "no es un texto";
+    QTest::newRow("year that is not a number")
+        << with("year2LineEdit", "dos mil") << "el valor de \"YearMax\" no es un año";
     QTest::newRow("combo by index") << with("tipoSentCombo", 1) << "no es un texto";
     QTest::newRow("combo value it does not have")
         << with("tipoSentCombo", "Otra cosa") << "no es una opción";

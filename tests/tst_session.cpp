@@ -226,6 +226,9 @@ void TestSession::jsonRoundTrip_data()
         const QStringList choices = criteria::choices(id);
         full.set(id, choices.isEmpty() ? QStringLiteral("«%1» ñ 𝄞").arg(i) : choices.last());
     }
+    // The year fields hold digits only (a leading zero too, and a year still being typed).
+    full.set(criteria::YearMin, QStringLiteral("0199"));
+    full.set(criteria::YearMax, QStringLiteral("20"));
     full.unticked[checklists::Paises] = QStringList { "Chile", "" };
     full.unticked[checklists::Formulas] = QStringList();
     full.ignoreAccents = true;
@@ -249,6 +252,13 @@ void TestSession::jsonRefusesWhatItCannotRead_data()
         << QByteArray(R"({"criterios": {"NoOC": "C"}})") << "no es true ni false";
     QTest::newRow("number for a field")
         << QByteArray(R"({"criterios": {"YearMin": 1990}})") << "no es un texto";
+    // A year field holds digits only: any other text would silently leave the criterion off.
+    QTest::newRow("year with a letter")
+        << QByteArray(R"({"criterios": {"YearMin": "199O"}})") << "\"YearMin\" no es un año";
+    QTest::newRow("year with a space")
+        << QByteArray(R"({"criterios": {"YearMax": " 2000"}})") << "\"YearMax\" no es un año";
+    QTest::newRow("year in other digits")
+        << QByteArray(R"({"criterios": {"YearMax": "٢٠٠٠"}})") << "\"YearMax\" no es un año";
     QTest::newRow("unknown list") << QByteArray(R"({"desmarcadas": {"X": []}})") << "desconocida";
     QTest::newRow("entry not a text")
         << QByteArray(R"({"desmarcadas": {"PaisesLista": [1]}})") << "no es un texto";

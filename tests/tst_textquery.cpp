@@ -202,7 +202,18 @@ void TestTextQuery::unreadableQueryFiltersNothing_data()
     QString many;
     for (int i = 0; i <= textquery::kMaximumTerms; ++i)
         many += QStringLiteral("v%1 ").arg(i);
-    QTest::newRow("long") << many << "tiene más de 100 palabras o frases";
+    QTest::newRow("long") << many << "tiene más de 100 palabras";
+    // Each word of a phrase, or of a word cut by punctuation, is looked up on its own.
+    QStringList words;
+    for (int i = 0; i <= textquery::kMaximumTerms; ++i)
+        words << QStringLiteral("v%1").arg(i);
+    QTest::newRow("long phrase") << QLatin1Char('"') + words.join(QLatin1Char(' '))
+            + QLatin1Char('"') << "tiene más de 100 palabras";
+    QTest::newRow("long excluded phrase") << QStringLiteral("-\"") + words.join(QLatin1Char(' '))
+            + QLatin1Char('"') << "tiene más de 100 palabras";
+    QTest::newRow("words and a phrase") << words.mid(2).join(QLatin1Char(' '))
+            + QStringLiteral(" \"a b\"") << "tiene más de 100 palabras";
+    QTest::newRow("words in one") << words.join(QLatin1Char('.')) << "tiene más de 100 palabras";
 }
 
 void TestTextQuery::unreadableQueryFiltersNothing()

@@ -1,5 +1,7 @@
 #include "analysis/summarytable.h"
 
+#include "data/diagnostics.h"
+
 #include <algorithm>
 #include <charconv>
 #include <numeric>
@@ -93,7 +95,8 @@ void applyPercentages(const TableDefinition &def, size_t columns, std::vector<El
         return;
     if (def.shape() == TableShape::YearMatrix) {
         for (ElementRow &e : elements)
-            e.values = percentages(e.values, QStringLiteral("la fila \"%1\"").arg(e.label));
+            e.values = percentages(
+                e.values, QStringLiteral("la fila \"%1\"").arg(diagnostics::quotable(e.label)));
         return;
     }
     for (size_t c = 0; c < columns; ++c) {
@@ -101,7 +104,8 @@ void applyPercentages(const TableDefinition &def, size_t columns, std::vector<El
         for (const ElementRow &e : elements)
             column.push_back(e.values[c]);
         column = percentages(column,
-            QStringLiteral("la columna \"%1\"").arg(def.headers.at(static_cast<int>(c) + 1)));
+            QStringLiteral("la columna \"%1\"")
+                .arg(diagnostics::quotable(def.headers.at(static_cast<int>(c) + 1))));
         for (size_t i = 0; i < elements.size(); ++i)
             elements[i].values[c] = column[i];
     }

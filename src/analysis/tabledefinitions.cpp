@@ -1,5 +1,6 @@
 #include "analysis/tabledefinitions.h"
 
+#include "data/diagnostics.h"
 #include "data/resourcepath.h"
 
 #include <QFile>
@@ -44,7 +45,7 @@ static json parseResourceFile(const QString &fileName)
         doc = json::parse(bytes.constData(), bytes.constData() + bytes.size());
     } catch (const json::exception &e) {
         throw DefinitionError(QStringLiteral("\"%1\" no es un JSON válido: %2")
-                                  .arg(path, QString::fromUtf8(e.what())));
+                                  .arg(path, diagnostics::quotable(QString::fromUtf8(e.what()))));
     }
     if (!doc.is_object())
         throw DefinitionError(QStringLiteral("\"%1\" no contiene un objeto JSON").arg(fileName));
@@ -58,9 +59,10 @@ QStringList getNamesFromJson(const QString &fileName)
     for (const auto &[key, definition] : doc.items()) {
         const auto nombre = definition.is_object() ? definition.find("Nombre") : definition.end();
         if (!definition.is_object() || nombre == definition.end() || !nombre->is_string()) {
-            throw DefinitionError(QStringLiteral("la definición \"%1\" de \"%2\" no tiene el "
-                                                 "miembro \"Nombre\" de tipo texto")
-                                      .arg(QString::fromStdString(key), fileName));
+            throw DefinitionError(
+                QStringLiteral("la definición \"%1\" de \"%2\" no tiene el "
+                               "miembro \"Nombre\" de tipo texto")
+                    .arg(diagnostics::quotable(QString::fromStdString(key)), fileName));
         }
         names << QString::fromStdString(nombre->get<std::string>());
     }
@@ -189,7 +191,7 @@ ConversionList readConversionList(int number)
     for (const auto &[raw, shown] : list.items()) {
         if (!shown.is_string())
             fail(QStringLiteral("el valor de \"%1\" debe ser un texto")
-                     .arg(QString::fromStdString(raw)));
+                     .arg(diagnostics::quotable(QString::fromStdString(raw))));
         conversion.insert(
             QString::fromStdString(raw), QString::fromStdString(shown.get<std::string>()));
     }

@@ -5,6 +5,7 @@
 #include "charts/chartkinds.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
+#include "data/filesafety.h"
 #include "data/tabularfile.h"
 #include "filtering/casesession.h"
 #include "filtering/concordance.h"
@@ -26,6 +27,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace batch {
 
@@ -139,6 +142,30 @@ void checkFigureSize(const Request &r)
     }
 }
 
+// Refuses two outputs that would be the same file (by name, a symbolic link or a hard link):
+// the second would silently replace the first.
+void checkOutputsApart(const Request &r)
+{
+    std::vector<std::pair<QString, QString>> outputs; // option, file
+    if (!r.concordanceFile.isEmpty())
+        outputs.emplace_back(QStringLiteral("--concordancia"), r.concordanceFile);
+    if (!r.casesFile.isEmpty())
+        outputs.emplace_back(QStringLiteral("--export-cases"), r.casesFile);
+    if (!r.out.isEmpty())
+        outputs.emplace_back(QStringLiteral("--out"), r.out);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        for (size_t j = i + 1; j < outputs.size(); ++j) {
+            if (filesafety::sameOutput(outputs[i].second, outputs[j].second)) {
+                throw UsageError(QStringLiteral("%1 y %2 escribirían el mismo archivo (\"%3\" y "
+                                                "\"%4\"); cada uno necesita un archivo propio")
+                                     .arg(outputs[i].first, outputs[j].first,
+                                         QDir::toNativeSeparators(outputs[i].second),
+                                         QDir::toNativeSeparators(outputs[j].second)));
+            }
+        }
+    }
+}
+
 Request readRequest(const QCommandLineParser &parser)
 {
     const Options &o = options();
@@ -205,6 +232,7 @@ Request readRequest(const QCommandLineParser &parser)
     }
     if (r.figure)
         checkFigureSize(r);
+    checkOutputsApart(r);
     return r;
 }
 
@@ -381,8 +409,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Exporta casos, gráficos y tablas de la base de datos sin abrir ventanas."));
     // As the application's own command line: "-chart 3" is "--chart 3".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addHelpOption();
-    addOptions(parser);
+    addOptions(parser); // --help and --version were answered before (answerInformationOptions)
     parser.addPositionalArgument(QStringLiteral("BASE"),
         QStringLiteral("La base de datos de casos (por omisión, basededatos.db en la carpeta de "
                        "trabajo)."),
@@ -391,8 +418,6 @@ int main(int argc, char *argv[])
         diagnostics::reportFailure(commandLineError(parser));
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         diagnostics::reportFailure(

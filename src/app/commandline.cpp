@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -38,6 +40,34 @@ QString spanishHelp(const QCommandLineParser &parser)
     heading("^Arguments:$", translate("Argumentos:"));
     text.replace(QStringLiteral(" [options] "), translate(" [OPCIONES] "));
     return text;
+}
+
+// The toolkit's own options, which its application object takes out of the command line: those
+// that take a value, then the others.
+const char *const kToolkitValueOptions[] = { "platform", "platformpluginpath", "platformtheme",
+    "plugin", "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon", "icon",
+    "display", "name", "session", "style", "stylesheet" };
+const char *const kToolkitFlags[] = { "reverse", "widgetcount", "nograb", "dograb" };
+
+void addToolkitOptions(QCommandLineParser &parser)
+{
+    for (const char *name : kToolkitValueOptions)
+        parser.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("x")));
+    for (const char *name : kToolkitFlags)
+        parser.addOption(QCommandLineOption(QLatin1String(name)));
+}
+
+bool isToolkitOption(const QString &name)
+{
+    const auto is = [&name](const char *option) { return name == QLatin1String(option); };
+    return std::any_of(std::begin(kToolkitValueOptions), std::end(kToolkitValueOptions), is)
+        || std::any_of(std::begin(kToolkitFlags), std::end(kToolkitFlags), is);
+}
+
+// An option's name as it is written: "-h", "--export-cases".
+QString dashed(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
 } // namespace
@@ -97,24 +127,64 @@ void addCommandLineOptions(QCommandLineParser &parser)
 
 std::optional<int> answerInformationOptions(int &argc, char **argv)
 {
-    QCommandLineParser parser;
-    addCommandLineOptions(parser);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // The toolkit's options are unknown here; readCommandLine judges the rest later.
-    parser.parse(arguments);
-    if (!parser.isSet(kHelp) && !parser.isSet(kVersion))
+    // Read with the toolkit's options too, so that their values are not taken for files.
+    QCommandLineParser parser;
+    addCommandLineOptions(parser);
+    addToolkitOptions(parser);
+    const bool parsed = parser.parse(arguments);
+    const bool help = parser.isSet(kHelp);
+    if (!help && !parser.isSet(kVersion))
         return std::nullopt;
     // The help text names the executable, which only an application object knows; this one
     // needs no display.
     QCoreApplication app(argc, argv);
-    const QString text = parser.isSet(kHelp) ? spanishHelp(parser)
-                                             : QCoreApplication::applicationName()
-            + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
-    return 0;
+    if (help) {
+        // Also beside other options: whoever mistyped a command line needs it most.
+        QCommandLineParser own;
+        addCommandLineOptions(own);
+        std::fputs(spanishHelp(own).toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+    }
+    if (!parsed && parser.unknownOptionNames().isEmpty()) {
+        diagnostics::reportFailure(commandLineError(parser)); // a missing value, a value too many
+        return 2;
+    }
+    // What else was asked, which is not done: any argument but the option answered (once) and
+    // the toolkit's own options.
+    const QStringList answered = help ? QStringList { QStringLiteral("h"), kHelp }
+                                      : QStringList { QStringLiteral("v"), kVersion };
+    QStringList others;
+    bool skipped = false;
+    for (const QString &name : parser.optionNames()) {
+        if (isToolkitOption(name))
+            continue;
+        if (!skipped && answered.contains(name)) {
+            skipped = true;
+            continue;
+        }
+        others << dashed(name);
+    }
+    for (const QString &name : parser.unknownOptionNames())
+        others << dashed(name);
+    others << parser.positionalArguments();
+    if (others.isEmpty()) {
+        if (!help) {
+            const QString version = QCoreApplication::applicationName() + QLatin1Char(' ')
+                + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+            std::fputs(version.toLocal8Bit().constData(), stdout);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    diagnostics::reportFailure(
+        translate("%1 no se combina con otras opciones ni archivos: no se hizo nada más y se "
+                  "ignoró %2")
+            .arg(help ? QStringLiteral("--help") : QStringLiteral("--version"),
+                others.join(QStringLiteral(", "))));
+    return 2;
 }
 
 QString commandLineError(const QCommandLineParser &parser)

@@ -22,10 +22,11 @@ void refuseUnreadableSettings();
 // dash as a long option (-platform, -style), the toolkit's own form.
 void addCommandLineOptions(QCommandLineParser &parser);
 
-// Answers --help and --version, which need no display and no application window: prints the
-// answer on standard output and returns the exit status 0. Returns nothing when neither was
-// asked for. Runs before the application object exists; options of the toolkit that it does not
-// know are left for the toolkit.
+// Answers --help and --version, which need no display and no application window, whatever else
+// the command line holds: alone (or with the toolkit's own options), prints the answer on
+// standard output and returns the exit status 0; beside any other option or file, does nothing
+// else, says so in one line on standard error and returns 2 (the help is still printed). Returns
+// nothing when neither was asked for. Runs before the application object exists.
 std::optional<int> answerInformationOptions(int &argc, char **argv);
 
 struct CommandLine {

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 const QString kDefaultDatabase = QStringLiteral("basededatos.db");
@@ -73,8 +75,15 @@ void add(const QString &path)
 
 QStringList existing()
 {
+    QStringList paths = settings::recentDatabases.get();
+    // Only the eight newest are shown: a longer list (written by hand, or by anything but this
+    // application) is trimmed in the settings instead of being looked at entry by entry.
+    if (paths.size() > kMost) {
+        paths.erase(paths.begin() + kMost, paths.end());
+        settings::recentDatabases.set(paths);
+    }
     QStringList out;
-    for (const QString &path : settings::recentDatabases.get()) {
+    for (const QString &path : std::as_const(paths)) {
         if (QFileInfo(path).isFile())
             out << path;
     }

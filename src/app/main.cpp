@@ -17,11 +17,14 @@ int main(int argc, char *argv[])
     diagnostics::quietToolkitMessages();
     setApplicationIdentity();
     refuseUnreadableSettings();
+    // Answered before the application object exists, so that they need no display; beside other
+    // options too, which they then refuse.
+    if (const std::optional<int> status = answerInformationOptions(argc, argv))
+        return *status;
     // A run without a window for exports and figures, with a command line of its own.
     if (batch::requested(argc, argv))
         return batch::main(argc, argv);
-    // Answered before the application object exists, so that they need no display.
-    if (const std::optional<int> status = answerInformationOptions(argc, argv))
+    if (const std::optional<int> status = refuseWithoutDisplay(argc, argv))
         return *status;
 
     enableHighDpiScaling();
@@ -30,7 +33,7 @@ int main(int argc, char *argv[])
     const CommandLine options = readCommandLine(app.arguments());
     if (!options.error.isEmpty()) {
         diagnostics::reportFailure(options.error);
-        return 1;
+        return 2; // a usage error, as on the command line without a window
     }
     // Until the window shows its cases, closing it abandons the start-up, with a status that
     // says so; the starter (and its window) is destroyed before the application object.

@@ -41,6 +41,33 @@ bool displayAvailable()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+std::optional<int> refuseWithoutDisplay(int argc, char **argv)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return std::nullopt;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            break;
+        if (argument == "-platform" || argument == "--platform" || argument.startsWith("-platform=")
+            || argument.startsWith("--platform="))
+            return std::nullopt;
+    }
+    diagnostics::reportFailure(
+        translate("no hay ninguna pantalla disponible (ni DISPLAY ni WAYLAND_DISPLAY) y la "
+                  "ventana no puede abrirse; sin ventana, --export-cases, --concordancia, --chart "
+                  "y --table escriben casos, concordancias, gráficos y tablas (voranzev --help), "
+                  "y la ventana se abre en una pantalla virtual con xvfb-run -a voranzev"));
+    return 1;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return std::nullopt;
+#endif
+}
+
 QString exampleDatabase()
 {
     const QString path = resource_path(QStringLiteral("ejemplo.sqlite"));

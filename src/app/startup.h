@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class LoadError;
 class MainWindow;
@@ -21,6 +22,13 @@ OpenFailure openFailureOf(const LoadError &error);
 // Whether a person can see a window: false on the offscreen and minimal platforms (tests,
 // continuous integration, batch use), where nothing may wait for an answer.
 bool displayAvailable();
+
+// Where no display can be reached at all (on a Unix desktop system: neither DISPLAY nor
+// WAYLAND_DISPLAY set, and no platform chosen with QT_QPA_PLATFORM or -platform), says so in one
+// line with what can be done instead (the options without a window, xvfb-run) and returns the
+// exit status 1, before the toolkit would abort; otherwise returns nothing. Runs before the
+// application object exists.
+std::optional<int> refuseWithoutDisplay(int argc, char **argv);
 
 // The example database installed with the application (ejemplo.sqlite among its resources), or
 // empty when there is none.

@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "data/diagnostics.h"
 #include "data/filesafety.h"
 #include "data/progress.h"
 #include "data/textutil.h"
@@ -102,7 +103,9 @@ Reason sqliteReason(int code, const char *message)
             : QStringLiteral("SQLite no pudo leer la base de datos");
         break;
     }
-    return { meaning, QStringLiteral("SQLite: %1 (código %2)").arg(said).arg(code) };
+    // SQLite's text may quote the file's own schema.
+    return { meaning,
+        QStringLiteral("SQLite: %1 (código %2)").arg(diagnostics::quotable(said)).arg(code) };
 }
 
 Reason sqliteReason(sqlite3 *db)
@@ -665,14 +668,15 @@ LoadedCases loadCases(const Database &db, Progress *progress)
             const auto where = [&] {
                 return QStringLiteral("la fila %1 (ID \"%2\") de \"%3\"")
                     .arg(out.rows.size() + 1)
-                    .arg(row.cells[col::ID], db.path());
+                    .arg(diagnostics::quotable(row.cells[col::ID]), db.path());
             };
             const RawCell &yearCell = cells[col::Year];
             qint64 year = 0;
             if (!cellInteger(batch, yearCell, year) || year < INT_MIN || year > INT_MAX) {
-                throw LoadError(QStringLiteral("la columna \"Year\" de %1 no es un número "
-                                               "entero: \"%2\"")
-                                    .arg(where(), cellText(batch, yearCell)));
+                throw LoadError(
+                    QStringLiteral("la columna \"Year\" de %1 no es un número "
+                                   "entero: \"%2\"")
+                        .arg(where(), diagnostics::quotable(cellText(batch, yearCell))));
             }
             row.year = static_cast<int>(year);
             row.cells[col::Year] = interners[col::Year]
@@ -684,9 +688,10 @@ LoadedCases loadCases(const Database &db, Progress *progress)
             if (dateCell.type != SQLITE_NULL) {
                 qint64 seconds = 0;
                 if (!cellInteger(batch, dateCell, seconds)) {
-                    throw LoadError(QStringLiteral("la columna \"Fecha\" de %1 no es un número "
-                                                   "entero de segundos: \"%2\"")
-                                        .arg(where(), cellText(batch, dateCell)));
+                    throw LoadError(
+                        QStringLiteral("la columna \"Fecha\" de %1 no es un número "
+                                       "entero de segundos: \"%2\"")
+                            .arg(where(), diagnostics::quotable(cellText(batch, dateCell))));
                 }
                 row.cells[col::Fecha] = dates.text(seconds);
             }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 #include <new>
 
@@ -12,7 +13,17 @@
 // action is then abandoned; the application goes on.
 namespace diagnostics {
 
-// Writes "voranzev: message" on standard error as one line (line breaks become spaces).
+// The most characters of a text from a file (a name, a value) that a message quotes.
+inline constexpr int kQuotedLength = 200;
+
+// A text that comes from a file (a saved search, a database, a definition), fit to be quoted in
+// a message: every control character written as \uXXXX (an escape sequence would recolour or
+// clear the terminal, a NUL would cut the line), and a text longer than kQuotedLength characters
+// cut there with "…".
+QString quotable(QStringView text);
+
+// Writes "voranzev: message" on standard error as one line (line breaks become spaces, any other
+// control character is written as \uXXXX).
 void writeLine(const QString &message);
 
 // Tells a window's user of each failure of the actions under it. A window makes one as its

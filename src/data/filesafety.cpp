@@ -27,6 +27,15 @@ std::filesystem::path fsPath(const QString &path)
 #endif
 }
 
+QString qtPath(const std::filesystem::path &path)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.wstring());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+#endif
+}
+
 struct Protected {
     std::mutex mutex;
     QStringList paths; // absolute; one entry per living ProtectedInput
@@ -46,6 +55,24 @@ bool sameFile(const QString &a, const QString &b)
     return std::filesystem::equivalent(fsPath(a), fsPath(b), error) && !error;
 }
 
+// path as a write reaches it: absolute, every symbolic link followed (to a file that need not
+// exist yet), and canonical as far as it exists.
+std::filesystem::path writtenPath(const QString &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path p = fs::absolute(fsPath(path), error);
+    // As many links as the system follows before it gives up.
+    for (int i = 0; i < 40 && fs::is_symlink(p, error); ++i) {
+        const fs::path target = fs::read_symlink(p, error);
+        if (error)
+            break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    const fs::path canonical = fs::weakly_canonical(p, error);
+    return error ? p.lexically_normal() : canonical;
+}
+
 // Large enough that writing stays fast, small enough that a failure is seen at once.
 constexpr int kBlock = 1 << 20;
 
@@ -63,6 +90,11 @@ QString inputProblem(const QString &path)
         return QStringLiteral("no es un archivo regular (es una tubería, un dispositivo o un "
                               "enchufe) y no se lee");
     return QString();
+}
+
+bool sameOutput(const QString &a, const QString &b)
+{
+    return sameFile(a, b) || writtenPath(a) == writtenPath(b);
 }
 
 ProtectedInput::ProtectedInput(const QString &path)
@@ -86,6 +118,16 @@ void checkOutputTarget(const QString &path)
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         throw FileWriteError(QStringLiteral("la carpeta no existe: \"%1\"").arg(native(folder)));
+    if (target.isSymLink()) {
+        // A write follows the link, also to a file that does not exist yet.
+        const QFileInfo reached(qtPath(writtenPath(path)));
+        if (!QFileInfo(reached.absolutePath()).isDir()) {
+            throw FileWriteError(QStringLiteral("la carpeta no existe: \"%1\" (\"%2\" es un enlace "
+                                                "a \"%3\")")
+                                     .arg(native(reached.absolutePath()), native(path),
+                                         native(target.symLinkTarget())));
+        }
+    }
     if (target.isDir())
         throw FileWriteError(QStringLiteral("\"%1\" es una carpeta").arg(native(path)));
     if (target.exists() && !target.isFile()) {
@@ -121,7 +163,8 @@ AtomicFile::AtomicFile(const QString &path)
         if (!QFileInfo(folder).isWritable())
             throw FileWriteError(QStringLiteral("no hay permiso para escribir en la carpeta \"%1\"")
                                      .arg(native(folder)));
-        throw FileWriteError(file_.errorString());
+        throw FileWriteError(QStringLiteral("no se puede crear el archivo (detalle técnico: %1)")
+                                 .arg(file_.errorString()));
     }
     pending_.reserve(kBlock);
 }

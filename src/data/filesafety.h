@@ -44,6 +44,11 @@ private:
 // protected input.
 void checkOutputTarget(const QString &path);
 
+// Whether writing to a and to b would write the same file: the same existing file (by name,
+// symbolic link or hard link), or the same new one (by name after resolving links, a link that
+// points nowhere included, as a write through it would follow it).
+bool sameOutput(const QString &a, const QString &b);
+
 // A file written whole or not at all: after checkOutputTarget, the bytes go to a temporary file
 // in the target's folder, every write checked as it is made; commit() then renames it over the
 // target. Destroyed without commit() (a failure), the temporary file is removed and the target

@@ -1,6 +1,7 @@
 #include "filtering/casesession.h"
 
 #include "data/casetable.h"
+#include "data/diagnostics.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -201,8 +202,9 @@ void CaseSession::checkState(const SearchState &state)
         const QStringList choices = criteria::choices(static_cast<criteria::Id>(i));
         const QString &value = state.criteria[i];
         if (!choices.isEmpty() && !value.isEmpty() && choices.indexOf(value) <= 0)
-            throw SearchStateError(QStringLiteral("\"%1\" no es una opción de \"%2\"")
-                                       .arg(value, QLatin1String(criteria::kCriteria[i].name)));
+            throw SearchStateError(
+                QStringLiteral("\"%1\" no es una opción de \"%2\"")
+                    .arg(diagnostics::quotable(value), QLatin1String(criteria::kCriteria[i].name)));
     }
 }
 
@@ -305,7 +307,8 @@ QStringList CaseSession::missingEntries(const SearchState &state) const
         for (const QString &entry : *state.unticked[i]) {
             if (!present.contains(entry))
                 missing << QStringLiteral("%1: \"%2\"")
-                               .arg(QString::fromUtf8(checklists::kChecklists[i].title), entry);
+                               .arg(QString::fromUtf8(checklists::kChecklists[i].title),
+                                   diagnostics::quotable(entry));
         }
     }
     return missing;

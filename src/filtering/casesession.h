@@ -92,7 +92,8 @@ public:
     // visible ones (the search itself does not change).
     std::optional<int> countIgnoringAccents() const;
 
-    // The unticked entries of state that this database does not have, as "title: \"entry\"".
+    // The unticked entries of state that this database does not have, as "title: \"entry\"" (each
+    // entry as a message may quote it: diagnostics::quotable).
     QStringList missingEntries(const SearchState &state) const;
     // Throws SearchStateError when a choice-list criterion of state holds a value that its list
     // does not offer.

@@ -1,6 +1,10 @@
 #include "filtering/searchstate.h"
 
+#include "data/diagnostics.h"
+
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +26,18 @@ QJsonObject objectMember(const QJsonObject &object, QLatin1String key)
     if (!value.isObject())
         throw SearchStateError(QStringLiteral("\"%1\" no es un objeto").arg(key));
     return value.toObject();
+}
+
+bool isYear(const criteria::Criterion &c)
+{
+    return c.rule == criteria::Rule::YearMin || c.rule == criteria::Rule::YearMax;
+}
+
+// Whether text is ASCII digits only (or empty), as a year field holds.
+bool isDigits(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(),
+        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // The text of a search field's member, which a field could hold.
@@ -103,7 +119,8 @@ SearchState SearchState::fromJson(const QJsonObject &object)
     for (auto it = values.begin(); it != values.end(); ++it) {
         const int id = idByName(criteria::kCriteria, &criteria::Criterion::name, it.key());
         if (id < 0)
-            throw SearchStateError(QStringLiteral("criterio desconocido \"%1\"").arg(it.key()));
+            throw SearchStateError(
+                QStringLiteral("criterio desconocido \"%1\"").arg(diagnostics::quotable(it.key())));
         const criteria::Criterion &c = criteria::kCriteria[static_cast<size_t>(id)];
         if (isCheckBox(c)) {
             if (!it.value().isBool())
@@ -113,14 +130,21 @@ SearchState SearchState::fromJson(const QJsonObject &object)
                 it.value().toBool() ? criteria::tickOff(c) : QString());
             continue;
         }
-        state.set(static_cast<criteria::Id>(id), fieldText(it.key(), it.value()));
+        const QString text = fieldText(it.key(), it.value());
+        if (isYear(c) && !isDigits(text)) {
+            // The year fields take digits only: any other text would leave the criterion off.
+            throw SearchStateError(QStringLiteral("el valor de \"%1\" no es un año: \"%2\"")
+                                       .arg(it.key(), diagnostics::quotable(text)));
+        }
+        state.set(static_cast<criteria::Id>(id), text);
     }
 
     const QJsonObject lists = objectMember(object, kUntickedKey);
     for (auto it = lists.begin(); it != lists.end(); ++it) {
         const int id = idByName(checklists::kChecklists, &checklists::Checklist::name, it.key());
         if (id < 0)
-            throw SearchStateError(QStringLiteral("lista desconocida \"%1\"").arg(it.key()));
+            throw SearchStateError(
+                QStringLiteral("lista desconocida \"%1\"").arg(diagnostics::quotable(it.key())));
         if (it.value().isNull())
             continue;
         if (!it.value().isArray())

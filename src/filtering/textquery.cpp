@@ -104,6 +104,25 @@ std::vector<Lexeme> lexemes(const QString &text)
     return out;
 }
 
+// The words of text: its runs of word characters.
+int wordCount(const QString &text)
+{
+    int words = 0;
+    bool inWord = false;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        const bool word = isWordCharacter(c);
+        words += word && !inWord;
+        inWord = word;
+    }
+    return words;
+}
+
 class Reader {
 public:
     explicit Reader(std::vector<Lexeme> lexemes)
@@ -178,8 +197,10 @@ private:
                 throw Unreadable { tr("falta cerrar un paréntesis") };
             ++at_;
         } else {
-            if (++terms_ > kMaximumTerms)
-                throw Unreadable { tr("tiene más de %1 palabras o frases").arg(kMaximumTerms) };
+            // Each word of a phrase (or of "5.2") is looked up and matched on its own.
+            terms_ += wordCount(l.term.text);
+            if (terms_ > kMaximumTerms)
+                throw Unreadable { tr("tiene más de %1 palabras").arg(kMaximumTerms) };
             node = Node();
             node->term = l.term;
         }

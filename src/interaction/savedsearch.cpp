@@ -1,5 +1,6 @@
 #include "interaction/savedsearch.h"
 
+#include "data/diagnostics.h"
 #include "data/filesafety.h"
 #include "filtering/casesession.h"
 
@@ -49,7 +50,8 @@ QJsonObject fromVersion1(QJsonObject root)
         const auto found = std::find_if(criteria::kCriteria.begin(), criteria::kCriteria.end(),
             [&](const criteria::Criterion &c) { return it.key() == QLatin1String(c.control); });
         if (found == criteria::kCriteria.end())
-            throw SearchFileError(QStringLiteral("control desconocido \"%1\"").arg(it.key()));
+            throw SearchFileError(
+                QStringLiteral("control desconocido \"%1\"").arg(diagnostics::quotable(it.key())));
         QJsonValue value = it.value();
         if (criteria::controlKind(*found) == criteria::ControlKind::CheckBox) {
             if (!value.isBool())
@@ -65,6 +67,43 @@ QJsonObject fromVersion1(QJsonObject root)
     root.remove(kControlsKey);
     root.insert(kCriteriaKey, byCriterion);
     return root;
+}
+
+// What the JSON reader found wrong, in Spanish (its own text is English).
+QString jsonProblem(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("falta cerrar un objeto con «}»");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("falta «:» tras un nombre");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("falta cerrar una lista con «]»");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("falta una coma entre dos valores");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("hay un valor no válido");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("el archivo termina en medio de un número");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("hay un número no válido");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("hay una secuencia de escape no válida");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("hay un texto que no es UTF-8 válido");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("falta cerrar un texto con comillas");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("se esperaba un objeto");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("hay demasiados niveles anidados");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("el documento es demasiado grande");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("sobra texto tras el final");
+    default:
+        return QStringLiteral("error de sintaxis");
+    }
 }
 
 // One line of reasonable length, however many entries a foreign database lacks.
@@ -98,7 +137,7 @@ SearchState fromJson(const QByteArray &json)
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
         throw SearchFileError(QStringLiteral("no es un archivo JSON válido (%1, en el byte %2)")
-                                  .arg(error.errorString())
+                                  .arg(jsonProblem(error.error))
                                   .arg(error.offset));
     }
     QJsonObject root = document.object();

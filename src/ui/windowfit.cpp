@@ -33,6 +33,18 @@ QMargins frameOf(const QWidget &window)
     return QMargins(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
 }
 
+// The available area of the screen of a top-level window (its parent's screen for a dialog not
+// yet shown).
+QSize availableArea(const QWidget &window)
+{
+    const QWidget *placed
+        = !window.isVisible() && window.parentWidget() ? window.parentWidget()->window() : &window;
+    const QScreen *screen = placed->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size();
+}
+
 } // namespace
 
 QSize sizeWithin(const QSize &size, const QSize &minimum, const QSize &room)
@@ -43,12 +55,7 @@ QSize sizeWithin(const QSize &size, const QSize &minimum, const QSize &room)
 
 QSize roomOnScreen(const QWidget &window)
 {
-    const QWidget *placed
-        = !window.isVisible() && window.parentWidget() ? window.parentWidget()->window() : &window;
-    const QScreen *screen = placed->screen();
-    if (!screen)
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    return screen->availableGeometry().size().shrunkBy(frameOf(window));
+    return availableArea(window).shrunkBy(frameOf(window));
 }
 
 bool fitToScreen(QWidget &window)
@@ -84,4 +91,35 @@ void stretchRow(QLayout &row)
             grid->setColumnStretch(column, std::max(grid->columnStretch(column), designed));
         }
     }
+}
+
+bool fitsScreen(const QWidget &window)
+{
+    // The screen's whole available area: the frame that a window manager adds is not known
+    // before the window is on screen, and a window that fills the screen must still count.
+    const QSize size = window.normalGeometry().size();
+    const QSize minimum = window.minimumSize().expandedTo(window.minimumSizeHint());
+    return sizeWithin(size, minimum, availableArea(window)) == size;
+}
+
+bool restoreGeometryWithin(QWidget &window, const QByteArray &geometry)
+{
+    const QRect before = window.geometry();
+    const bool placed = window.testAttribute(Qt::WA_Moved);
+    if (!geometry.isEmpty() && window.restoreGeometry(geometry)) {
+        if (fitsScreen(window))
+            return true;
+        // Undone: not maximised, the size and place it had (the window manager's place, unless
+        // one was given).
+        window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        window.setGeometry(before);
+        window.setAttribute(Qt::WA_Moved, placed);
+    }
+    fitToScreen(window);
+    return false;
+}
+
+QByteArray geometryWithin(const QWidget &window)
+{
+    return fitsScreen(window) ? window.saveGeometry() : QByteArray();
 }

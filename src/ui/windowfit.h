@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMargins>
 #include <QSize>
 
@@ -22,6 +23,19 @@ QSize roomOnScreen(const QWidget &window);
 // Makes a top-level window that is larger than its room fit it, never below its minimum size.
 // Returns whether its size changed.
 bool fitToScreen(QWidget &window);
+
+// Whether a top-level window, as it is, fits the available area of its screen (its normal size,
+// when it is maximised; never less than its minimum size).
+bool fitsScreen(const QWidget &window);
+
+// Restores a geometry that QWidget::saveGeometry wrote where it fits the window's screen;
+// otherwise (none, unreadable, or larger than the screen's room) the window keeps the size and
+// place it had, fitted to the screen. Returns whether the geometry was restored.
+bool restoreGeometryWithin(QWidget &window, const QByteArray &geometry);
+
+// The window's geometry as QWidget::saveGeometry writes it, or nothing when it does not fit its
+// screen (which restoreGeometryWithin would refuse).
+QByteArray geometryWithin(const QWidget &window);
 
 // The property in which a control that grows with its window keeps the width its form gave it
 // (an int): what a text on it is fitted to, so that it fits any wider window too.

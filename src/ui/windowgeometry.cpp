@@ -19,11 +19,10 @@ bool WindowGeometry::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::Show && !event->spontaneous() && !restored_) {
         restored_ = true;
-        const QByteArray geometry = settings::windowGeometry.get();
-        if (geometry.isEmpty() || !window_.restoreGeometry(geometry))
-            fitToScreen(window_);
+        restoreGeometryWithin(window_, settings::windowGeometry.get());
     } else if (event->type() == QEvent::Close) {
-        settings::windowGeometry.set(window_.saveGeometry());
+        // Nothing when it does not fit the screen: the next start-up then takes the fitted size.
+        settings::windowGeometry.set(geometryWithin(window_));
     }
     return false;
 }

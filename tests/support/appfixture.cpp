@@ -131,12 +131,14 @@ QString copyOfExecutable(const Workspace &ws)
 }
 } // namespace
 
-Run runAppWith(const Workspace &ws, const QStringList &arguments)
+Run runAppWith(const Workspace &ws, const QStringList &arguments, const QStringList &unset)
 {
     QProcess p;
     p.setWorkingDirectory(ws.dir());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the run chooses its own
+    for (const QString &name : unset)
+        env.remove(name);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ws.settingsDir());
     p.setProcessEnvironment(env);
     p.start(copyOfExecutable(ws), arguments);

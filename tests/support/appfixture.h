@@ -75,7 +75,9 @@ Run runApp(const Workspace &ws, const QString &expect = QString(),
     const QStringList &arguments = QStringList());
 
 // Runs a copy of the real executable in the workspace with arguments until it ends by itself
-// (a run without a window), with a settings folder of its own inside the workspace.
-Run runAppWith(const Workspace &ws, const QStringList &arguments);
+// (a run without a window), with a settings folder of its own inside the workspace and without
+// the environment variables named in unset.
+Run runAppWith(
+    const Workspace &ws, const QStringList &arguments, const QStringList &unset = QStringList());
 
 } // namespace fixture
