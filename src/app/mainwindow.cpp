@@ -325,6 +325,9 @@ void MainWindow::addSignals()
     ui->tipoSentCombo->setFilterName(tr("Tipo de sentencia"));
     undo_ = new SearchUndo(*this, *editMenu_);
     analysis_ = new AnalysisPanel(*this, *viewMenu_);
+    connect(analysis_, &AnalysisPanel::collocateChosen, this, [this](const QString &word, int n) {
+        textSearch_->openConcordanceBeside(analysis_->textWords(), word, n);
+    });
     menus_ = new MenusController(*this, *fileMenu_, *viewMenu_, *metodologia_Action,
         [this](const QString &path) { openDatabaseInBackground(path); });
     keyboard::setReadingOrder(*this);

@@ -17,6 +17,10 @@ inline const QString kIgnoreAccents = QStringLiteral("busqueda/ignorarTildes");
 inline const QString kAnalysisShown = QStringLiteral("analisis/visible");
 inline const QString kAnalysisChart = QStringLiteral("analisis/grafico");
 inline const QString kAnalysisTable = QStringLiteral("analisis/tabla");
+// The analysis panel's page last shown (0: the chart and the table, 1: the text analyses) and
+// the text analysis last chosen in it.
+inline const QString kAnalysisPage = QStringLiteral("analisis/pagina");
+inline const QString kAnalysisText = QStringLiteral("analisis/texto");
 
 // The purposes of the file choosers, each with the folder it last used.
 inline const QString kExportsPurpose = QStringLiteral("exportaciones");
