@@ -374,7 +374,7 @@ void BM_TextAnalysis_Panel(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TextWords_Build)->Unit(kMs)->Iterations(2);
+BENCHMARK(BM_TextWords_Build)->Unit(kMs)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_TextAnalysis)->DenseRange(0, textanalysis::kKindCount - 1)->Unit(kMs);
 BENCHMARK(BM_TextAnalysis_Reference)
     ->DenseRange(0, textanalysis::kKindCount - 1)

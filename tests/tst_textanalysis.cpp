@@ -204,6 +204,19 @@ void TestTextAnalysis::wordsAreTheSearchsWords()
     QVERIFY(!words->idOf("Perú"));
     QCOMPARE(words->wordCount(0), qint64(13));
     QCOMPARE(words->wordCount(2), qint64(7));
+    // Read in parts side by side, the same words, named and counted the same.
+    const std::unique_ptr<const TextWords> inParts = TextWords::build(*table, {}, 1);
+    QCOMPARE(inParts->vocabularySize(), words->vocabularySize());
+    QCOMPARE(inParts->totalWords(), words->totalWords());
+    for (int row = 0; row < table->size(); ++row) {
+        QStringList ours, theirs;
+        for (const TextWords::Id id : words->words(row))
+            ours << (id == TextWords::kBreak ? QStringLiteral("|") : words->shown()[id]);
+        for (const TextWords::Id id : inParts->words(row))
+            theirs << (id == TextWords::kBreak ? QStringLiteral("|") : inParts->shown()[id]);
+        QCOMPARE(theirs, ours);
+        QCOMPARE(inParts->columns(row), words->columns(row));
+    }
     // Every node's hits are the concordance's lines, one by one in number.
     for (const char *query : { "dignidad", "\"vida digna\"", "dign*", "trato OR cruel",
              "\"derechos humanos\"", "peru -tortura" }) {

@@ -1,13 +1,16 @@
 #include "filtering/textwords.h"
 
 #include "data/casetable.h"
+#include "data/parallel.h"
 #include "data/textutil.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -86,31 +89,39 @@ struct Places {
 
 } // namespace
 
-// The state of reading a table: the words met, and the written forms that differ from their
-// folded form ("Perú", "Corte"), counted to choose each word's shown form.
-struct TextWords::Builder {
-    TextWords &out;
+// The words of a run of rows, read by one thread with a vocabulary of its own (numbered in the
+// order met), and the written forms that differ from their folded form ("Perú", "Corte"),
+// counted to choose each word's shown form.
+struct TextWords::Part {
+    // The words of a block; a row longer than that has a block of its own.
+    static constexpr size_t kBlock = size_t(1) << 18;
+
+    std::vector<std::string> folded;
+    std::vector<Id> slots;
     std::vector<qint64> plain; // per word: written exactly as folded
     std::vector<std::string> forms;
     std::vector<Id> formSlots;
     std::vector<Id> formWord;
     std::vector<qint64> formCount;
+    std::vector<std::vector<Id>> blocks;
+    std::vector<RowWords> rows;
+    std::vector<Id> row; // the words of the row being read
     const char *text = nullptr; // of the column being read
 
     static int found(void *context, int, const char *word, int size, int start, int end)
     {
-        static_cast<Builder *>(context)->add(std::string_view(word, size_t(size)), start, end);
+        static_cast<Part *>(context)->add(std::string_view(word, size_t(size)), start, end);
         return SQLITE_OK;
     }
 
-    void add(std::string_view folded, int start, int end)
+    void add(std::string_view word, int start, int end)
     {
-        const Id id = intern(out.folded_, out.slots_, folded);
+        const Id id = intern(folded, slots, word);
         if (id == plain.size())
             plain.push_back(0);
-        out.ids_.push_back(id);
+        row.push_back(id);
         const std::string_view written(text + start, size_t(end - start));
-        if (written == folded) {
+        if (written == word) {
             ++plain[id];
             return;
         }
@@ -122,86 +133,171 @@ struct TextWords::Builder {
         ++formCount[form];
     }
 
-    // Each word's shown form: of its written forms in lower case, the most frequent.
-    void chooseShownForms()
+    // Reads the rows of table from first to last; false when stop was set meanwhile.
+    bool read(const CaseTable &table, int first, int last, const std::atomic<bool> &stop,
+        const std::function<bool(int done)> &progress)
     {
-        std::vector<std::tuple<Id, QString, qint64>> candidates;
-        candidates.reserve(out.folded_.size() + forms.size());
-        for (Id id = 0; id < Id(out.folded_.size()); ++id) {
-            if (plain[id] > 0)
-                candidates.emplace_back(id, QString::fromStdString(out.folded_[id]), plain[id]);
-        }
-        for (Id form = 0; form < Id(forms.size()); ++form)
-            candidates.emplace_back(
-                formWord[form], QString::fromStdString(forms[form]).toLower(), formCount[form]);
-        std::sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) {
-            if (std::get<0>(a) != std::get<0>(b))
-                return std::get<0>(a) < std::get<0>(b);
-            return text::compareCodePoints(std::get<1>(a), std::get<1>(b)) < 0;
-        });
-        out.shown_.assign(out.folded_.size(), QString());
-        std::vector<qint64> best(out.folded_.size(), 0);
-        for (size_t i = 0; i < candidates.size();) {
-            const auto &[id, form, first] = candidates[i];
-            qint64 count = 0;
-            size_t j = i;
-            for (; j < candidates.size() && std::get<0>(candidates[j]) == id
-                 && std::get<1>(candidates[j]) == form;
-                 ++j)
-                count += std::get<2>(candidates[j]);
-            // In code-point order: a later form wins only with more occurrences.
-            if (count > best[id]) {
-                best[id] = count;
-                out.shown_[id] = form;
+        const WordReader reader;
+        QByteArray converted;
+        rows.reserve(size_t(last - first));
+        for (int r = first; r < last; ++r) {
+            if ((r - first) % kProgressStep == 0 && (stop || (progress && !progress(r - first))))
+                return false;
+            const CaseRow &caseRow = table.row(r);
+            row.clear();
+            quint32 columns = 0;
+            for (size_t c = 0; c < textsearch::kColumns.size(); ++c) {
+                const std::string_view t = columnText(caseRow, textsearch::kColumns[c], converted);
+                if (t.empty())
+                    continue;
+                const size_t before = row.size();
+                text = t.data();
+                reader.read(t.data(), int(t.size()), this, &Part::found);
+                if (row.size() == before)
+                    continue;
+                row.push_back(kBreak);
+                columns |= quint32(1) << c;
             }
-            i = j;
+            if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < row.size())
+                blocks.emplace_back().reserve(std::max(kBlock, row.size()));
+            std::vector<Id> &block = blocks.back();
+            const Id *at = block.data() + block.size();
+            block.insert(block.end(), row.begin(), row.end());
+            rows.push_back(RowWords { at, quint32(row.size()), columns });
         }
+        trimLastBlock();
+        return true;
+    }
+
+    // The last block as large as its words, the rows in it pointing to the copy: a small table
+    // takes no more than its words.
+    void trimLastBlock()
+    {
+        if (blocks.empty() || blocks.back().size() == blocks.back().capacity())
+            return;
+        std::vector<Id> &last = blocks.back();
+        std::vector<Id> exact(last.begin(), last.end());
+        const Id *from = last.data(), *to = last.data() + last.size();
+        for (auto r = rows.rbegin(); r != rows.rend() && r->first >= from && r->first <= to; ++r)
+            r->first = exact.data() + (r->first - from);
+        last = std::move(exact);
     }
 };
 
 std::unique_ptr<const TextWords> TextWords::build(
-    const CaseTable &table, const textsearch::Progress &progress)
+    const CaseTable &table, const textsearch::Progress &progress, int partRows)
 {
+    const int total = table.size();
+    // As many parts as the machine has cores, each of many rows.
+    const int parts = std::clamp(
+        int(std::thread::hardware_concurrency()), 1, std::max(1, total / std::max(1, partRows)));
+    std::vector<Part> read(static_cast<size_t>(parts));
+    std::atomic<bool> stop { false };
+    std::vector<std::function<void()>> tasks;
+    for (int p = 0; p < parts; ++p) {
+        const int first = int(qint64(total) * p / parts),
+                  last = int(qint64(total) * (p + 1) / parts);
+        // The first part tells how far the reading has gone, as if the others went as fast.
+        std::function<bool(int)> told;
+        if (p == 0 && progress)
+            told = [&, last](int done) {
+                return progress(int(qint64(done) * total / std::max(1, last)), total);
+            };
+        tasks.push_back([&read, &table, &stop, p, first, last, told] {
+            if (!read[size_t(p)].read(table, first, last, stop, told))
+                stop = true;
+        });
+    }
+    runInParallel(tasks);
+    if (stop)
+        return nullptr;
+
+    // One vocabulary: each part's words numbered again, in place, in the order of the parts.
     std::unique_ptr<TextWords> words(new TextWords);
     words->table_ = &table;
-    const WordReader reader;
-    Builder builder { *words, {}, {}, {}, {}, {}, nullptr };
-    QByteArray converted;
-    const int total = table.size();
-    words->starts_.reserve(size_t(total) + 1);
-    words->columns_.reserve(size_t(total));
-    for (const CaseRow &row : table.rows()) {
-        if (row.number % kProgressStep == 0 && progress && !progress(row.number, total))
-            return nullptr;
-        words->starts_.push_back(words->ids_.size());
-        quint32 columns = 0;
-        for (size_t c = 0; c < textsearch::kColumns.size(); ++c) {
-            const std::string_view text = columnText(row, textsearch::kColumns[c], converted);
-            if (text.empty())
-                continue;
-            const size_t before = words->ids_.size();
-            builder.text = text.data();
-            reader.read(text.data(), int(text.size()), &builder, &Builder::found);
-            if (words->ids_.size() == before)
-                continue;
-            words->ids_.push_back(kBreak);
-            columns |= quint32(1) << c;
+    words->rows_.reserve(size_t(total));
+    std::vector<qint64> plain;
+    std::vector<std::string> forms;
+    std::vector<Id> formSlots, formWord;
+    std::vector<qint64> formCount;
+    for (Part &part : read) {
+        std::vector<Id> number(part.folded.size());
+        for (size_t w = 0; w < number.size(); ++w) {
+            number[w] = intern(words->folded_, words->slots_, part.folded[w]);
+            if (number[w] == plain.size())
+                plain.push_back(0);
+            plain[number[w]] += part.plain[w];
         }
-        words->columns_.push_back(columns);
+        for (size_t f = 0; f < part.forms.size(); ++f) {
+            const Id form = intern(forms, formSlots, part.forms[f]);
+            if (form == formWord.size()) {
+                formWord.push_back(number[part.formWord[f]]);
+                formCount.push_back(0);
+            }
+            formCount[form] += part.formCount[f];
+        }
+        for (std::vector<Id> &block : part.blocks) {
+            for (Id &id : block) {
+                if (id != kBreak)
+                    id = number[id];
+            }
+            words->blocks_.push_back(std::move(block)); // its words stay where they are
+        }
+        words->rows_.insert(words->rows_.end(), part.rows.begin(), part.rows.end());
+        part = Part();
     }
-    words->starts_.push_back(words->ids_.size());
-    words->ids_.shrink_to_fit();
-    builder.chooseShownForms();
+    words->chooseShownForms(plain, forms, formWord, formCount);
     words->occurrences_.assign(words->folded_.size(), 0);
-    for (const Id id : words->ids_) {
-        if (id != kBreak) {
-            ++words->occurrences_[id];
-            ++words->totalWords_;
+    for (const std::vector<Id> &block : words->blocks_) {
+        for (const Id id : block) {
+            if (id != kBreak) {
+                ++words->occurrences_[id];
+                ++words->totalWords_;
+            }
         }
     }
     if (progress)
         progress(total, total);
     return words;
+}
+
+void TextWords::chooseShownForms(const std::vector<qint64> &plain,
+    const std::vector<std::string> &forms, const std::vector<Id> &formWord,
+    const std::vector<qint64> &formCount)
+{
+    // Of each word's written forms in lower case, the most frequent.
+    std::vector<std::tuple<Id, QString, qint64>> candidates;
+    candidates.reserve(folded_.size() + forms.size());
+    for (Id id = 0; id < Id(folded_.size()); ++id) {
+        if (plain[id] > 0)
+            candidates.emplace_back(id, QString::fromStdString(folded_[id]), plain[id]);
+    }
+    for (Id form = 0; form < Id(forms.size()); ++form)
+        candidates.emplace_back(
+            formWord[form], QString::fromStdString(forms[form]).toLower(), formCount[form]);
+    std::sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) {
+        if (std::get<0>(a) != std::get<0>(b))
+            return std::get<0>(a) < std::get<0>(b);
+        return text::compareCodePoints(std::get<1>(a), std::get<1>(b)) < 0;
+    });
+    shown_.assign(folded_.size(), QString());
+    std::vector<qint64> best(folded_.size(), 0);
+    for (size_t i = 0; i < candidates.size();) {
+        const Id id = std::get<0>(candidates[i]);
+        const QString &form = std::get<1>(candidates[i]);
+        qint64 count = 0;
+        size_t j = i;
+        for (; j < candidates.size() && std::get<0>(candidates[j]) == id
+             && std::get<1>(candidates[j]) == form;
+             ++j)
+            count += std::get<2>(candidates[j]);
+        // In code-point order: a later form wins only with more occurrences.
+        if (count > best[id]) {
+            best[id] = count;
+            shown_[id] = form;
+        }
+        i = j;
+    }
 }
 
 std::optional<TextWords::Id> TextWords::idOf(std::string_view folded) const
@@ -221,9 +317,10 @@ std::vector<TextWords::Id> TextWords::startingWith(std::string_view stem) const
 
 qint64 TextWords::memoryUsed() const
 {
-    qint64 bytes = qint64(ids_.capacity() * sizeof(Id) + slots_.capacity() * sizeof(Id)
-        + starts_.capacity() * sizeof(size_t) + columns_.capacity() * sizeof(quint32)
+    qint64 bytes = qint64(slots_.capacity() * sizeof(Id) + rows_.capacity() * sizeof(RowWords)
         + occurrences_.capacity() * sizeof(qint64));
+    for (const std::vector<Id> &block : blocks_)
+        bytes += qint64(sizeof block + block.capacity() * sizeof(Id));
     for (const std::string &word : folded_)
         bytes += qint64(sizeof word + (word.capacity() > 15 ? word.capacity() + 1 : 0));
     for (const QString &word : shown_)

@@ -37,14 +37,16 @@ public:
         Id operator[](size_t i) const { return first[i]; }
     };
 
-    // Reads the text columns of every row of table; nothing when progress asks to stop. Throws
-    // TextSearchError.
-    static std::unique_ptr<const TextWords> build(
-        const CaseTable &table, const textsearch::Progress &progress = {});
+    // Reads the text columns of every row of table, in parts of at least partRows rows read side
+    // by side on the machine's cores; nothing when progress (told from any of those threads)
+    // asks to stop. Throws TextSearchError.
+    static constexpr int kPartRows = 4096;
+    static std::unique_ptr<const TextWords> build(const CaseTable &table,
+        const textsearch::Progress &progress = {}, int partRows = kPartRows);
 
     // The table that was read.
     const CaseTable &table() const { return *table_; }
-    int rowCount() const { return int(columns_.size()); }
+    int rowCount() const { return int(rows_.size()); }
 
     size_t vocabularySize() const { return folded_.size(); }
     // A word as the index keeps it (folded), and as tables show it: the form most often
@@ -59,17 +61,17 @@ public:
 
     Span words(int row) const
     {
-        const Id *data = ids_.data();
-        return { data + starts_[size_t(row)], data + starts_[size_t(row) + 1] };
+        const RowWords &r = rows_[size_t(row)];
+        return { r.first, r.first + r.size };
     }
     // The columns of row that have words, in the order of its span (bit i for
     // textsearch::kColumns[i]).
-    quint32 columns(int row) const { return columns_[size_t(row)]; }
+    quint32 columns(int row) const { return rows_[size_t(row)].columns; }
     // How many words row has.
     qint64 wordCount(int row) const
     {
-        return qint64(starts_[size_t(row) + 1] - starts_[size_t(row)])
-            - qint64(qPopulationCount(columns_[size_t(row)]));
+        const RowWords &r = rows_[size_t(row)];
+        return qint64(r.size) - qint64(qPopulationCount(r.columns));
     }
     // How often each word occurs in the whole table, and the words of the whole table.
     const std::vector<qint64> &occurrences() const { return occurrences_; }
@@ -80,15 +82,24 @@ public:
 
 private:
     TextWords() = default;
-    struct Builder;
+    struct Part;
+    void chooseShownForms(const std::vector<qint64> &plain, const std::vector<std::string> &forms,
+        const std::vector<Id> &formWord, const std::vector<qint64> &formCount);
+
+    struct RowWords {
+        const Id *first = nullptr;
+        quint32 size = 0;
+        quint32 columns = 0;
+    };
 
     const CaseTable *table_ = nullptr;
     std::vector<std::string> folded_;
     std::vector<QString> shown_;
     std::vector<Id> slots_; // open addressing over folded_, kBreak for a free slot
-    std::vector<Id> ids_;
-    std::vector<size_t> starts_; // per row, then the end
-    std::vector<quint32> columns_;
+    // The words of the rows, row after row, in blocks that never move once filled, so that
+    // reading them never holds two copies.
+    std::vector<std::vector<Id>> blocks_;
+    std::vector<RowWords> rows_;
     std::vector<qint64> occurrences_;
     qint64 totalWords_ = 0;
 };
