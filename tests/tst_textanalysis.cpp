@@ -443,12 +443,12 @@ void TestTextAnalysis::commandLineFilesReadBack()
     QCOMPARE(
         collocates.value(0), QStringList({ "Palabra", "Junto", "Frecuencia", "LogDice", "MI" }));
     // y and la are stop words; with a minimum of 2 nothing else is left.
-    QCOMPARE(collocates.size(), 1);
+    QCOMPARE(int(collocates.size()), 1);
 
     const std::optional<fixture::XlsxSheet> trend
         = fixture::readXlsx(ws->path(QStringLiteral("tendencia.xlsx")));
     QVERIFY(trend);
-    QCOMPARE(trend->rows.size(), 2); // the header and 2000, the only year visible
+    QCOMPARE(int(trend->rows.size()), 2); // the header and 2000, the only year visible
     QCOMPARE(trend->rows[0].value(5).value, QStringLiteral("Por 10 000 palabras"));
     QVERIFY(trend->rows[1].value(0).number);
     QCOMPARE(trend->rows[1].value(0).value, QStringLiteral("2000"));

@@ -10,7 +10,6 @@
 #include "data/tablemodel.h"
 #include "data/tsv.h"
 #include "filtering/casesession.h"
-#include "interaction/textsearchfield.h"
 #include "interaction/tablecopy.h"
 #include "interaction/tablehelpers.h"
 #include "plot/figurecaption.h"

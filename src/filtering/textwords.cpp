@@ -25,42 +25,42 @@ size_t hashOf(std::string_view s)
 }
 
 // Strings numbered in the order they were first met, found again through a table of open
-// addressing (slots holds their numbers, kFree where none is), which stays at most half full.
+// addressing (buckets holds their numbers, kFree where none is), which stays at most half full.
 std::optional<Id> lookUp(
-    const std::vector<std::string> &strings, const std::vector<Id> &slots, std::string_view s)
+    const std::vector<std::string> &strings, const std::vector<Id> &buckets, std::string_view s)
 {
-    if (slots.empty())
+    if (buckets.empty())
         return std::nullopt;
-    const size_t mask = slots.size() - 1;
+    const size_t mask = buckets.size() - 1;
     for (size_t at = hashOf(s) & mask;; at = (at + 1) & mask) {
-        if (slots[at] == kFree)
+        if (buckets[at] == kFree)
             return std::nullopt;
-        if (strings[slots[at]] == s)
-            return slots[at];
+        if (strings[buckets[at]] == s)
+            return buckets[at];
     }
 }
 
-void place(const std::vector<std::string> &strings, std::vector<Id> &slots, Id id)
+void place(const std::vector<std::string> &strings, std::vector<Id> &buckets, Id id)
 {
-    const size_t mask = slots.size() - 1;
+    const size_t mask = buckets.size() - 1;
     size_t at = hashOf(strings[id]) & mask;
-    while (slots[at] != kFree)
+    while (buckets[at] != kFree)
         at = (at + 1) & mask;
-    slots[at] = id;
+    buckets[at] = id;
 }
 
-Id intern(std::vector<std::string> &strings, std::vector<Id> &slots, std::string_view s)
+Id intern(std::vector<std::string> &strings, std::vector<Id> &buckets, std::string_view s)
 {
-    if (const std::optional<Id> known = lookUp(strings, slots, s))
+    if (const std::optional<Id> known = lookUp(strings, buckets, s))
         return *known;
-    if ((strings.size() + 1) * 2 > slots.size()) {
-        slots.assign(std::max<size_t>(1024, slots.size() * 2), kFree);
+    if ((strings.size() + 1) * 2 > buckets.size()) {
+        buckets.assign(std::max<size_t>(1024, buckets.size() * 2), kFree);
         for (Id id = 0; id < Id(strings.size()); ++id)
-            place(strings, slots, id);
+            place(strings, buckets, id);
     }
     const Id id = Id(strings.size());
     strings.emplace_back(s);
-    place(strings, slots, id);
+    place(strings, buckets, id);
     return id;
 }
 
@@ -97,10 +97,10 @@ struct TextWords::Part {
     static constexpr size_t kBlock = size_t(1) << 18;
 
     std::vector<std::string> folded;
-    std::vector<Id> slots;
+    std::vector<Id> buckets;
     std::vector<qint64> plain; // per word: written exactly as folded
     std::vector<std::string> forms;
-    std::vector<Id> formSlots;
+    std::vector<Id> formBuckets;
     std::vector<Id> formWord;
     std::vector<qint64> formCount;
     std::vector<std::vector<Id>> blocks;
@@ -116,7 +116,7 @@ struct TextWords::Part {
 
     void add(std::string_view word, int start, int end)
     {
-        const Id id = intern(folded, slots, word);
+        const Id id = intern(folded, buckets, word);
         if (id == plain.size())
             plain.push_back(0);
         row.push_back(id);
@@ -125,7 +125,7 @@ struct TextWords::Part {
             ++plain[id];
             return;
         }
-        const Id form = intern(forms, formSlots, written);
+        const Id form = intern(forms, formBuckets, written);
         if (form == formWord.size()) {
             formWord.push_back(id);
             formCount.push_back(0);
@@ -218,18 +218,18 @@ std::unique_ptr<const TextWords> TextWords::build(
     words->rows_.reserve(size_t(total));
     std::vector<qint64> plain;
     std::vector<std::string> forms;
-    std::vector<Id> formSlots, formWord;
+    std::vector<Id> formBuckets, formWord;
     std::vector<qint64> formCount;
     for (Part &part : read) {
         std::vector<Id> number(part.folded.size());
         for (size_t w = 0; w < number.size(); ++w) {
-            number[w] = intern(words->folded_, words->slots_, part.folded[w]);
+            number[w] = intern(words->folded_, words->buckets_, part.folded[w]);
             if (number[w] == plain.size())
                 plain.push_back(0);
             plain[number[w]] += part.plain[w];
         }
         for (size_t f = 0; f < part.forms.size(); ++f) {
-            const Id form = intern(forms, formSlots, part.forms[f]);
+            const Id form = intern(forms, formBuckets, part.forms[f]);
             if (form == formWord.size()) {
                 formWord.push_back(number[part.formWord[f]]);
                 formCount.push_back(0);
@@ -302,7 +302,7 @@ void TextWords::chooseShownForms(const std::vector<qint64> &plain,
 
 std::optional<TextWords::Id> TextWords::idOf(std::string_view folded) const
 {
-    return lookUp(folded_, slots_, folded);
+    return lookUp(folded_, buckets_, folded);
 }
 
 std::vector<TextWords::Id> TextWords::startingWith(std::string_view stem) const
@@ -317,7 +317,7 @@ std::vector<TextWords::Id> TextWords::startingWith(std::string_view stem) const
 
 qint64 TextWords::memoryUsed() const
 {
-    qint64 bytes = qint64(slots_.capacity() * sizeof(Id) + rows_.capacity() * sizeof(RowWords)
+    qint64 bytes = qint64(buckets_.capacity() * sizeof(Id) + rows_.capacity() * sizeof(RowWords)
         + occurrences_.capacity() * sizeof(qint64));
     for (const std::vector<Id> &block : blocks_)
         bytes += qint64(sizeof block + block.capacity() * sizeof(Id));

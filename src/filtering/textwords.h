@@ -95,7 +95,7 @@ private:
     const CaseTable *table_ = nullptr;
     std::vector<std::string> folded_;
     std::vector<QString> shown_;
-    std::vector<Id> slots_; // open addressing over folded_, kBreak for a free slot
+    std::vector<Id> buckets_; // open addressing over folded_, kBreak for a free slot
     // The words of the rows, row after row, in blocks that never move once filled, so that
     // reading them never holds two copies.
     std::vector<std::vector<Id>> blocks_;
