@@ -3,7 +3,8 @@
 // index and the peak resident memory again; with a third argument, csv or xlsx, instead the peak
 // just before and while every case is exported in that format; with "indice", without any window,
 // the resident memory of the loaded cases, with their text index as well, and at its peak while
-// the index was built. Prints one JSON object.
+// the index was built; with "palabras", the same for the words that the text analyses read.
+// Prints one JSON object.
 #include "app/databasecontroller.h"
 #include "app/mainwindow.h"
 #include "data/casetable.h"
@@ -12,6 +13,7 @@
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/textindex.h"
+#include "filtering/textwords.h"
 #include "interaction/caseexport.h"
 
 #include <QApplication>
@@ -58,12 +60,35 @@ int indexMemory()
     return 0;
 }
 
+// The words that the text analyses read, from cases read without the window, measured on their
+// own the same way: what they take (their own count and the resident memory they add), the
+// peak while they were read, and the size of the text they were read from.
+int wordsMemory()
+{
+    LoadedCases cases = loadCases(Database(QStringLiteral("basededatos.db")));
+    const CaseTable table(std::move(cases.rows), std::move(cases.folded));
+    long long text = 0;
+    for (const CaseRow &row : table.rows())
+        for (const int column : textsearch::kColumns)
+            text += row.text(column).toUtf8().size();
+    const long long before = statusBytes("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::unique_ptr<const TextWords> words = TextWords::build(table);
+    std::printf("{\"rows\": %d, \"indexed_text_bytes\": %lld, \"resident_cases_bytes\": %lld, "
+                "\"resident_with_words_bytes\": %lld, \"peak_while_reading_bytes\": %lld, "
+                "\"text_words_bytes\": %lld}\n",
+        table.size(), text, before, statusBytes("VmRSS"), statusBytes("VmHWM"),
+        static_cast<long long>(words->memoryUsed()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_memory DATABASE_DIR RESOURCE_DIR [csv|xlsx|indice]\n");
+        std::fprintf(
+            stderr, "usage: bench_memory DATABASE_DIR RESOURCE_DIR [csv|xlsx|indice|palabras]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -72,6 +97,8 @@ int main(int argc, char **argv)
     setResourceDirectoryOverride(QString::fromLocal8Bit(argv[2]));
     if (argc > 3 && std::string(argv[3]) == "indice")
         return indexMemory();
+    if (argc > 3 && std::string(argv[3]) == "palabras")
+        return wordsMemory();
     QApplication app(argc, argv);
     MainWindow w(std::make_unique<Database>(QStringLiteral("basededatos.db")));
     {

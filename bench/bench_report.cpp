@@ -22,20 +22,53 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kReferenceSuffix = "_SQLite";
+// SQLite doing the same work, or the same work done the obvious way (the text analyses).
+const std::string kReferenceSuffixes[] = { "_SQLite", "_Reference" };
 
 // "BM_X/4" has its reference in "BM_X_SQLite/4"; "BM_X" in "BM_X_SQLite".
-std::string referenceName(const std::string &name)
+std::string referenceName(const std::string &name, const std::string &suffix)
 {
     const auto slash = name.find('/');
     if (slash == std::string::npos)
-        return name + kReferenceSuffix;
-    return name.substr(0, slash) + kReferenceSuffix + name.substr(slash);
+        return name + suffix;
+    return name.substr(0, slash) + suffix + name.substr(slash);
 }
 
 bool isReference(const std::string &name)
 {
-    return name.find(kReferenceSuffix) != std::string::npos;
+    for (const std::string &suffix : kReferenceSuffixes) {
+        if (name.find(suffix) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The reference of a measurement among the medians, if it has one.
+std::map<std::string, double>::const_iterator referenceOf(
+    const std::map<std::string, double> &medians, const std::string &name)
+{
+    for (const std::string &suffix : kReferenceSuffixes) {
+        const auto at = medians.find(referenceName(name, suffix));
+        if (at != medians.end())
+            return at;
+    }
+    return medians.end();
+}
+
+// The sections of an earlier report that were written by hand (any "## " section but those
+// made here), kept at the end of the new one.
+std::string handWrittenSections(const char *path)
+{
+    std::ifstream in(path);
+    std::string line, kept;
+    bool keeping = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0)
+            keeping = line != "## Machine" && line != "## Times (ms)" && line != "## Memory";
+        if (keeping)
+            kept += line + '\n';
+    }
+    return kept;
 }
 
 // Benchmark names in order, their numeric arguments compared as numbers (ChartData/9 before
@@ -77,11 +110,13 @@ struct Size {
     // The text of the cases, its index and the peak with it (absent from older runs).
     double textBytes = 0, indexBytes = 0, peakRssIndexed = 0;
     double indexAddedRss = 0, indexAddedPeak = 0; // over the loaded cases, without the window
+    // The words of the text analyses: their own count, and what they add over the loaded cases.
+    double wordsBytes = 0, wordsAddedRss = 0, wordsAddedPeak = 0;
 };
 
 Size readSize(const std::string &label, const fs::path &dir)
 {
-    Size size { label, {}, 0, 0, {}, 0, 0, 0, 0, 0 };
+    Size size { label, {}, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0, 0 };
     for (const auto &entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".json")
             continue;
@@ -102,6 +137,15 @@ Size readSize(const std::string &label, const fs::path &dir)
             const double cases = doc.value("resident_cases_bytes", 0.0);
             size.indexAddedRss = doc.value("resident_with_index_bytes", 0.0) - cases;
             size.indexAddedPeak = doc.value("peak_while_indexing_bytes", 0.0) - cases;
+            continue;
+        }
+        if (entry.path().filename() == "words-memory.json") {
+            const double cases = doc.value("resident_cases_bytes", 0.0);
+            size.wordsBytes = doc.value("text_words_bytes", 0.0);
+            size.wordsAddedRss = doc.value("resident_with_words_bytes", 0.0) - cases;
+            size.wordsAddedPeak = doc.value("peak_while_reading_bytes", 0.0) - cases;
+            if (size.textBytes == 0)
+                size.textBytes = doc.value("indexed_text_bytes", 0.0);
             continue;
         }
         if (entry.path().filename().string().rfind("memory-", 0) == 0) {
@@ -166,8 +210,10 @@ int main(int argc, char **argv)
     std::ostringstream out;
     out << "# Benchmark results\n\n"
         << "Medians of repeated runs, in milliseconds; \"SQLite\" is the same filter or count done "
-           "by SQLite on the same file, and \"ratio\" is ours divided by SQLite's. Produced by "
-           "`bash scripts/bench`.\n\n## Machine\n\n```\n";
+           "by SQLite on the same file (for the text analyses, the same analysis computed the "
+           "obvious way), and \"ratio\" is ours divided by it. Produced by "
+           "`bash scripts/bench`; sections written by hand are kept at the end.\n\n## "
+           "Machine\n\n```\n";
     std::ifstream machine(argv[2]);
     out << machine.rdbuf() << "```\n\n## Times (ms)\n\n| measurement |";
     for (const Size &s : sizes)
@@ -180,7 +226,7 @@ int main(int argc, char **argv)
         out << "| " << displayName(name) << " |";
         for (const Size &s : sizes) {
             const auto ours = s.medianMs.find(name);
-            const auto ref = s.medianMs.find(referenceName(name));
+            const auto ref = referenceOf(s.medianMs, name);
             out << ' ' << (ours != s.medianMs.end() ? ms(ours->second) : "") << " | "
                 << (ref != s.medianMs.end() ? ms(ref->second) : "") << " | ";
             if (ours != s.medianMs.end() && ref != s.medianMs.end() && ref->second > 0) {
@@ -195,8 +241,10 @@ int main(int argc, char **argv)
     out << "\n## Memory\n\n| cases | database (MB) | peak resident after start-up (MB) | ratio "
            "| indexed text (MB) | text index (MB) | peak resident with the text index (MB) "
            "| resident added by the text index (MB) | peak added while indexing (MB) "
-           "| CSV export, peak above its start (MB) | XLSX export, peak above its start (MB) |\n"
-        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+           "| CSV export, peak above its start (MB) | XLSX export, peak above its start (MB) "
+           "| words of the text analyses (MB) | resident added by them (MB) "
+           "| peak added while reading them (MB) |\n"
+        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     const auto mb = [](double bytes) { return bytes > 0 ? ms(bytes / 1048576.0) : std::string(); };
     for (const Size &s : sizes) {
         const auto above = [&s](const char *format) {
@@ -213,8 +261,12 @@ int main(int argc, char **argv)
             s.databaseBytes > 0 ? s.peakRss / s.databaseBytes : 0.0);
         out << buf << ' ' << mb(s.textBytes) << " | " << mb(s.indexBytes) << " | "
             << mb(s.peakRssIndexed) << " | " << mb(s.indexAddedRss) << " | " << mb(s.indexAddedPeak)
-            << " | " << above("csv") << " | " << above("xlsx") << " |\n";
+            << " | " << above("csv") << " | " << above("xlsx") << " | " << mb(s.wordsBytes) << " | "
+            << mb(s.wordsAddedRss) << " | " << mb(s.wordsAddedPeak) << " |\n";
     }
+    const std::string kept = handWrittenSections(argv[1]);
+    if (!kept.empty())
+        out << '\n' << kept;
     std::ofstream file(argv[1]);
     file << out.str();
     return file ? 0 : 1;

@@ -1,6 +1,8 @@
 #include "app/analysispanel.h"
 
 #include "app/actions.h"
+#include "app/textanalyses.h"
+#include "app/textanalysisview.h"
 
 #include "charts/chartcategory.h"
 #include "charts/chartkinds.h"
@@ -37,6 +39,8 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,9 +68,16 @@ struct AnalysisInput {
     int chartKind = 0;
     int tableKind = 0;
     QString caption;
+    // The text analyses' page instead of the chart and the table: its request, the words of
+    // the table when they were read before, and the generation of the latest change.
+    bool text = false;
+    textanalyses::Request request;
+    std::shared_ptr<const TextWords> words;
+    std::shared_ptr<const std::atomic<quint64>> latest;
 };
 
-// What an update gives: the chart's data and the table's cells, or why they cannot be made.
+// What an update gives: the chart's data and the table's cells, or why they cannot be made; or
+// the text analysis.
 struct AnalysisResult {
     quint64 generation = 0;
     int chartKind = 0;
@@ -77,9 +88,29 @@ struct AnalysisResult {
     QString tableError;
     bool noCases = true;
     QString caption;
+    bool text = false;
+    textanalysis::Kind textKind = textanalysis::Kind::Frequencies;
+    int window = 0;
+    std::shared_ptr<const CaseTable> table;
+    textanalyses::Result analysis;
 };
 
 namespace {
+
+// The text analysis of the snapshot; it stops counting once a newer change came.
+void computeText(const AnalysisInput &in, AnalysisResult &result)
+{
+    result.textKind = in.request.kind;
+    result.window = in.request.window;
+    result.table = in.table;
+    try {
+        result.analysis = textanalyses::run(in.request, in.words,
+            [&in] { return in.latest->load(std::memory_order_relaxed) == in.generation; });
+    } catch (const std::exception &e) {
+        result.analysis = textanalyses::Result();
+        result.analysis.notice = messageOf(e);
+    }
+}
 
 // The panel's computations: the chart and table windows' own, on the snapshot.
 AnalysisResult compute(const AnalysisInput &in)
@@ -90,6 +121,11 @@ AnalysisResult compute(const AnalysisInput &in)
     result.tableKind = in.tableKind;
     result.noCases = in.rows.empty();
     result.caption = in.caption;
+    result.text = in.text;
+    if (in.text) {
+        computeText(in, result);
+        return result;
+    }
     try {
         result.chart = chartData(in.chartKind, in.rows, in.formulas);
     } catch (const std::exception &e) {
@@ -122,6 +158,8 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, actions::Registry &registry)
     : QObject(&window)
     , window_(window)
     , dock_(new QDockWidget(tr("Panel de análisis"), &window))
+    , pages_(new QTabWidget)
+    , textView_(new TextAnalysisView(window))
     , chartChoice_(new QComboBox)
     , tableChoice_(new QComboBox)
     , canvasSlot_(new QVBoxLayout)
@@ -133,6 +171,7 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, actions::Registry &registry)
     , longest_(new QTimer(this))
     , slow_(new QTimer(this))
     , job_(new QFutureWatcher<AnalysisResult>(this))
+    , latest_(std::make_shared<std::atomic<quint64>>(0))
 {
     dock_->setObjectName(QStringLiteral("analisisDock"));
     dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -144,10 +183,17 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, actions::Registry &registry)
     split->addWidget(makeTablePart());
     split->setChildrenCollapsible(false);
     split->setSizes({ 3000, 2000 }); // the chart a little taller than the table, in proportion
+    pages_->setObjectName(QStringLiteral("analisisPaginas"));
+    pages_->setAccessibleName(tr("Páginas del panel de análisis"));
+    pages_->tabBar()->setAccessibleName(pages_->accessibleName());
+    pages_->addTab(split, tr("Gráfico y tabla"));
+    pages_->addTab(textView_, tr("Análisis del texto"));
+    const int page = settings::analysisPage.get();
+    pages_->setCurrentIndex(page >= 0 && page < pages_->count() ? page : 0);
     auto *body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(4, 4, 4, 4);
-    bodyLayout->addWidget(split);
+    bodyLayout->addWidget(pages_);
     dock_->setWidget(body);
     window.addDockWidget(Qt::RightDockWidgetArea, dock_);
     dock_->setVisible(settings::analysisShown.get());
@@ -185,6 +231,12 @@ AnalysisPanel::AnalysisPanel(QMainWindow &window, actions::Registry &registry)
             settings::analysisTable.set(kind);
         schedule(0);
     });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        settings::analysisPage.set(page);
+        schedule(0);
+    });
+    connect(textView_, &TextAnalysisView::choiceChanged, this, [this] { schedule(0); });
+    connect(textView_, &TextAnalysisView::wordChosen, this, &AnalysisPanel::chooseWord);
 
     pause_->setSingleShot(true);
     pause_->setInterval(kPauseMs);
@@ -296,6 +348,7 @@ void AnalysisPanel::follow(CaseSession *session, const QStringList &tableNames)
     if (session_)
         disconnect(session_, nullptr, this, nullptr);
     session_ = session;
+    words_.reset(); // of the table before
     {
         const QSignalBlocker quiet(tableChoice_);
         tableChoice_->clear();
@@ -314,10 +367,15 @@ bool AnalysisPanel::running() const
     return working_;
 }
 
+bool AnalysisPanel::textShown() const
+{
+    return pages_->currentWidget() == textView_;
+}
+
 void AnalysisPanel::schedule(int pauseMs)
 {
     dirty_ = true;
-    ++generation_;
+    latest_->store(++generation_);
     if (!dock_->isVisible())
         return; // followed when it is shown again
     pause_->start(pauseMs);
@@ -328,7 +386,7 @@ void AnalysisPanel::schedule(int pauseMs)
 void AnalysisPanel::updateNow()
 {
     dirty_ = true;
-    ++generation_;
+    latest_->store(++generation_);
     start();
 }
 
@@ -351,9 +409,25 @@ void AnalysisPanel::startUpdate()
     in.formulas = session_->tickedEntries(checklists::FormulasAbrev);
     in.chartKind = chartChoice_->currentIndex();
     in.tableKind = tableChoice_->currentIndex();
-    QStringList caption { chartChoice_->currentText(), casesText(in.rows.size()) };
-    caption << searchwords::parts(session_->state(), session_->allEntries());
-    in.caption = caption.join(QStringLiteral(" · "));
+    in.text = textShown();
+    if (in.text) {
+        textanalyses::Request &r = in.request;
+        r.kind = textView_->kind();
+        r.table = in.table;
+        r.visible = in.rows;
+        r.query = session_->textQuery();
+        r.window = textView_->window();
+        r.minimum = textView_->minimum();
+        r.omitStopWords = textView_->omitStopWords();
+        r.split = textView_->split();
+        in.words = words_;
+        in.latest = latest_;
+        in.caption = textCaption(in);
+    } else {
+        QStringList caption { chartChoice_->currentText(), casesText(in.rows.size()) };
+        caption << searchwords::parts(session_->state(), session_->allEntries());
+        in.caption = caption.join(QStringLiteral(" · "));
+    }
     dirty_ = false;
     working_ = true;
     job_->setFuture(QtConcurrent::run([in = std::move(in)] { return compute(in); }));
@@ -366,6 +440,9 @@ void AnalysisPanel::finished()
     slow_->stop();
     progress_->hide();
     const AnalysisResult result = job_->result();
+    // The words read stay for the next analyses of the same table, whatever became of this one.
+    if (result.analysis.words && session_ && result.table == session_->model().sharedTable())
+        words_ = result.analysis.words;
     if (result.generation == generation_) {
         diagnostics::runAction(
             &window_, tr("no se pudo mostrar el panel de análisis"), [&] { showResult(result); });
@@ -379,6 +456,10 @@ void AnalysisPanel::finished()
 
 void AnalysisPanel::showResult(const AnalysisResult &result)
 {
+    if (result.text) {
+        textView_->show(result.textKind, result.window, result.analysis, result.caption);
+        return;
+    }
     chart_ = result.chart;
     chartKind_ = result.chartKind;
     std::unique_ptr<PlotCanvas> canvas = drawChart(result.chartKind, result.chart);
@@ -520,4 +601,57 @@ void AnalysisPanel::copyImage()
     }
     QApplication::clipboard()->setImage(image.toImage());
     diagnostics::tell(&window_, tr("Imagen copiada al portapapeles"));
+}
+
+QString AnalysisPanel::textCaption(const AnalysisInput &in) const
+{
+    using textanalysis::Kind;
+    const textanalyses::Request &r = in.request;
+    const QString query = session_->state().text.trimmed();
+    QStringList caption;
+    switch (r.kind) {
+    case Kind::Frequencies:
+        caption << textanalysis::kindName(r.kind) << casesText(in.rows.size());
+        break;
+    case Kind::Trend:
+        if (query.isEmpty())
+            caption << textanalysis::kindName(r.kind);
+        else if (r.split)
+            caption << tr("Tendencia de «%1» por año y %2")
+                           .arg(query, searchwords::listName(*r.split).toLower());
+        else
+            caption << tr("Tendencia de «%1» por año").arg(query);
+        caption << casesText(in.rows.size());
+        break;
+    case Kind::Collocates:
+        caption << (query.isEmpty()
+                ? textanalysis::kindName(r.kind)
+                : tr("Colocaciones de «%1» (ventana %2)").arg(query).arg(r.window))
+                << casesText(in.rows.size());
+        break;
+    case Kind::Keywords:
+        caption << textanalysis::kindName(r.kind)
+                << tr("%1 frente a los %2 restantes")
+                       .arg(casesText(in.rows.size()))
+                       .arg(std::max<qint64>(0, qint64(in.table->size()) - qint64(in.rows.size())));
+        break;
+    }
+    caption << searchwords::parts(session_->state(), session_->allEntries());
+    return caption.join(QStringLiteral(" · "));
+}
+
+void AnalysisPanel::chooseWord(textanalysis::Kind kind, const QString &word)
+{
+    if (!session_ || word.isEmpty())
+        return;
+    if (kind == textanalysis::Kind::Collocates) {
+        emit collocateChosen(word, textView_->shownWindow());
+        return;
+    }
+    // Added to the query: a space joins it to all the query asks for.
+    const QString query = session_->state().text.trimmed();
+    const QString text = query.isEmpty() ? word : query + QLatin1Char(' ') + word;
+    if (diagnostics::runAction(&window_, tr("no se pudo añadir «%1» a la consulta").arg(word),
+            [&] { session_->setText(text); }))
+        diagnostics::tell(&window_, tr("«%1» añadida a la búsqueda en todo el texto").arg(word));
 }

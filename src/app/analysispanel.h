@@ -1,12 +1,16 @@
 #pragma once
 
 #include "analysis/chartdata.h"
+#include "analysis/textanalysis.h"
 #include "filtering/narrowing.h"
+#include "filtering/textwords.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QPointF>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class CaseSession;
@@ -21,7 +25,10 @@ class QProgressBar;
 class QTableView;
 class QTimer;
 class QVBoxLayout;
+class QTabWidget;
 class SummaryTableModel;
+class TextAnalysisView;
+struct AnalysisInput;
 struct AnalysisResult;
 template <class T> class QFutureWatcher;
 namespace actions {
@@ -33,7 +40,9 @@ class Registry;
 // figures are the chart and table windows' own (the same computations); a line above the chart
 // says what it counts. A click on a bar, slice, legend entry or on the first cell of a table row
 // narrows the search to that category; the work of an update runs off the user-interface thread
-// on a snapshot of the visible cases, and a newer change abandons it.
+// on a snapshot of the visible cases, and a newer change abandons it. A second page, "Análisis
+// del texto", shows the text analyses of the visible cases (TextAnalysisView) and follows the
+// search the same way; only the page shown is worked out.
 class AnalysisPanel : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +65,11 @@ public:
     // The chart shown (null before the first update) and the data it was drawn from.
     PlotCanvas *canvas() const { return canvas_; }
     const ChartData &chartData() const { return chart_; }
+    // The pages: the chart and the table, and the text analyses.
+    QTabWidget *pages() const { return pages_; }
+    TextAnalysisView &textView() const { return *textView_; }
+    // The words of the cases that the text analyses read (null until they first did).
+    std::shared_ptr<const TextWords> textWords() const { return words_; }
 
     // Whether the chart and the table show the visible cases as they are now.
     bool upToDate() const { return !dirty_ && !running(); }
@@ -73,8 +87,11 @@ public:
     void copyImage();
 
 signals:
-    // The chart and the table show the visible cases as they are now.
+    // The page shown shows the visible cases as they are now.
     void updated();
+    // A double-click on a collocate: the concordance of the query, its lines with word within
+    // window words of the hit.
+    void collocateChosen(const QString &word, int window);
 
 private:
     // The chart's half of the panel (its choice, its image buttons, the place of its canvas) and
@@ -97,9 +114,16 @@ private:
     std::optional<narrowing::Category> chartCategoryAt(const QPointF &pos) const;
     bool narrow(const std::optional<narrowing::Category> &category, const QString &shown);
     bool narrows(const std::optional<narrowing::Category> &category) const;
+    bool textShown() const;
+    // The caption of the text analysis of in (the line above its table or figure).
+    QString textCaption(const AnalysisInput &in) const;
+    // A double-click on a word of the text analyses.
+    void chooseWord(textanalysis::Kind kind, const QString &word);
 
     QMainWindow &window_;
     QDockWidget *dock_;
+    QTabWidget *pages_;
+    TextAnalysisView *textView_;
     QComboBox *chartChoice_;
     QComboBox *tableChoice_;
     QVBoxLayout *canvasSlot_;
@@ -117,6 +141,9 @@ private:
     int chartKind_ = -1; // of the chart shown
     int tableKind_ = -1; // of the table shown
     quint64 generation_ = 0; // of the latest change
+    // The same for the work that runs: it stops counting words once a newer change came.
+    std::shared_ptr<std::atomic<quint64>> latest_;
+    std::shared_ptr<const TextWords> words_; // of the session's table, once read
     bool dirty_ = true;
     bool roomMade_ = false;
     bool working_ = false; // an update runs, and its result is not shown yet

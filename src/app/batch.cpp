@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/opendatabase.h"
+#include "app/textanalyses.h"
 #include "charts/chartkinds.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -67,6 +70,34 @@ struct Options {
     QCommandLineOption scale { QStringLiteral("scale"),
         QStringLiteral("Multiplica los píxeles de una imagen .png, .jpg o .bmp (por omisión 1)."),
         QStringLiteral("S") };
+    QCommandLineOption frequencies { QStringLiteral("frecuencias"),
+        QStringLiteral("Escribe en ARCHIVO (.xlsx o .csv) la frecuencia de cada palabra de los "
+                       "casos visibles."),
+        QStringLiteral("ARCHIVO") };
+    QCommandLineOption trend { QStringLiteral("tendencia"),
+        QStringLiteral("Escribe en ARCHIVO (.xlsx o .csv) las coincidencias de la consulta de "
+                       "texto por año, por 10 000 palabras."),
+        QStringLiteral("ARCHIVO") };
+    QCommandLineOption collocates { QStringLiteral("colocaciones"),
+        QStringLiteral("Escribe en ARCHIVO (.xlsx o .csv) las palabras que acompañan a la "
+                       "consulta de texto (LogDice y MI)."),
+        QStringLiteral("ARCHIVO") };
+    QCommandLineOption window { QStringLiteral("ventana"),
+        QStringLiteral("Palabras a cada lado de la consulta en --colocaciones (de 1 a 10, por "
+                       "omisión 5)."),
+        QStringLiteral("N") };
+    QCommandLineOption minimum { QStringLiteral("minimo"),
+        QStringLiteral("Veces que una palabra debe estar junto a la consulta para figurar en "
+                       "--colocaciones (por omisión 2)."),
+        QStringLiteral("K") };
+    QCommandLineOption keywords { QStringLiteral("palabras-clave"),
+        QStringLiteral("Escribe en ARCHIVO (.xlsx o .csv) las palabras que distinguen a los casos "
+                       "visibles del resto (G2 y Log Ratio)."),
+        QStringLiteral("ARCHIVO") };
+    QCommandLineOption omitStopWords { QStringLiteral("omitir-palabras-vacias"),
+        QStringLiteral("Deja fuera de --frecuencias, --colocaciones y --palabras-clave los "
+                       "artículos, preposiciones, conjunciones, pronombres y las formas de "
+                       "\"ser\", \"estar\" y \"haber\".") };
 };
 
 const Options &options()
@@ -88,12 +119,34 @@ struct Request {
     std::optional<TabularFormat> data; // of --out, when it names a data file
     QSize size;
     double scale = 1;
+    // The text analyses: the file of each (empty: not asked for), in the order of the kinds.
+    std::array<QString, textanalysis::kKindCount> analyses;
+    int window = textanalysis::kDefaultWindow;
+    int minimum = textanalysis::kDefaultMinimum;
+    bool omitStopWords = false;
 };
+
+// The options of the text analyses, in the order of the kinds.
+std::array<const QCommandLineOption *, textanalysis::kKindCount> analysisOptions()
+{
+    const Options &o = options();
+    return { &o.frequencies, &o.trend, &o.collocates, &o.keywords };
+}
+
+bool anyAnalysis(const Request &r)
+{
+    return std::any_of(
+        r.analyses.begin(), r.analyses.end(), [](const QString &f) { return !f.isEmpty(); });
+}
 
 class UsageError : public Error {
 public:
     using Error::Error;
 };
+
+const QString kNoQueryToCount = QStringLiteral("--tendencia y --colocaciones cuentan las "
+                                               "coincidencias de una consulta de texto (--texto, "
+                                               "o \"texto\" en --search)");
 
 // The largest figure drawn: 100 million pixels (a raster image of 10 000 x 10 000), and a PDF page
 // within the 14 400 points that the format allows on each side.
@@ -153,6 +206,12 @@ void checkOutputsApart(const Request &r)
         outputs.emplace_back(QStringLiteral("--export-cases"), r.casesFile);
     if (!r.out.isEmpty())
         outputs.emplace_back(QStringLiteral("--out"), r.out);
+    for (int k = 0; k < textanalysis::kKindCount; ++k) {
+        if (!r.analyses[size_t(k)].isEmpty())
+            outputs.emplace_back(
+                QStringLiteral("--") + analysisOptions()[size_t(k)]->names().first(),
+                r.analyses[size_t(k)]);
+    }
     for (size_t i = 0; i < outputs.size(); ++i) {
         for (size_t j = i + 1; j < outputs.size(); ++j) {
             if (filesafety::sameOutput(outputs[i].second, outputs[j].second)) {
@@ -166,11 +225,49 @@ void checkOutputsApart(const Request &r)
     }
 }
 
+// The options of the text analyses beyond their files.
+void readAnalysisOptions(const QCommandLineParser &parser, Request &r)
+{
+    const Options &o = options();
+    using textanalysis::Kind;
+    const bool collocates = !r.analyses[size_t(Kind::Collocates)].isEmpty();
+    if ((parser.isSet(o.window) || parser.isSet(o.minimum)) && !collocates)
+        throw UsageError(QStringLiteral("--ventana y --minimo acompañan a --colocaciones"));
+    if (parser.isSet(o.window)) {
+        bool ok = false;
+        r.window = parser.value(o.window).toInt(&ok);
+        if (!ok || r.window < textanalysis::kMinimumWindow
+            || r.window > textanalysis::kMaximumWindow)
+            throw UsageError(QStringLiteral("--ventana espera un número entero del %1 al %2, no "
+                                            "\"%3\"")
+                                 .arg(textanalysis::kMinimumWindow)
+                                 .arg(textanalysis::kMaximumWindow)
+                                 .arg(parser.value(o.window)));
+    }
+    if (parser.isSet(o.minimum)) {
+        bool ok = false;
+        r.minimum = parser.value(o.minimum).toInt(&ok);
+        if (!ok || r.minimum < 1)
+            throw UsageError(QStringLiteral("--minimo espera un número entero mayor que 0, no "
+                                            "\"%1\"")
+                                 .arg(parser.value(o.minimum)));
+    }
+    r.omitStopWords = parser.isSet(o.omitStopWords);
+    if (r.omitStopWords && r.analyses[size_t(Kind::Frequencies)].isEmpty() && !collocates
+        && r.analyses[size_t(Kind::Keywords)].isEmpty())
+        throw UsageError(QStringLiteral("--omitir-palabras-vacias acompaña a --frecuencias, "
+                                        "--colocaciones o --palabras-clave"));
+    if ((collocates || !r.analyses[size_t(Kind::Trend)].isEmpty()) && r.text.isEmpty()
+        && r.search.isEmpty())
+        throw UsageError(kNoQueryToCount);
+}
+
 Request readRequest(const QCommandLineParser &parser)
 {
     const Options &o = options();
     for (const QCommandLineOption *option : { &o.search, &o.text, &o.concordance, &o.exportCases,
-             &o.chart, &o.table, &o.out, &o.width, &o.height, &o.scale }) {
+             &o.chart, &o.table, &o.out, &o.width, &o.height, &o.scale, &o.frequencies, &o.trend,
+             &o.collocates, &o.window, &o.minimum, &o.keywords }) {
         if (parser.values(*option).size() > 1)
             throw UsageError(QStringLiteral("--%1 se indicó más de una vez; se admite una sola")
                                  .arg(option->names().first()));
@@ -191,9 +288,19 @@ Request readRequest(const QCommandLineParser &parser)
         throw UsageError(QStringLiteral("--chart y --table escriben en el archivo de --out"));
     if (!r.out.isEmpty() && !r.chart && !r.table)
         throw UsageError(QStringLiteral("--out es el archivo de --chart o de --table"));
-    if (r.casesFile.isEmpty() && r.concordanceFile.isEmpty() && !r.chart && !r.table)
+    for (int k = 0; k < textanalysis::kKindCount; ++k) {
+        const QCommandLineOption &option = *analysisOptions()[size_t(k)];
+        r.analyses[size_t(k)] = parser.value(option);
+        if (parser.isSet(option) && !tabularFormatOf(r.analyses[size_t(k)]))
+            throw UsageError(QStringLiteral("--%1 escribe archivos .xlsx o .csv, no \"%2\"")
+                                 .arg(option.names().first(), r.analyses[size_t(k)]));
+    }
+    if (r.casesFile.isEmpty() && r.concordanceFile.isEmpty() && !r.chart && !r.table
+        && !anyAnalysis(r))
         throw UsageError(QStringLiteral(
-            "nada que hacer: falta --export-cases, --concordancia, --chart o --table"));
+            "nada que hacer: falta --export-cases, --concordancia, --chart, --table, "
+            "--frecuencias, --tendencia, --colocaciones o --palabras-clave"));
+    readAnalysisOptions(parser, r);
     if (const QString error = textquery::parse(r.text).error; !error.isEmpty())
         throw UsageError(QStringLiteral("--texto: %1").arg(textfield::invalidMessage(error)));
     if (parser.isSet(o.concordance) && !tabularFormatOf(r.concordanceFile))
@@ -281,6 +388,52 @@ void applyText(CaseSession &session, const Request &r)
     session.setText(text);
 }
 
+// The text analyses asked for, checked before anything is written: a trend or collocates need a
+// query with words to look for, keywords a rest of the cases to compare with.
+std::vector<textanalyses::Request> analysisRequests(
+    const Request &r, const CaseSession &session, const CaseRows &rows)
+{
+    std::vector<textanalyses::Request> requests;
+    for (int k = 0; k < textanalysis::kKindCount; ++k) {
+        if (r.analyses[size_t(k)].isEmpty())
+            continue;
+        textanalyses::Request q;
+        q.kind = textanalysis::Kind(k);
+        q.table = session.sharedTable();
+        q.visible = rows;
+        q.query = session.textQuery();
+        q.window = r.window;
+        q.minimum = r.minimum;
+        q.omitStopWords = r.omitStopWords;
+        if (const QString why = textanalyses::whyNot(q); !why.isEmpty()) {
+            if (q.kind == textanalysis::Kind::Keywords)
+                throw Error(QStringLiteral("--palabras-clave: %1").arg(why));
+            throw UsageError(kNoQueryToCount);
+        }
+        requests.push_back(std::move(q));
+    }
+    return requests;
+}
+
+// Writes each text analysis to its file; the words of the cases are read once for all.
+void writeAnalyses(const Request &r, const std::vector<textanalyses::Request> &requests)
+{
+    std::shared_ptr<const TextWords> words;
+    for (const textanalyses::Request &q : requests) {
+        const QString &file = r.analyses[size_t(q.kind)];
+        within(QStringLiteral("no se pudo escribir %1 en %2")
+                   .arg(textanalysis::kindName(q.kind).toLower(), quoted(file)),
+            [&] {
+                const textanalyses::Result result = textanalyses::run(q, words);
+                words = result.words;
+                if (!result.notice.isEmpty())
+                    throw Error(result.notice);
+                writeSheet(file, *tabularFormatOf(file),
+                    result.table.sheet(textanalysis::sheetName(q.kind)));
+            });
+    }
+}
+
 int runRequest(const Request &r, const QString &databasePath)
 {
     OpenDatabase open(std::make_unique<Database>(databasePath));
@@ -296,6 +449,7 @@ int runRequest(const Request &r, const QString &databasePath)
     }
     applyText(session, r);
     const CaseRows rows = session.visibleRows();
+    const std::vector<textanalyses::Request> analyses = analysisRequests(r, session, rows);
     if (!r.concordanceFile.isEmpty()) {
         within(QStringLiteral("no se pudo escribir la concordancia en %1")
                    .arg(quoted(r.concordanceFile)),
@@ -317,6 +471,7 @@ int runRequest(const Request &r, const QString &databasePath)
         within(QStringLiteral("no se pudieron exportar los casos a %1").arg(quoted(r.casesFile)),
             [&] { exportCases(rows, r.casesFile, *tabularFormatOf(r.casesFile)); });
     }
+    writeAnalyses(r, analyses);
     if (r.chart) {
         const QStringList formulas = session.tickedEntries(checklists::FormulasAbrev);
         const std::unique_ptr<PlotCanvas> canvas
@@ -353,7 +508,8 @@ void addOptions(QCommandLineParser &parser)
 {
     const Options &o = options();
     parser.addOptions({ o.search, o.text, o.exportCases, o.concordance, o.chart, o.table, o.out,
-        o.width, o.height, o.scale });
+        o.width, o.height, o.scale, o.frequencies, o.trend, o.collocates, o.window, o.minimum,
+        o.keywords, o.omitStopWords });
 }
 
 bool requested(const QCommandLineParser &parser)
@@ -361,15 +517,18 @@ bool requested(const QCommandLineParser &parser)
     const Options &o = options();
     return parser.isSet(o.search) || parser.isSet(o.exportCases) || parser.isSet(o.chart)
         || parser.isSet(o.table) || parser.isSet(o.out) || parser.isSet(o.text)
-        || parser.isSet(o.concordance);
+        || parser.isSet(o.concordance) || parser.isSet(o.frequencies) || parser.isSet(o.trend)
+        || parser.isSet(o.collocates) || parser.isSet(o.keywords) || parser.isSet(o.window)
+        || parser.isSet(o.minimum) || parser.isSet(o.omitStopWords);
 }
 
 bool requested(int argc, char *argv[])
 {
     // The spellings that the parsers accept: "--name" and, as the toolkit's own options are
     // written, "-name"; either followed by "=value" or not.
-    static const char *const names[]
-        = { "search", "export-cases", "chart", "table", "out", "texto", "concordancia" };
+    static const char *const names[] = { "search", "export-cases", "chart", "table", "out", "texto",
+        "concordancia", "frecuencias", "tendencia", "colocaciones", "ventana", "minimo",
+        "palabras-clave", "omitir-palabras-vacias" };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             return false; // the rest are file names

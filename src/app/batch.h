@@ -12,10 +12,14 @@ class QCommandLineParser;
 //   voranzev [--search FILE.json] --chart K --out FIG.{png,jpg,bmp,pdf,svg} [--width W]
 //            [--height H] [--scale S] [BASE]
 //   voranzev [--search FILE.json] --table K --out DATA.{xlsx,csv,png,jpg,bmp,pdf,svg} [BASE]
+//   voranzev [--search FILE.json] [--texto QUERY] [--frecuencias OUT] [--tendencia OUT]
+//            [--colocaciones OUT [--ventana N] [--minimo K]] [--palabras-clave OUT]
+//            [--omitir-palabras-vacias] [BASE]
 //
 // --texto searches the whole text of the cases as the window's field does, along with the saved
 // search's own query when it has one; --concordancia writes the concordance of the query in the
-// visible cases. K is the number of a chart or table kind, counted from 0 in the order of its
+// visible cases; the text analyses write their tables (see textanalyses.h), each OUT .xlsx or
+// .csv. K is the number of a chart or table kind, counted from 0 in the order of its
 // window's list. Each run does what the application's windows do with the same search; it writes
 // nothing but the files it is asked for, exits with 0 on success, and otherwise writes one line to
 // standard error and exits with 1 (2 for a malformed command line).

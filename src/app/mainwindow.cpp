@@ -85,6 +85,9 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
     }
     undo_ = new SearchUndo(*this, *actions_, fields);
     analysis_ = new AnalysisPanel(*this, *actions_);
+    connect(analysis_, &AnalysisPanel::collocateChosen, this, [this](const QString &word, int n) {
+        textSearch_->openConcordanceBeside(analysis_->textWords(), word, n);
+    });
     menus_ = new MenusController(
         *this, *actions_, [this](const QString &path) { databases_->open(path); });
     new WindowGeometry(*this);

@@ -187,6 +187,19 @@ void TextSearchController::openConcordance()
     updateActions();
 }
 
+ConcordanceDialog::OpenRecord TextSearchController::recordOpener(
+    ConcordanceDialog *const &shown, const std::vector<textquery::Term> &terms)
+{
+    CaseSession &session = *session_;
+    return [this, &session, &shown, terms](const concordance::Line &line) {
+        const QModelIndex at = session.proxy().mapFromSource(session.model().index(line.row, 0));
+        diagnostics::runAction(shown, QString(), [&] {
+            runCaseRecord(shown, session.proxy(), at.row(), clipboard_, terms,
+                CaseRecordDialog::Place { line.column, line.start });
+        });
+    };
+}
+
 void TextSearchController::showConcordance(std::shared_ptr<const CaseTable> table,
     std::shared_ptr<const concordance::PagedLines> lines, const QString &query, int cases,
     const std::vector<textquery::Term> &terms)
@@ -195,19 +208,53 @@ void TextSearchController::showConcordance(std::shared_ptr<const CaseTable> tabl
         return;
     working_ = nullptr; // done: another may be asked for from the window
     updateActions();
-    CaseSession &session = *session_;
     ConcordanceDialog *shown = nullptr;
     ConcordanceDialog dialog(
-        std::move(table), std::move(lines), query, cases,
-        [&](const concordance::Line &line) {
-            const QModelIndex at
-                = session.proxy().mapFromSource(session.model().index(line.row, 0));
-            diagnostics::runAction(shown, QString(), [&] {
-                runCaseRecord(shown, session.proxy(), at.row(), clipboard_, terms,
-                    CaseRecordDialog::Place { line.column, line.start });
-            });
-        },
-        &window_);
+        std::move(table), std::move(lines), query, cases, recordOpener(shown, terms), &window_);
     shown = &dialog;
     dialog.exec();
+}
+
+void TextSearchController::openConcordanceBeside(
+    std::shared_ptr<const TextWords> words, const QString &word, int window)
+{
+    if (!session_ || !words || &words->table() != &session_->table() || working_)
+        return;
+    const std::vector<textquery::Term> terms = session_->textQuery().shownTerms();
+    if (terms.empty())
+        return;
+    std::optional<TextWords::Id> id;
+    diagnostics::runAction(&window_, QString(), [&] {
+        const std::vector<std::string> folded = WordReader().words(word);
+        if (folded.size() == 1)
+            id = words->idOf(folded.front());
+    });
+    if (!id)
+        return;
+    const std::shared_ptr<const CaseTable> table = session_->sharedTable();
+    const CaseRows rows = session_->visibleRows();
+    const QString query = session_->state().text;
+    auto lines = std::make_shared<std::vector<concordance::Line>>();
+    working_ = BackgroundTask::start(
+        *window_.statusBar(), tr("Preparando la concordancia…"),
+        tr("no se pudo preparar la concordancia"),
+        [words, terms, rows, id = *id, window, lines](Progress &progress) {
+            *lines = textwords::linesBeside(*words, terms, rows, id, window,
+                [&](int done, int total) { return progress.report(done, total); });
+        },
+        [this, table, lines, query, terms, word, window, cases = int(rows.size())] {
+            if (!session_)
+                return;
+            working_ = nullptr;
+            updateActions();
+            ConcordanceDialog *shown = nullptr;
+            ConcordanceDialog dialog(
+                table, std::move(*lines), query, cases, recordOpener(shown, terms), &window_);
+            dialog.setBeside(word, window);
+            shown = &dialog;
+            dialog.exec();
+        },
+        this);
+    connect(working_, &QObject::destroyed, this, &TextSearchController::updateActions);
+    updateActions();
 }

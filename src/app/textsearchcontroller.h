@@ -2,6 +2,8 @@
 
 #include "filtering/casesession.h"
 #include "filtering/concordance.h"
+#include "filtering/textwords.h"
+#include "interaction/concordancewindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,6 +45,10 @@ public:
     // Works out the concordance of the query in the visible cases (on a thread of its own), then
     // shows it.
     void openConcordance();
+    // The same with only the lines that have word within window words of the hit (a collocate
+    // of the text analyses), found among words, the words of the session's cases.
+    void openConcordanceBeside(
+        std::shared_ptr<const TextWords> words, const QString &word, int window);
 
 signals:
     // The session's text index is ready: the field searches from now on.
@@ -56,6 +62,10 @@ private:
     void showConcordance(std::shared_ptr<const CaseTable> table,
         std::shared_ptr<const concordance::PagedLines> lines, const QString &query, int cases,
         const std::vector<textquery::Term> &terms);
+    // What a double-click on a line of the dialog that shown points to does: the case's record
+    // at the line's hit.
+    ConcordanceDialog::OpenRecord recordOpener(
+        ConcordanceDialog *const &shown, const std::vector<textquery::Term> &terms);
 
     QMainWindow &window_;
     QClipboard &clipboard_;

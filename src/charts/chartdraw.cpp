@@ -169,31 +169,86 @@ SeriesLook seriesLook(size_t index, const std::vector<QColor> &colours)
         kDashes[(round + round / markers) % dashes] };
 }
 
-void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSeries &series,
-    const std::vector<QColor> &colours, bool legend)
+namespace {
+
+// One series of a line chart: values at the years.
+struct YearLine {
+    QString name;
+    QVector<double> years;
+    QVector<double> values;
+};
+
+// One line with a marker at every point per series, each in its own look; the y view from 0 to
+// the highest value, with at least minimumPad above it.
+void drawLines(PlotCanvas &canvas, const ChartKind &kind, const std::vector<YearLine> &lines,
+    const std::vector<QColor> &colours, bool legend, double minimumPad)
 {
     setUpAxes(canvas, kind);
     int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
-    int top = 0;
-    for (size_t i = 0; i < series.size(); ++i) {
-        const YearCounts &counts = series[i].counts;
+    double top = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const YearLine &line = lines[i];
         const SeriesLook look = seriesLook(i, colours);
         QCPGraph *graph = canvas.addGraph();
-        graph->setName(series[i].name);
+        graph->setName(line.name);
         graph->setPen(QPen(look.colour, canvas.pointsToPixels(kLineWidthPt), look.dash));
         graph->setScatterStyle(QCPScatterStyle(
             look.marker, look.colour, look.colour, canvas.pointsToPixels(kMarkerSizePt)));
-        graph->setData(toDoubles(counts.years), toDoubles(counts.counts), true);
-        if (!counts.years.empty()) {
-            first = std::min(first, counts.years.front());
-            last = std::max(last, counts.years.back());
+        graph->setData(line.years, line.values, true);
+        if (!line.years.isEmpty()) {
+            first = std::min(first, int(line.years.front()));
+            last = std::max(last, int(line.years.back()));
         }
-        top = std::max(top, maxOf(counts.counts));
+        for (const double value : line.values)
+            top = std::max(top, value);
     }
     setYearAxis(canvas, kind, first, last, 0);
-    canvas.yAxis->setRange(series.empty() ? QCPRange(0, 1) : paddedRange(0, top, 0.5));
-    if (legend && !series.empty())
+    canvas.yAxis->setRange(lines.empty() || (top <= 0 && minimumPad <= 0)
+            ? QCPRange(0, 1)
+            : paddedRange(0, top, minimumPad));
+    if (legend && !lines.empty())
         showLegend(canvas);
+}
+
+} // namespace
+
+void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSeries &series,
+    const std::vector<QColor> &colours, bool legend)
+{
+    std::vector<YearLine> lines;
+    for (const NamedYearCounts &s : series)
+        lines.push_back({ s.name, toDoubles(s.counts.years), toDoubles(s.counts.counts) });
+    drawLines(canvas, kind, lines, colours, legend, 0.5);
+}
+
+std::unique_ptr<PlotCanvas> drawTrend(
+    const std::vector<textanalysis::TrendLine> &trend, const QString &valueLabel)
+{
+    // The axes of the years' line charts, with free ticks for the values.
+    static constexpr ChartKind kTrend { "", ChartFamily::YearLine, ChartOperation::CasesPerYear, 0,
+        true, false, 10, 0, 0, CountLabel::None };
+    auto canvas = std::make_unique<PlotCanvas>();
+    std::vector<YearLine> lines;
+    QStringList said;
+    for (const textanalysis::TrendLine &t : trend) {
+        YearLine &line = lines.emplace_back();
+        line.name = t.name;
+        line.years = QVector<double>(t.years.begin(), t.years.end());
+        line.values = QVector<double>(t.values.begin(), t.values.end());
+        QStringList points;
+        for (size_t i = 0; i < t.years.size(); ++i)
+            points << QStringLiteral("%1: %2").arg(t.years[i]).arg(t.values[i], 0, 'f', 2);
+        said << (t.name.isEmpty() ? QString() : t.name + QStringLiteral(": "))
+                + points.join(QStringLiteral("; "));
+    }
+    drawLines(*canvas, kTrend, lines,
+        lines.size() == 1 ? std::vector<QColor> { QColor(0, 0, 255) } : colourCycle(),
+        lines.size() > 1, 0);
+    canvas->yAxis->setLabel(valueLabel);
+    canvas->setTightLayout(true);
+    canvas->setAccessibleName(valueLabel);
+    canvas->setAccessibleDescription(said.join(QStringLiteral(" · ")));
+    return canvas;
 }
 
 void drawYearBars(PlotCanvas &canvas, const ChartKind &kind, const YearCounts &data)

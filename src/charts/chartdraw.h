@@ -1,11 +1,13 @@
 #pragma once
 
 #include "analysis/chartdata.h"
+#include "analysis/textanalysis.h"
 #include "charts/chartkinds.h"
 
 #include <QColor>
 #include <qcustomplot.h>
 
+#include <memory>
 #include <vector>
 
 class PlotCanvas;
@@ -31,6 +33,10 @@ SeriesLook seriesLook(size_t index, const std::vector<QColor> &colours);
 // the lines when legend is set and there is at least one.
 void drawYearLines(PlotCanvas &canvas, const ChartKind &kind, const FormulaSeries &series,
     const std::vector<QColor> &colours, bool legend);
+// The trend of a query over the years: one line per group of cases (a legend names them when
+// there are several), valueLabel on the y axis; a new canvas with the tight layout on.
+std::unique_ptr<PlotCanvas> drawTrend(
+    const std::vector<textanalysis::TrendLine> &trend, const QString &valueLabel);
 // Bars 0.8 wide at the years.
 void drawYearBars(PlotCanvas &canvas, const ChartKind &kind, const YearCounts &data);
 // Bars 0.8 wide at 0, 1, 2..., each tick labelled with its wrapped (and turned) category.

@@ -45,6 +45,10 @@ inline const Setting<bool> ignoreAccents { QStringLiteral("busqueda/ignorarTilde
 inline const Setting<bool> analysisShown { QStringLiteral("analisis/visible"), false };
 inline const Setting<int> analysisChart { QStringLiteral("analisis/grafico"), 0 };
 inline const Setting<int> analysisTable { QStringLiteral("analisis/tabla"), 0 };
+// The analysis panel's page last shown (0: the chart and the table, 1: the text analyses) and
+// the text analysis last chosen in it.
+inline const Setting<int> analysisPage { QStringLiteral("analisis/pagina"), 0 };
+inline const Setting<int> analysisText { QStringLiteral("analisis/texto"), 0 };
 
 // The purposes of the file choosers, each with the folder it last used.
 inline const QString kExportsPurpose = QStringLiteral("exportaciones");

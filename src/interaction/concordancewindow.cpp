@@ -317,6 +317,9 @@ ConcordanceDialog::ConcordanceDialog(ConcordanceModel *model, const QString &que
     OpenRecord openRecord, QWidget *parent)
     : QDialog(parent)
     , model_(model)
+    , summary_(new QLabel(this))
+    , query_(query)
+    , cases_(cases)
     , view_(new QTableView(this))
     , notice_(new QLabel(this))
     , status_(new QStatusBar(this))
@@ -328,16 +331,15 @@ ConcordanceDialog::ConcordanceDialog(ConcordanceModel *model, const QString &que
     setWindowIcon(applicationIcon());
     auto *layout = new QVBoxLayout(this);
 
-    auto *summary = new QLabel(this);
-    summary->setObjectName(QStringLiteral("resumenConcordancia"));
-    summary->setTextFormat(Qt::PlainText);
-    summary->setWordWrap(true);
-    summary->setText(tr("«%1»: %2 coincidencias en %3 de %4 casos visibles")
-                         .arg(query)
-                         .arg(model_->rowCount())
-                         .arg(model_->casesWithLines())
-                         .arg(cases));
-    layout->addWidget(summary);
+    summary_->setObjectName(QStringLiteral("resumenConcordancia"));
+    summary_->setTextFormat(Qt::PlainText);
+    summary_->setWordWrap(true);
+    summary_->setText(tr("«%1»: %2 coincidencias en %3 de %4 casos visibles")
+                          .arg(query)
+                          .arg(model_->rowCount())
+                          .arg(model_->casesWithLines())
+                          .arg(cases));
+    layout->addWidget(summary_);
 
     view_->setObjectName(QStringLiteral("concordanciaTabla"));
     view_->setAccessibleName(tr("Líneas de la concordancia"));
@@ -382,6 +384,17 @@ ConcordanceDialog::ConcordanceDialog(ConcordanceModel *model, const QString &que
 
     resize(1180, 640);
     fitToScreen(*this);
+}
+
+void ConcordanceDialog::setBeside(const QString &word, int window)
+{
+    summary_->setText(tr("«%1» con «%2» a %3 palabras o menos: %4 coincidencias en %5 de %6 "
+                         "casos visibles")
+                          .arg(query_, word)
+                          .arg(window)
+                          .arg(model_->rowCount())
+                          .arg(model_->casesWithLines())
+                          .arg(cases_));
 }
 
 void ConcordanceDialog::openAt(const QModelIndex &index)

@@ -101,6 +101,9 @@ public:
     ConcordanceDialog(std::shared_ptr<const CaseTable> table, std::vector<concordance::Line> lines,
         const QString &query, int cases, OpenRecord openRecord, QWidget *parent = nullptr);
 
+    // Says that the lines are only those with word within window words of the hit.
+    void setBeside(const QString &word, int window);
+
     ConcordanceModel &model() const { return *model_; }
     QTableView &view() const { return *view_; }
     // Writes the lines as shown to path (xlsx or csv); throws FileWriteError.
@@ -115,6 +118,9 @@ private:
     void sortInBackground(int column, Qt::SortOrder order);
 
     ConcordanceModel *model_;
+    QLabel *summary_;
+    QString query_;
+    int cases_ = 0;
     QTableView *view_;
     QLabel *notice_;
     QStatusBar *status_;

@@ -29,6 +29,11 @@ QString translated(const char *text)
 
 void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows)
 {
+    saveTableSheet(parent, tableSheet(exportRows));
+}
+
+void saveTableSheet(QWidget *parent, const Sheet &sheet)
+{
     const filechooser::Chosen chosen
         = filechooser::chooseFileToSave(parent, translated("Guardar los datos de la tabla"),
             tabularFilters(), QStringLiteral("tabla"), settings::kExportsPurpose);
@@ -42,7 +47,7 @@ void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows)
             if (!format)
                 throw FileWriteError(
                     QStringLiteral("formato desconocido (se guarda en xlsx o csv)"));
-            exportTable(exportRows, chosen.path, *format);
+            writeSheet(chosen.path, *format, sheet);
             diagnostics::tell(parent,
                 translated("Datos de la tabla guardados en «%1»")
                     .arg(QDir::toNativeSeparators(chosen.path)));

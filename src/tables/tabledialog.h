@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/caserow.h"
+#include "data/tabularfile.h"
 
 #include <QStringList>
 #include <QVector>
@@ -30,3 +31,5 @@ bool generateTableIn(QDialog &window, const CaseRows &rows, QClipboard &clipboar
 // "Guardar datos…": asks for a file (XLSX or CSV; the folder last used for an export) and writes
 // the table's export rows there. A failure is reported and leaves the file as it was.
 void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows);
+// The same for a sheet made elsewhere.
+void saveTableSheet(QWidget *parent, const Sheet &sheet);
