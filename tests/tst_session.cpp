@@ -21,13 +21,15 @@ Q_DECLARE_METATYPE(SearchState)
 namespace {
 
 // While it is set, every allocation of at least this many bytes fails, as when memory runs out
-// for the large pieces of a search (one flag per case, say); 0: none fails.
+// for the large pieces of a search (a place per visible case, say); 0: none fails. The toolkit's
+// hash tables grow inside functions that may not throw, so the size stays above anything a small
+// set of names allocates, and below what the session's pieces per case take.
 std::atomic<std::size_t> failFrom { 0 };
 
 // Runs change without memory for large pieces; answers whether it failed for want of it.
 bool failsWithoutMemory(const std::function<void()> &change)
 {
-    failFrom = 1024;
+    failFrom = 64 * 1024;
     try {
         change();
     } catch (const std::bad_alloc &) {
