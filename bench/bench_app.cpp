@@ -10,8 +10,11 @@
 #include "app/casetablecontroller.h"
 #include "interaction/caseexport.h"
 #include "filtering/casesession.h"
+#include "app/databasecontroller.h"
 #include "app/readingstatus.h"
+#include "data/citations.h"
 #include "data/database.h"
+#include "data/provenance.h"
 #include "filtering/checklists.h"
 #include "filtering/checklistmodels.h"
 #include "filtering/customsortfilterproxymodel.h"
@@ -110,6 +113,58 @@ void BM_Export_Csv(benchmark::State &state)
 void BM_Export_Xlsx(benchmark::State &state)
 {
     exportAll(state, "casos.xlsx", TabularFormat::Xlsx);
+}
+
+// The same workbook with its sheet "Procedencia" (the database's SHA-256 ready beforehand, as it
+// is once the window has been open a moment).
+void BM_Export_Xlsx_Provenance(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    w.session().reset();
+    const CaseRows rows = w.session().visibleRows();
+    const Provenance p = w.databases().provenance(QStringLiteral("Casos"), qint64(rows.size()));
+    p.sha256();
+    QTemporaryDir dir;
+    for (auto _ : state)
+        exportCases(
+            rows, dir.filePath(QStringLiteral("casos.xlsx")), TabularFormat::Xlsx, nullptr, p);
+}
+
+// "Exportar como paquete de datos…": casos.csv and its descriptor.
+void BM_Export_Package(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    w.session().reset();
+    const CaseRows rows = w.session().visibleRows();
+    const Provenance p = w.databases().provenance(QStringLiteral("Casos"), qint64(rows.size()));
+    p.sha256();
+    QTemporaryDir dir;
+    for (auto _ : state)
+        exportCasePackage(rows, dir.path(), p);
+}
+
+// The citations of every case, made and written as "Exportar citas…" does: RIS, CSL JSON,
+// BibLaTeX, text.
+void BM_Export_Citations(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    w.session().reset();
+    const CaseRows rows = w.session().visibleRows();
+    const auto format = static_cast<citations::Format>(state.range(0));
+    for (auto _ : state) {
+        std::vector<citations::CaseReference> references;
+        references.reserve(rows.size());
+        for (const CaseRow *row : rows)
+            references.push_back(citations::referenceOf(*row));
+        benchmark::DoNotOptimize(citations::file(format, citations::Style::CorteIdh, references));
+    }
+}
+
+// The database's SHA-256, computed once per opened database on a thread of its own.
+void BM_DatabaseDigest(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sha256OfFile(bench::databasePath()));
 }
 
 // The reference: SQLite reading every case and writing it as CSV with the same quoting, as
@@ -347,6 +402,10 @@ BENCHMARK(BM_Startup_LoadedWindow)->Unit(kMs)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_Export_Csv)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Export_Csv_SQLite)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Export_Xlsx)->Unit(kMs)->Iterations(1);
+BENCHMARK(BM_Export_Xlsx_Provenance)->Unit(kMs)->Iterations(1);
+BENCHMARK(BM_Export_Package)->Unit(kMs)->Iterations(1);
+BENCHMARK(BM_Export_Citations)->DenseRange(0, 3)->Unit(kMs)->Iterations(1);
+BENCHMARK(BM_DatabaseDigest)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd_PanelOpen)->Unit(kMs);

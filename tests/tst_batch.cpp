@@ -9,8 +9,14 @@
 #include "support/appfixture.h"
 #include "support/readback.h"
 #include "analysis/summarytable.h"
+#include "data/citations.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImageReader>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -71,6 +77,11 @@ private slots:
     void entriesTheDatabaseLacksAreNamed();
     void failuresSayWhyAndWriteNothing_data();
     void failuresSayWhyAndWriteNothing();
+    void writesTheCitationsOfASearch_data();
+    void writesTheCitationsOfASearch();
+    void writesAFigureAtAPhysicalSize();
+    void writesADataPackage();
+    void workbooksSayWhereTheyCameFrom();
 
 private:
     // The identifiers that the windows show with the search open, in their order.
@@ -318,6 +329,22 @@ void TestBatch::failuresSayWhyAndWriteNothing_data()
         "la carpeta no existe");
     row("unknown one-dash word", { "-export-cases", "c.csv", "-x.db" }, 2,
         "opción desconocida: \"x.db\"");
+    // Citations, sizes in centimetres and data packages.
+    row("citations to an unknown format", { "--citas", "c.doc" }, 2, ".ris, .json, .bib o .txt");
+    row("unknown style", { "--citas", "c.txt", "--estilo", "mla" }, 2, "corteidh o apa");
+    row("style without citations", { "--export-cases", "c.csv", "--estilo", "apa" }, 2, "--citas");
+    row("centimetres not a size", { "--chart", "3", "--out", "f.png", "--cm", "8.4" }, 2,
+        "ANCHOxALTO");
+    row("centimetres and pixels",
+        { "--chart", "3", "--out", "f.png", "--cm", "8x6", "--width", "100" }, 2, "no se combina");
+    row("no dots per inch", { "--chart", "3", "--out", "f.png", "--ppp", "0" }, 2, "de 1 a 2400");
+    row("a figure of 200 x 200 cm at 600 per inch",
+        { "--chart", "3", "--out", "f.png", "--cm", "200x200", "--ppp", "600" }, 2,
+        "millones de píxeles");
+    row("centimetres without a figure", { "--export-cases", "c.csv", "--cm", "8x6" }, 2,
+        "--chart o --table");
+    row("package into a folder of a missing folder", { "--paquete", "falta/paquete" }, 1,
+        "no se puede crear la carpeta");
 }
 
 void TestBatch::failuresSayWhyAndWriteNothing()
@@ -367,6 +394,153 @@ void TestBatch::failuresSayWhyAndWriteNothing()
     QFile kept(ws->path(QStringLiteral("existente.csv")));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("antes\n"));
+}
+
+namespace {
+
+QString digestOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestBatch::writesTheCitationsOfASearch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("style");
+    const int corteIdh = int(citations::Style::CorteIdh), apa = int(citations::Style::Apa);
+    QTest::newRow("ris") << QStringList { "--citas", "citas.ris" } << int(citations::Format::Ris)
+                         << corteIdh;
+    QTest::newRow("csl json") << QStringList { "--citas", "citas.json" }
+                              << int(citations::Format::CslJson) << corteIdh;
+    QTest::newRow("biblatex") << QStringList { "--citas", "citas.bib" }
+                              << int(citations::Format::BibLatex) << corteIdh;
+    QTest::newRow("text, the Court's form by default")
+        << QStringList { "--citas", "citas.txt" } << int(citations::Format::Text) << corteIdh;
+    QTest::newRow("text, APA") << QStringList { "--citas", "citas.txt", "--estilo", "apa" }
+                               << int(citations::Format::Text) << apa;
+}
+
+// The citations of the cases a search leaves, in the order of the table: the same bytes as the
+// window's cases give.
+void TestBatch::writesTheCitationsOfASearch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, format);
+    QFETCH(int, style);
+    std::vector<citations::CaseReference> references;
+    {
+        fixture::App app = fixture::startApp();
+        app.window->exports().openSearchFrom(ws->path(QStringLiteral("busqueda.json")));
+        for (const CaseRow *row : visibleRows(*app.window->proxy()))
+            references.push_back(citations::referenceOf(*row));
+    }
+    QCOMPARE(references.size(), size_t(8));
+    const fixture::Run run
+        = fixture::runAppWith(*ws, QStringList { "--search", "busqueda.json" } + arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(fixture::ownLines(run.err), QStringList());
+    QCOMPARE(contents(ws->path(arguments.at(1))),
+        citations::file(citations::Format(format), citations::Style(style), references));
+}
+
+// --cm and --ppp: laid out at 8.4 x 6 cm, 300 per inch written in the file, and the file says
+// which chart, which search and which database it came from.
+void TestBatch::writesAFigureAtAPhysicalSize()
+{
+    const fixture::Run run = fixture::runAppWith(*ws,
+        { "--search", "busqueda.json", "--chart", "3", "--out", "f.png", "--cm", "8.4x6", "--ppp",
+            "300" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QImageReader reader(ws->path("f.png"));
+    QCOMPARE(reader.text("Title"),
+        QStringLiteral("Cantidad de sentencias de acuerdo a la selección especificada: Gráfico "
+                       "de Barras"));
+    QVERIFY2(reader.text("Description").contains("País: "), qPrintable(reader.text("Description")));
+    QCOMPARE(reader.text("Source"), digestOf(ws->path("basededatos.db")));
+    QVERIFY(reader.text("Software").startsWith("voranzev "));
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), QSize(992, 708));
+    QVERIFY(qAbs(image.dotsPerMeterX() * 0.0254 - 300) < 0.5);
+}
+
+// --paquete writes the visible cases and a descriptor that the Frictionless library reads.
+void TestBatch::writesADataPackage()
+{
+    const QStringList expected = idsWithSearch();
+    const fixture::Run run
+        = fixture::runAppWith(*ws, { "--search", "busqueda.json", "--paquete", "paquete" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(
+        fixture::listing(ws->path("paquete")), (QStringList { "casos.csv", "datapackage.json" }));
+    const auto records = fixture::parseDelimited(
+        QString::fromUtf8(contents(ws->path("paquete/casos.csv"))), QLatin1Char(','));
+    QVERIFY(records);
+    QStringList ids;
+    for (int r = 1; r < records->size(); ++r)
+        ids << records->at(r).first();
+    QCOMPARE(ids, expected);
+    const QJsonObject descriptor
+        = QJsonDocument::fromJson(contents(ws->path("paquete/datapackage.json"))).object();
+    const QJsonObject origin = descriptor.value("procedencia").toObject();
+    QCOMPARE(origin.value("baseDeDatos").toObject().value("sha256").toString(),
+        digestOf(ws->path("basededatos.db")));
+    QCOMPARE(origin.value("casosEnElResultado").toInt(), 8);
+    QCOMPARE(origin.value("casosEnLaBase").toInt(), 13);
+    QCOMPARE(
+        savedsearch::fromJson(QJsonDocument(origin.value("busquedaGuardada").toObject()).toJson()),
+        search());
+
+    const fixture::ClientRun read
+        = fixture::runNodeClient("check-datapackage.js", { ws->path("paquete/datapackage.json") });
+    if (!read.missing.isEmpty())
+        QSKIP(qPrintable(read.missing));
+    const QJsonObject result = QJsonDocument::fromJson(read.out).object();
+    QVERIFY2(result.value("valid").toBool(), read.out.constData());
+    const QJsonObject casos = result.value("resources").toArray().at(0).toObject();
+    QVERIFY2(!casos.contains("readError"), read.out.constData());
+    const QJsonArray rows = casos.value("rows").toArray();
+    QCOMPARE(rows.size(), expected.size());
+    const QJsonArray first = rows.at(0).toArray();
+    QCOMPARE(first.at(Fecha).toObject().value("date").toString(), QStringLiteral("1990-06-15"));
+    QCOMPARE(first.at(Year).toInt(), 1990);
+}
+
+// An exported workbook carries the sheet "Procedencia"; its search reads back as the search.
+void TestBatch::workbooksSayWhereTheyCameFrom()
+{
+    const fixture::Run run
+        = fixture::runAppWith(*ws, { "--search", "busqueda.json", "--export-cases", "casos.xlsx" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const auto origin = fixture::readXlsxSheet(ws->path("casos.xlsx"), "Procedencia");
+    QVERIFY(origin);
+    QMap<QString, QString> items;
+    for (const auto &row : origin->rows)
+        items.insert(row.value(0).value, row.value(1).value);
+    QCOMPARE(items.value("Base de datos"), QStringLiteral("basededatos.db"));
+    QCOMPARE(items.value("SHA-256 de la base de datos"), digestOf(ws->path("basededatos.db")));
+    QCOMPARE(items.value("Tamaño de la base de datos (bytes)"),
+        QString::number(QFileInfo(ws->path("basededatos.db")).size()));
+    QCOMPARE(items.value("Casos en la base de datos"), QStringLiteral("13"));
+    QCOMPARE(items.value("Casos en el resultado"), QStringLiteral("8"));
+    QVERIFY2(items.value("Búsqueda").contains("País: "), qPrintable(items.value("Búsqueda")));
+    QCOMPARE(savedsearch::fromJson(items.value("Búsqueda guardada (JSON)").toUtf8()), search());
+    const QDateTime written
+        = QDateTime::fromString(items.value("Fecha y hora de la exportación (UTC)"), Qt::ISODate);
+    QVERIFY(written.isValid() && written.timeSpec() == Qt::UTC);
+    QVERIFY(qAbs(written.secsTo(QDateTime::currentDateTimeUtc())) < 600);
 }
 
 QTEST_MAIN(TestBatch)

@@ -6,6 +6,7 @@
 #include "filtering/casesession.h"
 #include "charts/chartdraw.h"
 #include "charts/chartkinds.h"
+#include "plot/counttext.h"
 #include "plot/navigationtoolbar.h"
 #include "plot/legendplacement.h"
 #include "plot/pieplot.h"
@@ -180,6 +181,8 @@ private slots:
     void pieLabelsInsideCanvas_data();
     void pieLabelsInsideCanvas();
     void absurdYearSpanEndsInTheAction();
+    void axesSayWhatTheyCount();
+    void countsInsideBarsStayReadable();
 };
 
 void TestCharts::dialogForm()
@@ -906,6 +909,79 @@ void TestCharts::absurdYearSpanEndsInTheAction()
         drawn = dialog.findChild<PlotCanvas *>() != nullptr;
     });
     QVERIFY(drawn);
+}
+
+// Every chart with axes titles its count axis "Cantidad de casos" with whole-number ticks, and
+// an axis of years "Año"; a category axis keeps its labels alone, and a pie has no axes.
+void TestCharts::axesSayWhatTheyCount()
+{
+    fixture::Workspace ws;
+    std::vector<fixture::Row> rows;
+    for (int i = 0; i < 3; ++i) {
+        fixture::Row r
+            = row(2000 + i, Pais, i ? QStringLiteral("Perú.") : QStringLiteral("Chile."));
+        r[MencionesDignidad] = i % 2 ? QStringLiteral("Sí") : QStringLiteral("No");
+        r[DignidadSujeto] = QStringLiteral("Dignidad humana.");
+        r[FormulasAbreviadas] = QStringLiteral("Trato digno.");
+        rows.push_back(r);
+    }
+    fixture::App app = startWith(ws, rows, { { QStringLiteral("Trato digno"), true } });
+    for (int kind = 0; kind < kChartKindCount; ++kind) {
+        const auto canvas = draw(*app.window, kind, { QStringLiteral("Trato digno") });
+        QVERIFY(canvas);
+        layOut(*canvas);
+        const ChartFamily family = chartKind(kind).family;
+        const QString name = QString::number(kind);
+        if (family == ChartFamily::Pie) {
+            QVERIFY2(!canvas->yAxis->visible(), qPrintable(name));
+            continue;
+        }
+        QCOMPARE(canvas->yAxis->label(), QStringLiteral("Cantidad de casos"));
+        const bool years = family != ChartFamily::CategoryBars;
+        QCOMPARE(canvas->xAxis->label(), years ? QStringLiteral("Año") : QString());
+        const QVector<double> ticks = canvas->yAxis->tickVector();
+        QVERIFY2(ticks.size() >= 2, qPrintable(name));
+        for (double tick : ticks)
+            QVERIFY2(tick == std::round(tick), qPrintable(name + ": " + QString::number(tick)));
+    }
+}
+
+// Kind 6 writes its counts in white inside the top of the bars. In a figure as small as a
+// journal's column a count is taller than the bar's top 0.95 of the scale: it goes down into the
+// bar, and on a bar too short to hold it, it stands above the bar in black, never white over the
+// white plot.
+void TestCharts::countsInsideBarsStayReadable()
+{
+    fixture::Workspace ws;
+    std::vector<fixture::Row> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back(row(2000, Pais, QStringLiteral("Perú")));
+    rows.push_back(row(2001, Pais, QStringLiteral("Chile")));
+    fixture::App app = startWith(ws, rows);
+    const auto canvas = draw(*app.window, 6);
+    layOut(*canvas, QSize(248, 170)); // 8.4 x 5.8 cm laid out at the canvas's 75 dpi
+    auto *bars = qobject_cast<QCPBars *>(canvas->plottable(0));
+    QVERIFY(bars);
+    QMap<QString, CountText *> counts;
+    for (int i = 0; i < canvas->itemCount(); ++i) {
+        if (auto *count = qobject_cast<CountText *>(canvas->item(i)))
+            counts.insert(count->text(), count);
+    }
+    QCOMPARE(counts.keys(), (QStringList { "1", "40" }));
+    const auto barRect = [&](double key, double value) {
+        const QPointF top(
+            canvas->xAxis->coordToPixel(key - 0.4), canvas->yAxis->coordToPixel(value));
+        const QPointF bottom(
+            canvas->xAxis->coordToPixel(key + 0.4), canvas->yAxis->coordToPixel(0));
+        return QRectF(top, bottom).normalized();
+    };
+    // The tall bar holds its count whole, in white.
+    QCOMPARE(counts["40"]->color(), QColor(Qt::white));
+    QVERIFY(barRect(0, 40).contains(counts["40"]->box()));
+    // The bar of one case is too short: its count is black, above it.
+    QCOMPARE(counts["1"]->color(), QColor(Qt::black));
+    QVERIFY(counts["1"]->position->pixelPosition().y() <= barRect(1, 1).top()); // its baseline
+    QVERIFY(canvas->axisRect()->rect().contains(counts["1"]->box().toRect()));
 }
 
 QTEST_MAIN(TestCharts)

@@ -327,8 +327,9 @@ void TestConventions::fileMenuAndShortcuts()
     }
     QCOMPARE(items,
         (QStringList { "Abrir base de datos… Ctrl+O", "Abrir reciente", "Exportar casos… Ctrl+E",
-            "Guardar búsqueda… Ctrl+S", "Abrir búsqueda… Ctrl+Shift+O", "Concordancia… Ctrl+K",
-            "Salir Ctrl+Q" }));
+            "Exportar como paquete de datos…", "Guardar búsqueda… Ctrl+S",
+            "Abrir búsqueda… Ctrl+Shift+O", "Exportar citas…", "Estilo de las citas",
+            "Concordancia… Ctrl+K", "Salir Ctrl+Q" }));
     // The three actions of the information dialogs stay on the menu bar; F1 opens the
     // methodology.
     const QList<QAction *> bar = window().menuBar()->actions();

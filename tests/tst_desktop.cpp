@@ -220,7 +220,9 @@ void TestDesktop::debianPackage()
     const Result fields = run("dpkg-deb", { "--field", deb, "Package", "Version", "Depends" });
     QCOMPARE(fields.exitCode, 0);
     QVERIFY2(fields.out.contains("Version: " VORANZEV_VERSION), qPrintable(fields.out));
-    for (const char *library : { "libsqlite3", "libicu", "libqcustomplot", "libqt" })
+    // And the image plugins that write TIFF, which the binaries load at run time.
+    for (const char *library :
+        { "libsqlite3", "libicu", "libqcustomplot", "libqt", "image-formats-plugins" })
         QVERIFY2(fields.out.contains(QRegularExpression(
                      QStringLiteral("Depends:.*%1").arg(QLatin1String(library)))),
             qPrintable(fields.out));

@@ -10,6 +10,9 @@
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/visiblerows.h"
 #include "interaction/savedsearch.h"
+#include "interaction/tablecopy.h"
+#include "app/citationscontroller.h"
+#include "data/citations.h"
 #include "plot/navigationtoolbar.h"
 #include "support/appfixture.h"
 #include "support/searchparts.h"
@@ -18,6 +21,11 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCryptographicHash>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -141,6 +149,21 @@ QStringList headers()
     return titles;
 }
 
+QString sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QAction *action(const MainWindow &w, const char *name)
 {
     return w.findChild<QAction *>(QLatin1String(name));
@@ -215,6 +238,8 @@ private slots:
     void entriesTheDatabaseLacksAreIgnored();
     void eitherFormatVersionSetsTheControls_data();
     void eitherFormatVersionSetsTheControls();
+    void dataPackageFromTheMenu();
+    void citationsFromTheMenu();
 
 private:
     std::unique_ptr<fixture::Workspace> ws;
@@ -257,7 +282,8 @@ void TestExports::fileMenuEntries()
     }
     QCOMPARE(entries,
         (QStringList { "Abrir base de datos…", "Abrir reciente", "Exportar casos…",
-            "Guardar búsqueda…", "Abrir búsqueda…", "Concordancia…", "Salir" }));
+            "Exportar como paquete de datos…", "Guardar búsqueda…", "Abrir búsqueda…",
+            "Exportar citas…", "Estilo de las citas", "Concordancia…", "Salir" }));
     QCOMPARE(action(*app.window, "exportarCasosAction")->shortcut(), QKeySequence("Ctrl+E"));
 }
 
@@ -320,6 +346,18 @@ void TestExports::exportedCasesReadBack()
             QVERIFY(sheet->rows[0].value(c).bold);
         }
         QVERIFY(sheet->sheetXml.contains("state=\"frozen\""));
+        // The second sheet says where the rows came from: the database and the search.
+        const auto origin = fixture::readXlsxSheet(path, QStringLiteral("Procedencia"));
+        QVERIFY(origin);
+        QMap<QString, QString> items;
+        for (const auto &row : origin->rows)
+            items.insert(row.value(0).value, row.value(1).value);
+        QCOMPARE(items.value("Casos en el resultado"), QStringLiteral("3"));
+        QCOMPARE(items.value("Casos en la base de datos"), QStringLiteral("4"));
+        QCOMPARE(items.value("SHA-256 de la base de datos"),
+            sha256Of(ws->path(QStringLiteral("basededatos.db"))));
+        QCOMPARE(savedsearch::fromJson(items.value("Búsqueda guardada (JSON)").toUtf8()),
+            w.session().state());
         for (int r = 0; r < expected.size(); ++r) {
             const QVector<fixture::XlsxCell> &cells = sheet->rows[r + 1];
             for (int c = 0; c < schema::kColumnCount; ++c) {
@@ -656,6 +694,110 @@ void TestExports::cellTextIsKeptExactly()
     QVERIFY(sheet);
     for (int column : { Caratula, TemaSecundario, Hechos })
         QCOMPARE(sheet->rows.at(1).at(column).value, row[column].toString());
+}
+
+// "Exportar como paquete de datos…": a folder, the visible cases in it as casos.csv with their
+// descriptor; files of a package already there are replaced only when the user says so.
+void TestExports::dataPackageFromTheMenu()
+{
+    MainWindow &w = *app.window;
+    QTest::mouseClick(w.form()->chkOCS, Qt::LeftButton); // hides OC-3
+    QTemporaryDir out;
+    const auto chooseFolder = [&](QMessageBox::StandardButton answer) {
+        return fixture::inModalDialog([&] { action(w, "exportarPaqueteAction")->trigger(); },
+            [&](QDialog &d) {
+                auto *dialog = qobject_cast<QFileDialog *>(&d);
+                QVERIFY(dialog);
+                QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+                dialog->setDirectory(out.path());
+                if (answer != QMessageBox::NoButton) {
+                    // The question comes once the folder is chosen.
+                    QTimer::singleShot(0, [answer] {
+                        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                        if (box)
+                            box->button(answer)->click();
+                    });
+                }
+                static_cast<QDialog *>(dialog)->accept();
+            });
+    };
+    QVERIFY(chooseFolder(QMessageBox::NoButton));
+    QVERIFY(fixture::waitForBackgroundWork(w));
+    QCOMPARE(fixture::listing(out.path()), (QStringList { "casos.csv", "datapackage.json" }));
+    const auto records = fixture::parseDelimited(
+        QString::fromUtf8(contents(out.filePath("casos.csv"))), QLatin1Char(','));
+    QVERIFY(records);
+    QCOMPARE(records->first(), headers());
+    QCOMPARE(records->mid(1), visibleTexts(*w.proxy()));
+    const QJsonObject descriptor
+        = QJsonDocument::fromJson(contents(out.filePath("datapackage.json"))).object();
+    const QJsonArray fields = descriptor.value("resources")
+                                  .toArray()
+                                  .at(0)
+                                  .toObject()
+                                  .value("schema")
+                                  .toObject()
+                                  .value("fields")
+                                  .toArray();
+    QCOMPARE(fields.size(), schema::kColumnCount);
+    QCOMPARE(fields.at(Fecha).toObject().value("type").toString(), QStringLiteral("date"));
+    QCOMPARE(fields.at(Year).toObject().value("type").toString(), QStringLiteral("integer"));
+    QCOMPARE(fields.at(Caratula).toObject().value("type").toString(), QStringLiteral("string"));
+    QCOMPARE(descriptor.value("procedencia").toObject().value("casosEnElResultado").toInt(), 3);
+
+    // Once more: the files are there, and "No" leaves them as they were.
+    QTest::mouseClick(w.form()->chkOCS, Qt::LeftButton); // OC-3 shown again
+    const QByteArray before = contents(out.filePath("casos.csv"));
+    QVERIFY(chooseFolder(QMessageBox::No));
+    QVERIFY(fixture::waitForBackgroundWork(w));
+    QCOMPARE(contents(out.filePath("casos.csv")), before);
+    QVERIFY(chooseFolder(QMessageBox::Yes));
+    QVERIFY(fixture::waitForBackgroundWork(w));
+    QVERIFY(contents(out.filePath("casos.csv")).contains("OC-3"));
+}
+
+// "Exportar citas…" of the selected cases as text in the style chosen in the dialog, which is
+// remembered; the context menu then copies in that style.
+void TestExports::citationsFromTheMenu()
+{
+    MainWindow &w = *app.window;
+    QTableView &table = *w.form()->tablaMuestra;
+    table.selectionModel()->select(w.proxy()->index(0, Caratula), QItemSelectionModel::Select);
+    table.selectionModel()->select(w.proxy()->index(2, Fecha), QItemSelectionModel::Select);
+    QTemporaryDir out;
+    const bool seen = fixture::inModalDialog([&] { action(w, "exportarCitasAction")->trigger(); },
+        [&](QDialog &d) {
+            auto *dialog = qobject_cast<QFileDialog *>(&d);
+            QVERIFY(dialog);
+            auto *selected = dialog->findChild<QCheckBox *>("citasSeleccionadosCheck");
+            auto *style = dialog->findChild<QComboBox *>("estiloCitasCombo");
+            QVERIFY(selected && style);
+            QCOMPARE(selected->text(), QStringLiteral("Solo los casos seleccionados (2)"));
+            selected->setChecked(true);
+            style->setCurrentIndex(style->findText("APA 7"));
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            QCOMPARE(types->count(), 4);
+            types->setCurrentIndex(3); // text, one citation per line
+            emit dialog->filterSelected(types->currentText());
+            dialog->setDirectory(out.path());
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("citas");
+            static_cast<QDialog *>(dialog)->accept();
+        });
+    QVERIFY(seen);
+    QVERIFY(fixture::waitForBackgroundWork(w));
+    QCOMPARE(fixture::listing(out.path()), QStringList { "citas.txt" });
+    const QString expected = citations::cite(citations::Style::Apa, referenceAt(*w.proxy(), 0))
+        + '\n' + citations::cite(citations::Style::Apa, referenceAt(*w.proxy(), 2)) + '\n';
+    QCOMPARE(QString::fromUtf8(contents(out.filePath("citas.txt"))), expected);
+    QVERIFY(action(w, "estiloApaAction")->isChecked());
+    QCOMPARE(QSettings().value("citas/estilo").toString(), QStringLiteral("apa"));
+
+    // The copy of the selected cases follows the style chosen; "Corte IDH" from the menu.
+    w.citations().copySelected();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    action(w, "estiloCorteIdhAction")->trigger();
+    w.citations().copySelected();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("Corte IDH. "));
 }
 
 QTEST_MAIN(TestExports)

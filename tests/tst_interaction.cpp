@@ -5,7 +5,9 @@
 #include "filtering/casesession.h"
 #include "app/casetablecontroller.h"
 #include "data/database.h"
+#include "data/citations.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "interaction/tablecopy.h"
 #include "support/appfixture.h"
 #include "ui_mainwindow.h"
 
@@ -275,7 +277,9 @@ void TestInteraction::contextMenuBindsPointerRow()
     QStringList texts;
     for (QAction *a : menu->actions())
         texts << a->text();
-    QCOMPARE(texts, (QStringList { "Copiar Texto", "Copiar Cita", "Copiar Texto como Tabla" }));
+    QCOMPARE(texts,
+        (QStringList { "Copiar Texto", "Copiar Cita", "Copiar Texto como Tabla",
+            "Copiar citas de los casos seleccionados" }));
     QCOMPARE(view()->selectionModel()->selectedRows().size(), 1); // the menu keeps the selection
 
     // The pointer row is bound when the menu opens: the citation is of row 2, not of the
@@ -290,6 +294,11 @@ void TestInteraction::contextMenuBindsPointerRow()
     QCOMPARE(clipboardText().count("\r\n"), 1);
     menu->actions().at(0)->trigger();
     QVERIFY(clipboardText().startsWith("Caso Ramírez Vs. Estado\n15-06-1995\n"));
+    // The selected cases' citations, in the Court's form unless another style was chosen.
+    menu->actions().at(3)->trigger();
+    QCOMPARE(clipboardText(),
+        citations::cite(citations::Style::CorteIdh, referenceAt(*view()->model(), 0)) + '\n');
+    QVERIFY(clipboardText().startsWith("Corte IDH. Caso Ramírez Vs. Estado"));
     menu->hide();
 
     // Each request builds a new menu; the earlier one and its actions are released.

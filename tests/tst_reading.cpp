@@ -8,6 +8,7 @@
 #include "filtering/customsortfilterproxymodel.h"
 #include "ui/facetdelegate.h"
 #include "filtering/visiblerows.h"
+#include "interaction/citationstyle.h"
 #include "interaction/tablecopy.h"
 #include "support/appfixture.h"
 #include "ui_mainwindow.h"
@@ -287,8 +288,11 @@ void TestReading::caseRecordShowsTheTableRow()
             dialog.findChild<QPushButton *>(QStringLiteral("siguienteButton"))->click();
             QCOMPARE(valuesIn(dialog), rowOf(1));
             QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("anteriorButton"))->isEnabled());
-            dialog.findChild<QPushButton *>(QStringLiteral("copiarCitaButton"))->click();
-            QCOMPARE(clipboard->text(), citationText(model, 1));
+            auto *cite = dialog.findChild<QPushButton *>(QStringLiteral("copiarCitaButton"));
+            QCOMPARE(cite->text(), QStringLiteral("Copiar cita"));
+            cite->click();
+            QCOMPARE(clipboard->text(),
+                citations::cite(citationstyle::remembered(), referenceAt(model, 1)));
             // Nothing in it can be edited.
             for (QLabel *label : dialog.findChildren<QLabel *>())
                 QVERIFY(!(label->textInteractionFlags() & Qt::TextEditable));

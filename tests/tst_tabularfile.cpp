@@ -1,11 +1,17 @@
 // Data files for other programs: CSV quoting and its read-back, XLSX workbooks opened as the zip
 // archives they are, and writes that fail without leaving a partial file.
+#include "data/datapackage.h"
 #include "data/privatefile.h"
+#include "data/provenance.h"
 #include "data/tabularfile.h"
 #include "support/fixture.h"
 #include "support/readback.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QUuid>
 #include <QtTest>
@@ -134,6 +140,9 @@ private slots:
     void stopRemovesWhatIsRemembered();
     void composingCannotBeRedirected_data();
     void composingCannotBeRedirected();
+    void workbookCarriesItsProvenance();
+    void dataPackageIsReadByFrictionless();
+    void fileDigestIsTheFilesSha256();
 };
 
 void TestTabularFile::csvQuoting_data()
@@ -496,6 +505,162 @@ void TestTabularFile::composingCannotBeRedirected()
         QVERIFY(contentOf(path).contains("hechos del caso 7999"));
     QVERIFY2(entries(shared.path()) == QStringList { QFileInfo(path).fileName() },
         qPrintable(entries(shared.path()).join(", ") + " (seen: " + seen.join(", ") + ")"));
+}
+
+namespace {
+
+// The provenance of a small result, its database a file of the given bytes.
+Provenance someProvenance(const QString &database)
+{
+    Provenance p;
+    p.content = QStringLiteral("Casos");
+    p.application = QStringLiteral("voranzev 1.0c");
+    p.databaseName = QFileInfo(database).fileName();
+    p.databaseSize = QFileInfo(database).size();
+    p.databaseModified = QDateTime(QDate(2024, 5, 1), QTime(10, 30, 0), Qt::UTC);
+    p.databaseDigest = std::make_shared<const FileDigest>(database);
+    p.totalCases = 397;
+    p.resultCases = 2;
+    p.searchWords = QStringLiteral("País: Perú · Texto: «dignidad»");
+    p.searchJson
+        = QStringLiteral(R"({"formato":"voranzev-busqueda","version":3,"texto":"dignidad"})");
+    p.order = QStringLiteral("el de la tabla «principal» de la base de datos");
+    p.written = QDateTime(QDate(2024, 6, 2), QTime(8, 0, 5), Qt::UTC);
+    return p;
+}
+
+QString sha256Of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+// A workbook's second sheet says where its rows came from; a CSV file stays the rows alone.
+void TestTabularFile::workbookCarriesItsProvenance()
+{
+    QTemporaryDir dir;
+    const QByteArray databaseBytes = QByteArray("SQLite format 3\0 not really", 27);
+    fixture::Workspace ws;
+    ws.writeFile("base.db", databaseBytes);
+    const Provenance p = someProvenance(ws.path("base.db"));
+    Sheet sheet;
+    sheet.name = QStringLiteral("Casos");
+    sheet.header = QStringList { "ID", "Carátula" };
+    sheet.rows
+        = { { SheetCell("C-1"), SheetCell("Caso A") }, { SheetCell("C-2"), SheetCell("Caso B") } };
+    SheetSource source = sourceOf(sheet);
+    source.appendix = [p] { return provenance::sheet(p); };
+
+    const QString xlsx = dir.filePath("casos.xlsx");
+    writeRows(xlsx, TabularFormat::Xlsx, source);
+    const std::optional<fixture::XlsxSheet> cases = fixture::readXlsx(xlsx);
+    QVERIFY(cases);
+    QCOMPARE(cases->rows.size(), 3);
+    const std::optional<fixture::XlsxSheet> origin = fixture::readXlsxSheet(xlsx, "Procedencia");
+    QVERIFY(origin);
+    QStringList lines;
+    for (const QVector<fixture::XlsxCell> &row : origin->rows)
+        lines << row.value(0).value + " = " + row.value(1).value;
+    QCOMPARE(lines,
+        (QStringList { "Dato = Valor", "Contenido = Casos", "Aplicación = voranzev 1.0c",
+            "Base de datos = base.db",
+            "Tamaño de la base de datos (bytes) = " + QString::number(databaseBytes.size()),
+            "Modificación de la base de datos (UTC) = 2024-05-01T10:30:00Z",
+            "SHA-256 de la base de datos = " + sha256Of(databaseBytes),
+            "Casos en la base de datos = 397", "Casos en el resultado = 2",
+            "Búsqueda = País: Perú · Texto: «dignidad»",
+            "Búsqueda guardada (JSON) = " + p.searchJson,
+            "Orden = el de la tabla «principal» de la base de datos",
+            "Fecha y hora de la exportación (UTC) = 2024-06-02T08:00:05Z" }));
+    QVERIFY(origin->rows.at(7).at(1).number); // counts are numbers
+
+    const QString csv = dir.filePath("casos.csv");
+    writeRows(csv, TabularFormat::Csv, source);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), fixture::fileOf(sheet, TabularFormat::Csv));
+}
+
+// The package's descriptor passes the Data Package profile, and the Frictionless library reads
+// the table typed as the descriptor says: dates as dates, years as integers.
+void TestTabularFile::dataPackageIsReadByFrictionless()
+{
+    fixture::Workspace ws;
+    ws.writeFile("base.db", "bytes of a database");
+    const Provenance p = someProvenance(ws.path("base.db"));
+    Sheet sheet;
+    sheet.name = QStringLiteral("Casos");
+    sheet.header = QStringList { "ID", "Carátula", "Fecha", "Year" };
+    sheet.rows = { { SheetCell("C-4"), SheetCell("Caso \"A\", Perú\nFondo"),
+                       SheetCell("29-07-1988"), SheetCell("1988") },
+        { SheetCell("OC-5"), SheetCell(""), SheetCell(""), SheetCell("") } };
+    const QVector<datapackage::Field> fields { { "ID", "string", "" }, { "Carátula", "string", "" },
+        { "Fecha", "date", "%d-%m-%Y" }, { "Year", "integer", "" } };
+    QTemporaryDir dir;
+    datapackage::write(dir.path(), sourceOf(sheet), fields, p);
+    QCOMPARE(entries(dir.path()), (QStringList { "casos.csv", "datapackage.json" }));
+
+    QFile data(dir.filePath("casos.csv"));
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    const QByteArray csv = data.readAll();
+    QVERIFY(!csv.startsWith("\xEF\xBB\xBF")); // the descriptor says the encoding
+    QFile described(dir.filePath("datapackage.json"));
+    QVERIFY(described.open(QIODevice::ReadOnly));
+    const QJsonObject descriptor = QJsonDocument::fromJson(described.readAll()).object();
+    const QJsonObject resource = descriptor.value("resources").toArray().at(0).toObject();
+    QCOMPARE(resource.value("bytes").toInt(), csv.size());
+    QCOMPARE(resource.value("hash").toString(), "sha256:" + sha256Of(csv));
+    const QJsonObject origin = descriptor.value("procedencia").toObject();
+    QCOMPARE(origin.value("baseDeDatos").toObject().value("sha256").toString(),
+        sha256Of("bytes of a database"));
+    QCOMPARE(origin.value("busquedaGuardada").toObject().value("texto").toString(), "dignidad");
+    QCOMPARE(origin.value("casosEnElResultado").toInt(), 2);
+
+    const fixture::ClientRun run
+        = fixture::runNodeClient("check-datapackage.js", { dir.filePath("datapackage.json") });
+    if (!run.missing.isEmpty())
+        QSKIP(qPrintable(run.missing));
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonObject read = QJsonDocument::fromJson(run.out).object();
+    QVERIFY2(read.value("valid").toBool(), run.out.constData());
+    QCOMPARE(read.value("profile").toString(), "tabular-data package");
+    const QJsonObject casos = read.value("resources").toArray().at(0).toObject();
+    QVERIFY2(!casos.contains("readError"), run.out.constData());
+    const QJsonArray rows = casos.value("rows").toArray();
+    QCOMPARE(rows.size(), 2);
+    const QJsonArray first = rows.at(0).toArray();
+    QCOMPARE(first.at(1).toString(), QStringLiteral("Caso \"A\", Perú\nFondo"));
+    QCOMPARE(first.at(2).toObject().value("date").toString(), "1988-07-29");
+    QCOMPARE(first.at(3).toInt(), 1988);
+    QVERIFY(rows.at(1).toArray().at(2).isNull()); // an empty cell is a missing value
+
+    // A text where the schema says date is caught by the reader: the check is real.
+    Sheet wrong = sheet;
+    wrong.rows[1][2] = SheetCell("32-13-1988");
+    datapackage::write(dir.path(), sourceOf(wrong), fields, p);
+    const fixture::ClientRun refused
+        = fixture::runNodeClient("check-datapackage.js", { dir.filePath("datapackage.json") });
+    QVERIFY(QJsonDocument::fromJson(refused.out)
+                .object()
+                .value("resources")
+                .toArray()
+                .at(0)
+                .toObject()
+                .contains("readError"));
+}
+
+void TestTabularFile::fileDigestIsTheFilesSha256()
+{
+    fixture::Workspace ws;
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i) // more than one block of the computation
+        bytes += QByteArray::number(i);
+    ws.writeFile("grande.db", bytes);
+    const FileDigest digest(ws.path("grande.db"));
+    QCOMPARE(digest.wait(), sha256Of(bytes));
+    QVERIFY(digest.ready());
+    QCOMPARE(FileDigest(ws.path("no-existe.db")).wait(), QString());
 }
 
 QTEST_MAIN(TestTabularFile)

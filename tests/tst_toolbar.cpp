@@ -2,8 +2,11 @@
 // mouse, coordinates, the margins and edit dialogs, and saving the figure in every format.
 #include "plot/figurename.h"
 #include "plot/figuresaver.h"
+#include "plot/figuresaveoptions.h"
 #include "plot/navigationtoolbar.h"
+#include "plot/plotcanvas.h"
 #include "support/fixture.h"
+#include "support/readback.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
@@ -137,6 +141,10 @@ private slots:
     void figureFileName();
     void saveDialogProposesTheKindsName();
     void copyImagePutsTheFigureOnTheClipboard();
+    void savedFiguresHaveTheirPhysicalSize_data();
+    void savedFiguresHaveTheirPhysicalSize();
+    void savedFiguresSayWhereTheyCameFrom();
+    void saveDialogOffersSizeAndResolution();
 };
 
 void TestToolbar::historyOfZooms()
@@ -645,6 +653,220 @@ void TestToolbar::copyImagePutsTheFigureOnTheClipboard()
     QCOMPARE(copied.size(), f.canvas->size());
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
         f.canvas->toPixmap().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+namespace {
+
+// A figure as the chart windows make one, shown large: bars of counts over years, titled axes.
+struct Chart {
+    PlotCanvas canvas;
+    Chart()
+    {
+        canvas.resize(1344, 641);
+        QVector<double> years, counts;
+        for (int year = 2000; year <= 2010; ++year) {
+            years << year;
+            counts << (year % 7) + 1;
+        }
+        auto *bars = new QCPBars(canvas.xAxis, canvas.yAxis);
+        bars->setData(years, counts);
+        canvas.xAxis->setLabel(QStringLiteral("Año"));
+        canvas.yAxis->setLabel(QStringLiteral("Cantidad de casos"));
+        canvas.rescaleAxes();
+    }
+};
+
+// "Page size:  238.11 x 170.08 pts" of pdfinfo, in points.
+QSizeF pdfPageSize(const QByteArray &info)
+{
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const QRegularExpressionMatch match = size.match(QString::fromUtf8(info));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
+                            : QSizeF();
+}
+
+QString pdfInfoField(const QByteArray &info, const QString &name)
+{
+    for (const QString &line : QString::fromUtf8(info).split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed();
+    }
+    return QString();
+}
+
+} // namespace
+
+void TestToolbar::savedFiguresHaveTheirPhysicalSize_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("png") << int(FigureFormat::Png) << "f.png";
+    QTest::newRow("jpeg") << int(FigureFormat::Jpeg) << "f.jpg";
+    QTest::newRow("bmp") << int(FigureFormat::Bmp) << "f.bmp";
+    QTest::newRow("tiff") << int(FigureFormat::Tiff) << "f.tif";
+    QTest::newRow("pdf") << int(FigureFormat::Pdf) << "f.pdf";
+    QTest::newRow("svg") << int(FigureFormat::Svg) << "f.svg";
+}
+
+// One journal column, 8.4 x 6 cm at 300 dots per inch: the figure is laid out at that size (its
+// 10-point text takes the room it takes on the page), and the file says its size and resolution.
+void TestToolbar::savedFiguresHaveTheirPhysicalSize()
+{
+    QFETCH(int, format);
+    QFETCH(QString, file);
+    const auto f = FigureFormat(format);
+    if (f == FigureFormat::Tiff && !tiffAvailable())
+        QSKIP("Qt's image formats plugin is not installed (scripts/install-deps installs it)");
+    Chart chart;
+    const FigureGeometry g = physicalGeometry(QSizeF(8.4, 6), 300, chart.canvas.dpi());
+    QCOMPARE(g.layout, QSize(248, 177)); // 8.4 cm and 6 cm at the canvas's 75 per inch
+    QVector<int> laidOut;
+    connect(&chart.canvas, &QCustomPlot::afterLayout, this,
+        [&] { laidOut << chart.canvas.viewport().width(); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    const QRect shown = chart.canvas.viewport();
+    QVERIFY(saveFigure(chart.canvas, path, f, g, FigureMetadata()));
+    QVERIFY(laidOut.contains(248)); // not the pixels shown, scaled down
+    QCOMPARE(chart.canvas.viewport(), shown); // as shown again
+
+    const double inchesWide = 8.4 / 2.54, inchesHigh = 6 / 2.54;
+    if (isRaster(f)) {
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.size(), QSize(992, 708));
+        QVERIFY(qAbs(image.width() / inchesWide - 300) < 1);
+        QVERIFY(qAbs(image.height() / inchesHigh - 300) < 1.5);
+        QVERIFY(qAbs(image.dotsPerMeterX() * 0.0254 - 300) < 0.5);
+        QVERIFY(qAbs(image.dotsPerMeterY() * 0.0254 - 300) < 0.5);
+    } else if (f == FigureFormat::Pdf) {
+        const fixture::ClientRun info = fixture::runClient("pdfinfo", { path });
+        if (!info.missing.isEmpty())
+            QSKIP(qPrintable(info.missing));
+        const QSizeF page = pdfPageSize(info.out);
+        QVERIFY2(qAbs(page.width() - inchesWide * 72) < 0.5, info.out.constData());
+        QVERIFY2(qAbs(page.height() - inchesHigh * 72) < 0.5, info.out.constData());
+    } else {
+        QFile svg(path);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svg);
+        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) { }
+        const QString width = xml.attributes().value("width").toString();
+        const QString height = xml.attributes().value("height").toString();
+        QVERIFY2(width.endsWith("mm") && qAbs(width.chopped(2).toDouble() - 84) < 0.5,
+            qPrintable(width));
+        QVERIFY2(height.endsWith("mm") && qAbs(height.chopped(2).toDouble() - 60) < 0.5,
+            qPrintable(height));
+    }
+}
+
+// PNG text chunks, the SVG title and description, the PDF document information.
+void TestToolbar::savedFiguresSayWhereTheyCameFrom()
+{
+    Chart chart;
+    FigureMetadata m;
+    m.title = QStringLiteral("Cantidad de Casos por País: Gráfico de Barras");
+    m.description = QStringLiteral("País: Perú, Chile · Texto: «dignidad»");
+    m.software = QStringLiteral("voranzev 1.0c");
+    m.source = QStringLiteral("ab12").repeated(16);
+    m.keywords = QStringList { "Corte IDH", "basededatos.db", "SHA-256 " + m.source };
+    QTemporaryDir dir;
+    const FigureGeometry g = physicalGeometry(QSizeF(8.4, 6), 150, chart.canvas.dpi());
+
+    QVERIFY(saveFigure(chart.canvas, dir.filePath("f.png"), FigureFormat::Png, g, m));
+    QImageReader png(dir.filePath("f.png"));
+    QCOMPARE(png.text("Title"), m.title);
+    QCOMPARE(png.text("Description"), m.description);
+    QCOMPARE(png.text("Software"), m.software);
+    QCOMPARE(png.text("Source"), m.source);
+
+    QVERIFY(saveFigure(chart.canvas, dir.filePath("f.svg"), FigureFormat::Svg, g, m));
+    QFile svg(dir.filePath("f.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QString title, desc;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("title") && title.isEmpty())
+            title = xml.readElementText();
+        else if (xml.name() == QLatin1String("desc") && desc.isEmpty())
+            desc = xml.readElementText();
+    }
+    QCOMPARE(title, m.title);
+    QVERIFY2(desc.contains(m.description) && desc.contains(m.source) && desc.contains(m.software),
+        qPrintable(desc));
+
+    QVERIFY(saveFigure(chart.canvas, dir.filePath("f.pdf"), FigureFormat::Pdf, g, m));
+    const fixture::ClientRun info = fixture::runClient("pdfinfo", { dir.filePath("f.pdf") });
+    if (!info.missing.isEmpty())
+        QSKIP(qPrintable(info.missing));
+    QCOMPARE(info.exitCode, 0);
+    QCOMPARE(pdfInfoField(info.out, "Title"), m.title);
+    QCOMPARE(pdfInfoField(info.out, "Subject"), m.description);
+    QCOMPARE(pdfInfoField(info.out, "Keywords"), m.keywords.join("; "));
+    QCOMPARE(pdfInfoField(info.out, "Creator"), m.software);
+    QVERIFY(pdfPageSize(info.out).isValid()); // the update left a readable file
+    // A file that is not what the toolkit writes is left as it is.
+    QCOMPARE(withPdfSubject("not a pdf", "a", "b"), QByteArray("not a pdf"));
+}
+
+// "Guardar" offers the size and, for raster formats, the resolution; the file follows them.
+void TestToolbar::saveDialogOffersSizeAndResolution()
+{
+    fixture::Workspace ws;
+    Chart chart;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *toolbar = new NavigationToolbar(&chart.canvas, &window);
+    layout->addWidget(toolbar);
+    QTemporaryDir dir;
+    QStringList sizes;
+    bool vectorResolution = true;
+    whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        auto *size = dialog->findChild<QComboBox *>("tamanoFiguraCombo");
+        auto *resolution = dialog->findChild<QComboBox *>("resolucionFiguraCombo");
+        if (!size || !resolution || size->accessibleName().isEmpty()
+            || resolution->accessibleName().isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        for (int i = 0; i < size->count(); ++i)
+            sizes << size->itemText(i);
+        auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+        types->setCurrentIndex(types->findText("PDF (*.pdf)"));
+        emit dialog->filterSelected(types->currentText());
+        vectorResolution = resolution->isEnabled();
+        types->setCurrentIndex(types->findText("PNG (*.png)"));
+        emit dialog->filterSelected(types->currentText());
+        size->setCurrentIndex(size->findText("Una columna (8,4 cm)"));
+        resolution->setCurrentIndex(resolution->findText("600 ppp"));
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText("grafico");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    toolbar->saveAction()->trigger();
+    QCOMPARE(sizes,
+        (QStringList { "Como en pantalla", "Una columna (8,4 cm)", "Dos columnas (17,4 cm)",
+            "Personalizado (cm × cm)" }));
+    QVERIFY(!vectorResolution);
+    const QImage image(dir.filePath("grafico.png"));
+    QVERIFY(!image.isNull());
+    // 8.4 cm at 600 per inch, as high as the figure shown is in proportion.
+    QCOMPARE(image.width(), qRound(qRound(8.4 / 2.54 * 75) * 8.0));
+    QCOMPARE(image.height(), qRound(qRound(8.4 * 641 / 1344 / 2.54 * 75) * 8.0));
+    QVERIFY(qAbs(image.dotsPerMeterX() * 0.0254 - 600) < 0.5);
+
+    // The choice is remembered for the next figure.
+    FigureSaveOptions again(chart.canvas.size(), chart.canvas.dpi());
+    QCOMPARE(again.sizeChoice()->currentText(), QStringLiteral("Una columna (8,4 cm)"));
+    QCOMPARE(again.ppp(), 600);
 }
 
 QTEST_MAIN(TestToolbar)

@@ -49,7 +49,12 @@ Sheet tableSheet(const QVector<QStringList> &exportRows)
     return sheet;
 }
 
-void exportTable(const QVector<QStringList> &exportRows, const QString &path, TabularFormat format)
+void exportTable(const QVector<QStringList> &exportRows, const QString &path, TabularFormat format,
+    const std::optional<Provenance> &provenance)
 {
-    writeSheet(path, format, tableSheet(exportRows));
+    const Sheet sheet = tableSheet(exportRows);
+    SheetSource source = sourceOf(sheet);
+    if (provenance)
+        source.appendix = [p = *provenance] { return provenance::sheet(p); };
+    writeRows(path, format, source);
 }

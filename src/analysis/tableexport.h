@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/provenance.h"
 #include "data/tabularfile.h"
 
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 // Exporting a summary table to a file: exactly its export rows, the cells of its clipboard text.
 
@@ -12,5 +15,7 @@
 // that a workbook stores counts and percentages as numbers, shown as the table writes them.
 Sheet tableSheet(const QVector<QStringList> &exportRows);
 
-// Writes the export rows to path in format; throws FileWriteError, leaving path as it was.
-void exportTable(const QVector<QStringList> &exportRows, const QString &path, TabularFormat format);
+// Writes the export rows to path in format, a workbook with the sheet of provenance when there
+// is one; throws FileWriteError, leaving path as it was.
+void exportTable(const QVector<QStringList> &exportRows, const QString &path, TabularFormat format,
+    const std::optional<Provenance> &provenance = std::nullopt);

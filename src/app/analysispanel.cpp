@@ -16,6 +16,7 @@
 #include "plot/figurecaption.h"
 #include "plot/figurehit.h"
 #include "plot/figuresaver.h"
+#include "plot/figuresaveoptions.h"
 #include "plot/plotcanvas.h"
 #include "analysis/summarytable.h"
 #include "tables/summarytablemodel.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -576,18 +578,27 @@ bool AnalysisPanel::clickTableRow(int row)
 
 bool AnalysisPanel::saveImageTo(const QString &path)
 {
-    return canvas_ && saveFigureAs(*canvas_, path, QString());
+    return canvas_ && saveFigureAs(*canvas_, path, QString(), std::nullopt, metadata());
+}
+
+FigureMetadata AnalysisPanel::metadata() const
+{
+    const QString title = chartChoice_->currentText();
+    if (!provenance_ || !session_)
+        return figureMetadata(title, Provenance());
+    // The panel shows the visible cases as they are now: their provenance is this moment's.
+    return figureMetadata(title, provenance_(title, session_->visibleCount()));
 }
 
 void AnalysisPanel::saveImage()
 {
     if (!canvas_)
         return;
-    const filechooser::Chosen chosen
-        = filechooser::chooseFileToSave(&window_, tr("Guardar la figura"), figureFilters(),
-            QStringLiteral("figura"), settings::kExportsPurpose);
-    if (!chosen.path.isEmpty())
-        saveFigureAs(*canvas_, chosen.path, chosen.filter);
+    const QString path = saveFigureWithChooser(&window_, *canvas_, QStringLiteral("figura"),
+        settings::kExportsPurpose, [this] { return metadata(); });
+    if (!path.isEmpty())
+        diagnostics::tell(
+            &window_, tr("Figura guardada en «%1»").arg(QDir::toNativeSeparators(path)));
 }
 
 void AnalysisPanel::copyImage()

@@ -2,6 +2,7 @@
 
 #include "analysis/chartdata.h"
 #include "analysis/textanalysis.h"
+#include "data/provenance.h"
 #include "filtering/narrowing.h"
 #include "filtering/textwords.h"
 
@@ -11,9 +12,11 @@
 
 #include <atomic>
 #include <memory>
+#include <functional>
 #include <optional>
 
 class CaseSession;
+struct FigureMetadata;
 class PlotCanvas;
 class QAction;
 class QComboBox;
@@ -82,6 +85,10 @@ public:
     bool clickChart(const QPointF &pos);
     bool clickTableRow(int row);
 
+    // What a saved chart says of its cases: the provenance of content with a given number of
+    // visible cases.
+    void setProvenance(ProvenanceMaker make) { provenance_ = std::move(make); }
+
     // "Guardar imagen…" to path (its format by the extension) and "Copiar imagen".
     bool saveImageTo(const QString &path);
     void copyImage();
@@ -107,6 +114,8 @@ private:
     void finished();
     void showResult(const AnalysisResult &result);
     void saveImage();
+    // What a chart saved now says of itself.
+    FigureMetadata metadata() const;
     // Room for the panel beside the cases: the window grows by what the cases lost to the
     // panel where the screen has room when it is shown, and gives the dock's width back when
     // it is hidden (width < 0).
@@ -137,6 +146,7 @@ private:
     QTimer *slow_; // shows the progress bar for work longer than a moment
     QFutureWatcher<AnalysisResult> *job_;
     QPointer<CaseSession> session_;
+    ProvenanceMaker provenance_;
     ChartData chart_;
     int chartKind_ = -1; // of the chart shown
     int tableKind_ = -1; // of the table shown

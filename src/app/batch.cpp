@@ -5,8 +5,10 @@
 #include "app/textanalyses.h"
 #include "charts/chartkinds.h"
 #include "data/database.h"
+#include "data/citations.h"
 #include "data/diagnostics.h"
 #include "data/filesafety.h"
+#include "data/provenance.h"
 #include "data/tabularfile.h"
 #include "filtering/casesession.h"
 #include "filtering/concordance.h"
@@ -24,6 +26,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -68,7 +71,8 @@ struct Options {
     QCommandLineOption height { QStringLiteral("height"),
         QStringLiteral("Alto de la figura en píxeles (por omisión 300)."), QStringLiteral("PX") };
     QCommandLineOption scale { QStringLiteral("scale"),
-        QStringLiteral("Multiplica los píxeles de una imagen .png, .jpg o .bmp (por omisión 1)."),
+        QStringLiteral("Multiplica los píxeles de una imagen .png, .jpg, .bmp o .tif (por omisión "
+                       "1)."),
         QStringLiteral("S") };
     QCommandLineOption frequencies { QStringLiteral("frecuencias"),
         QStringLiteral("Escribe en ARCHIVO (.xlsx o .csv) la frecuencia de cada palabra de los "
@@ -98,6 +102,27 @@ struct Options {
         QStringLiteral("Deja fuera de --frecuencias, --colocaciones y --palabras-clave los "
                        "artículos, preposiciones, conjunciones, pronombres y las formas de "
                        "\"ser\", \"estar\" y \"haber\".") };
+    QCommandLineOption cm { QStringLiteral("cm"),
+        QStringLiteral("Tamaño de la figura en centímetros, ANCHOxALTO (por ejemplo 8.4x6): la "
+                       "figura se compone a ese tamaño, con el texto a la medida de la página "
+                       "impresa."),
+        QStringLiteral("ANCHOxALTO") };
+    QCommandLineOption ppp { QStringLiteral("ppp"),
+        QStringLiteral("Resolución de una imagen .png, .jpg, .bmp o .tif en puntos por pulgada "
+                       "(por omisión 300 con --cm), escrita en el archivo."),
+        QStringLiteral("N") };
+    QCommandLineOption citations { QStringLiteral("citas"),
+        QStringLiteral("Escribe las citas de los casos visibles en ARCHIVO: .ris, .json (CSL "
+                       "JSON), .bib (BibLaTeX) o .txt (una cita por línea en el estilo de "
+                       "--estilo)."),
+        QStringLiteral("ARCHIVO") };
+    QCommandLineOption style { QStringLiteral("estilo"),
+        QStringLiteral("Estilo de las citas: corteidh (por omisión) o apa."),
+        QStringLiteral("ESTILO") };
+    QCommandLineOption package { QStringLiteral("paquete"),
+        QStringLiteral("Escribe los casos visibles como paquete de datos en CARPETA: casos.csv y "
+                       "datapackage.json."),
+        QStringLiteral("CARPETA") };
 };
 
 const Options &options()
@@ -124,6 +149,12 @@ struct Request {
     int window = textanalysis::kDefaultWindow;
     int minimum = textanalysis::kDefaultMinimum;
     bool omitStopWords = false;
+    std::optional<QSizeF> centimetres; // --cm
+    int ppp = 0; // --ppp; 0: not given
+    QString citationsFile;
+    std::optional<citations::Format> citationFormat;
+    citations::Style style = citations::Style::CorteIdh;
+    QString packageFolder;
 };
 
 // The options of the text analyses, in the order of the kinds.
@@ -172,26 +203,54 @@ std::optional<FigureFormat> figureFormatOf(const QString &path)
     return saveTarget(path, QString()).format;
 }
 
+// The geometry of the figure of a request: its pixels (--width, --height, --scale), or its size
+// in centimetres and its resolution (--cm, --ppp).
+FigureGeometry geometryOf(const Request &r)
+{
+    const double canvasDpi = PlotCanvas().dpi();
+    if (r.centimetres)
+        return physicalGeometry(*r.centimetres, r.ppp > 0 ? r.ppp : 300, canvasDpi);
+    FigureGeometry g;
+    g.layout = r.size;
+    g.scale = r.scale;
+    if (r.ppp > 0) { // the pixels asked for, said to be of that resolution
+        g.layoutDpi = r.ppp / r.scale;
+        g.dpi = r.ppp;
+    }
+    return g;
+}
+
 // Refuses a figure too large to draw in reasonable time and memory, or too small to have a pixel.
 void checkFigureSize(const Request &r)
 {
-    const bool raster = *r.figure != FigureFormat::Pdf && *r.figure != FigureFormat::Svg;
-    const double scale = raster ? r.scale : 1.0;
-    const double pixels = double(r.size.width()) * r.size.height() * scale * scale;
+    const FigureGeometry g = geometryOf(r);
+    const bool raster = isRaster(*r.figure);
+    const double scale = raster ? g.scale : 1.0;
+    const double pixels = double(g.layout.width()) * g.layout.height() * scale * scale;
+    const QString asked = r.centimetres ? QStringLiteral("--cm y --ppp")
+                                        : QStringLiteral("--width × --height × --scale²");
     if (pixels > kMaximumPixels) {
-        throw UsageError(QStringLiteral("la figura tendría %1 millones de píxeles (--width × "
-                                        "--height × --scale²); el máximo es %2 millones")
+        throw UsageError(QStringLiteral("la figura tendría %1 millones de píxeles (%2); el "
+                                        "máximo es %3 millones")
                              .arg(pixels / 1e6, 0, 'f', 1)
+                             .arg(asked)
                              .arg(kMaximumPixels / 1e6, 0, 'f', 0));
     }
-    if (qRound(r.size.width() * scale) < 1 || qRound(r.size.height() * scale) < 1)
-        throw UsageError(QStringLiteral("la figura tendría menos de un píxel de ancho o de alto "
-                                        "(--width y --height por --scale)"));
+    if (qRound(g.layout.width() * scale) < 1 || qRound(g.layout.height() * scale) < 1)
+        throw UsageError(
+            QStringLiteral("la figura tendría menos de un píxel de ancho o de alto "
+                           "(%1)")
+                .arg(r.centimetres ? QStringLiteral("--cm")
+                                   : QStringLiteral("--width y --height por --scale")));
+    const double points = g.layoutDpi > 0 ? 72.0 / g.layoutDpi : 1.0;
     if (*r.figure == FigureFormat::Pdf
-        && (r.size.width() > kMaximumPdfSide || r.size.height() > kMaximumPdfSide)) {
-        throw UsageError(QStringLiteral("una página PDF mide a lo sumo %1 puntos por lado; "
-                                        "--width y --height lo superan")
-                             .arg(kMaximumPdfSide));
+        && (g.layout.width() * points > kMaximumPdfSide
+            || g.layout.height() * points > kMaximumPdfSide)) {
+        throw UsageError(QStringLiteral("una página PDF mide a lo sumo %1 puntos (508 cm) por "
+                                        "lado; %2 lo superan")
+                             .arg(kMaximumPdfSide)
+                             .arg(r.centimetres ? QStringLiteral("--cm")
+                                                : QStringLiteral("--width y --height")));
     }
 }
 
@@ -206,6 +265,12 @@ void checkOutputsApart(const Request &r)
         outputs.emplace_back(QStringLiteral("--export-cases"), r.casesFile);
     if (!r.out.isEmpty())
         outputs.emplace_back(QStringLiteral("--out"), r.out);
+    if (!r.citationsFile.isEmpty())
+        outputs.emplace_back(QStringLiteral("--citas"), r.citationsFile);
+    if (!r.packageFolder.isEmpty()) {
+        for (const QString &name : { datapackage::kDataFile, datapackage::kDescriptorFile })
+            outputs.emplace_back(QStringLiteral("--paquete"), QDir(r.packageFolder).filePath(name));
+    }
     for (int k = 0; k < textanalysis::kKindCount; ++k) {
         if (!r.analyses[size_t(k)].isEmpty())
             outputs.emplace_back(
@@ -262,12 +327,28 @@ void readAnalysisOptions(const QCommandLineParser &parser, Request &r)
         throw UsageError(kNoQueryToCount);
 }
 
+// "8.4x6" (or "8,4x6", "8.4X6", "8.4×6"): a width and a height in centimetres.
+std::optional<QSizeF> centimetresOf(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d+(?:[.,]\\d+)?)\\s*[x×X]\\s*(\\d+(?:[.,]\\d+)?)\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double width = match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    const double height = match.captured(2).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (!(width > 0) || !(height > 0))
+        return std::nullopt;
+    return QSizeF(width, height);
+}
+
 Request readRequest(const QCommandLineParser &parser)
 {
     const Options &o = options();
-    for (const QCommandLineOption *option : { &o.search, &o.text, &o.concordance, &o.exportCases,
-             &o.chart, &o.table, &o.out, &o.width, &o.height, &o.scale, &o.frequencies, &o.trend,
-             &o.collocates, &o.window, &o.minimum, &o.keywords }) {
+    for (const QCommandLineOption *option :
+        { &o.search, &o.text, &o.concordance, &o.exportCases, &o.chart, &o.table, &o.out, &o.width,
+            &o.height, &o.scale, &o.frequencies, &o.trend, &o.collocates, &o.window, &o.minimum,
+            &o.keywords, &o.cm, &o.ppp, &o.citations, &o.style, &o.package }) {
         if (parser.values(*option).size() > 1)
             throw UsageError(QStringLiteral("--%1 se indicó más de una vez; se admite una sola")
                                  .arg(option->names().first()));
@@ -282,6 +363,27 @@ Request readRequest(const QCommandLineParser &parser)
     if (parser.isSet(o.table))
         r.table = number(parser, o.table, 0);
     r.out = parser.value(o.out);
+    r.citationsFile = parser.value(o.citations);
+    r.packageFolder = parser.value(o.package);
+    if (parser.isSet(o.citations)) {
+        r.citationFormat = citations::formatOf(r.citationsFile);
+        if (!r.citationFormat)
+            throw UsageError(QStringLiteral("--citas escribe archivos .ris, .json, .bib o .txt, "
+                                            "no \"%1\"")
+                                 .arg(r.citationsFile));
+    }
+    if (parser.isSet(o.style)) {
+        const std::optional<citations::Style> style
+            = citations::styleFromKey(parser.value(o.style));
+        if (!style)
+            throw UsageError(
+                QStringLiteral("--estilo es corteidh o apa, no \"%1\"").arg(parser.value(o.style)));
+        if (!parser.isSet(o.citations))
+            throw UsageError(QStringLiteral("--estilo es el de las citas de --citas"));
+        r.style = *style;
+    }
+    if (parser.isSet(o.package) && r.packageFolder.isEmpty())
+        throw UsageError(QStringLiteral("--paquete espera una carpeta"));
     if (r.chart && r.table)
         throw UsageError(QStringLiteral("--chart y --table no se piden a la vez"));
     if ((r.chart || r.table) && r.out.isEmpty())
@@ -296,10 +398,10 @@ Request readRequest(const QCommandLineParser &parser)
                                  .arg(option.names().first(), r.analyses[size_t(k)]));
     }
     if (r.casesFile.isEmpty() && r.concordanceFile.isEmpty() && !r.chart && !r.table
-        && !anyAnalysis(r))
+        && r.citationsFile.isEmpty() && r.packageFolder.isEmpty() && !anyAnalysis(r))
         throw UsageError(QStringLiteral(
-            "nada que hacer: falta --export-cases, --concordancia, --chart, --table, "
-            "--frecuencias, --tendencia, --colocaciones o --palabras-clave"));
+            "nada que hacer: falta --export-cases, --concordancia, --citas, --paquete, --chart, "
+            "--table, --frecuencias, --tendencia, --colocaciones o --palabras-clave"));
     readAnalysisOptions(parser, r);
     if (const QString error = textquery::parse(r.text).error; !error.isEmpty())
         throw UsageError(QStringLiteral("--texto: %1").arg(textfield::invalidMessage(error)));
@@ -317,13 +419,33 @@ Request readRequest(const QCommandLineParser &parser)
     if (r.table)
         r.data = tabularFormatOf(r.out);
     if ((r.chart || r.table) && !r.figure && !r.data) {
-        throw UsageError(QStringLiteral("formato desconocido para --out: \"%1\" (%2)")
-                             .arg(r.out,
-                                 r.chart ? QStringLiteral("un gráfico se guarda en png, jpg, bmp, "
-                                                          "pdf o svg")
-                                         : QStringLiteral("una tabla se guarda en xlsx o csv, o "
-                                                          "dibujada en png, jpg, bmp, pdf o svg")));
+        throw UsageError(
+            QStringLiteral("formato desconocido para --out: \"%1\" (%2)")
+                .arg(r.out,
+                    (r.chart ? QStringLiteral("un gráfico se guarda en %1")
+                             : QStringLiteral("una tabla se guarda en xlsx o csv, o "
+                                              "dibujada en %1"))
+                        .arg(tiffAvailable() ? QStringLiteral("png, jpg, bmp, tif, pdf o svg")
+                                             : QStringLiteral("png, jpg, bmp, pdf o svg"))));
     }
+    if (parser.isSet(o.cm)) {
+        if (parser.isSet(o.width) || parser.isSet(o.height) || parser.isSet(o.scale))
+            throw UsageError(QStringLiteral("--cm da el tamaño de la figura: no se combina con "
+                                            "--width, --height ni --scale"));
+        r.centimetres = centimetresOf(parser.value(o.cm));
+        if (!r.centimetres)
+            throw UsageError(QStringLiteral("--cm espera ANCHOxALTO en centímetros, por ejemplo "
+                                            "8.4x6, no \"%1\"")
+                                 .arg(parser.value(o.cm)));
+    }
+    if (parser.isSet(o.ppp)) {
+        r.ppp = number(parser, o.ppp, 0);
+        if (r.ppp < 1 || r.ppp > 2400)
+            throw UsageError(QStringLiteral("--ppp espera un número entero de 1 a 2400, no \"%1\"")
+                                 .arg(parser.value(o.ppp)));
+    }
+    if ((r.centimetres || r.ppp > 0) && !r.figure)
+        throw UsageError(QStringLiteral("--cm y --ppp son de la figura de --chart o --table"));
     const QSize natural = PlotCanvas().sizeHint();
     r.size = QSize(
         number(parser, o.width, natural.width()), number(parser, o.height, natural.height()));
@@ -343,11 +465,13 @@ Request readRequest(const QCommandLineParser &parser)
     return r;
 }
 
-// Saves a drawn canvas as the request says; saveFigure reports its own failures.
-bool saveCanvas(PlotCanvas &canvas, const Request &r)
+// Saves a drawn canvas as the request says, with what it shows and where it came from in its
+// metadata; saveFigure reports its own failures.
+bool saveCanvas(PlotCanvas &canvas, const Request &r, const FigureMetadata &metadata)
 {
-    canvas.resize(r.size);
-    return saveFigure(canvas, r.out, *r.figure, r.scale);
+    const FigureGeometry geometry = geometryOf(r);
+    canvas.resize(geometry.layout);
+    return saveFigure(canvas, r.out, *r.figure, geometry, metadata);
 }
 
 // Runs step, naming what failed in what it throws.
@@ -462,14 +586,51 @@ int runRequest(const Request &r, const QString &databasePath)
                 const concordance::PagedLines lines(
                     rows, terms, session.textIndex()->columnsWith(terms));
                 concordance::PagedLines::Reader reader(lines);
-                writeRows(r.concordanceFile, *tabularFormatOf(r.concordanceFile),
-                    concordanceSource(session.table(), lines.size(),
-                        [&reader](qint64 i) { return reader.at(i); }));
+                SheetSource source = concordanceSource(
+                    session.table(), lines.size(), [&reader](qint64 i) { return reader.at(i); });
+                const TabularFormat format = *tabularFormatOf(r.concordanceFile);
+                if (format == TabularFormat::Xlsx) {
+                    source.appendix
+                        = [p = open.provenance(
+                               QStringLiteral("Concordancia de «%1»").arg(session.state().text),
+                               qint64(rows.size()))] { return provenance::sheet(p); };
+                }
+                writeRows(r.concordanceFile, format, source);
             });
     }
+    const auto provenance
+        = [&](const QString &content) { return open.provenance(content, qint64(rows.size())); };
     if (!r.casesFile.isEmpty()) {
-        within(QStringLiteral("no se pudieron exportar los casos a %1").arg(quoted(r.casesFile)),
-            [&] { exportCases(rows, r.casesFile, *tabularFormatOf(r.casesFile)); });
+        within(
+            QStringLiteral("no se pudieron exportar los casos a %1").arg(quoted(r.casesFile)), [&] {
+                const TabularFormat format = *tabularFormatOf(r.casesFile);
+                exportCases(rows, r.casesFile, format, nullptr,
+                    format == TabularFormat::Xlsx
+                        ? std::optional(provenance(QStringLiteral("Casos")))
+                        : std::nullopt);
+            });
+    }
+    if (!r.packageFolder.isEmpty()) {
+        within(QStringLiteral("no se pudo escribir el paquete de datos en %1")
+                   .arg(quoted(r.packageFolder)),
+            [&] {
+                // The folder is made when it does not exist yet (not its parents).
+                if (!QFileInfo(r.packageFolder).isDir() && !QDir().mkdir(r.packageFolder))
+                    throw FileWriteError(QStringLiteral("no se puede crear la carpeta"));
+                exportCasePackage(rows, r.packageFolder, provenance(QStringLiteral("Casos")));
+            });
+    }
+    if (!r.citationsFile.isEmpty()) {
+        within(
+            QStringLiteral("no se pudieron escribir las citas en %1").arg(quoted(r.citationsFile)),
+            [&] {
+                std::vector<citations::CaseReference> references;
+                references.reserve(rows.size());
+                for (const CaseRow *row : rows)
+                    references.push_back(citations::referenceOf(*row));
+                filesafety::writeFileAtomically(
+                    r.citationsFile, citations::file(*r.citationFormat, r.style, references));
+            });
     }
     writeAnalyses(r, analyses);
     if (r.chart) {
@@ -480,7 +641,8 @@ int runRequest(const Request &r, const QString &databasePath)
             throw Error(
                 QStringLiteral("el gráfico %1 no tiene nada que dibujar con los casos visibles")
                     .arg(*r.chart));
-        return saveCanvas(*canvas, r) ? 0 : 1;
+        const QString name = chartKindNames().at(*r.chart);
+        return saveCanvas(*canvas, r, figureMetadata(name, provenance(name))) ? 0 : 1;
     }
     if (r.table) {
         if (*r.table >= open.tableNames().size())
@@ -490,14 +652,19 @@ int runRequest(const Request &r, const QString &databasePath)
         const SummaryTable table
             = within(QStringLiteral("no se puede generar la tabla %1").arg(*r.table),
                 [&] { return buildSummaryTable(*r.table, rows); });
+        const QString name = open.tableNames().at(*r.table);
         if (r.data) {
-            within(QStringLiteral("no se pudieron guardar los datos en %1").arg(quoted(r.out)),
-                [&] { exportTable(table.exportRows, r.out, *r.data); });
+            within(
+                QStringLiteral("no se pudieron guardar los datos en %1").arg(quoted(r.out)), [&] {
+                    exportTable(table.exportRows, r.out, *r.data,
+                        *r.data == TabularFormat::Xlsx ? std::optional(provenance(name))
+                                                       : std::nullopt);
+                });
             return 0;
         }
         PlotCanvas canvas;
         drawSummaryTable(canvas, table, loadTableFont());
-        return saveCanvas(canvas, r) ? 0 : 1;
+        return saveCanvas(canvas, r, figureMetadata(name, provenance(name))) ? 0 : 1;
     }
     return 0;
 }
@@ -507,9 +674,9 @@ int runRequest(const Request &r, const QString &databasePath)
 void addOptions(QCommandLineParser &parser)
 {
     const Options &o = options();
-    parser.addOptions({ o.search, o.text, o.exportCases, o.concordance, o.chart, o.table, o.out,
-        o.width, o.height, o.scale, o.frequencies, o.trend, o.collocates, o.window, o.minimum,
-        o.keywords, o.omitStopWords });
+    parser.addOptions({ o.search, o.text, o.exportCases, o.concordance, o.citations, o.style,
+        o.package, o.chart, o.table, o.out, o.width, o.height, o.scale, o.cm, o.ppp, o.frequencies,
+        o.trend, o.collocates, o.window, o.minimum, o.keywords, o.omitStopWords });
 }
 
 bool requested(const QCommandLineParser &parser)
@@ -517,9 +684,11 @@ bool requested(const QCommandLineParser &parser)
     const Options &o = options();
     return parser.isSet(o.search) || parser.isSet(o.exportCases) || parser.isSet(o.chart)
         || parser.isSet(o.table) || parser.isSet(o.out) || parser.isSet(o.text)
-        || parser.isSet(o.concordance) || parser.isSet(o.frequencies) || parser.isSet(o.trend)
-        || parser.isSet(o.collocates) || parser.isSet(o.keywords) || parser.isSet(o.window)
-        || parser.isSet(o.minimum) || parser.isSet(o.omitStopWords);
+        || parser.isSet(o.concordance) || parser.isSet(o.citations) || parser.isSet(o.package)
+        || parser.isSet(o.style) || parser.isSet(o.cm) || parser.isSet(o.ppp)
+        || parser.isSet(o.frequencies) || parser.isSet(o.trend) || parser.isSet(o.collocates)
+        || parser.isSet(o.keywords) || parser.isSet(o.window) || parser.isSet(o.minimum)
+        || parser.isSet(o.omitStopWords);
 }
 
 bool requested(int argc, char *argv[])
@@ -527,8 +696,8 @@ bool requested(int argc, char *argv[])
     // The spellings that the parsers accept: "--name" and, as the toolkit's own options are
     // written, "-name"; either followed by "=value" or not.
     static const char *const names[] = { "search", "export-cases", "chart", "table", "out", "texto",
-        "concordancia", "frecuencias", "tendencia", "colocaciones", "ventana", "minimo",
-        "palabras-clave", "omitir-palabras-vacias" };
+        "concordancia", "citas", "estilo", "paquete", "cm", "ppp", "frecuencias", "tendencia",
+        "colocaciones", "ventana", "minimo", "palabras-clave", "omitir-palabras-vacias" };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             return false; // the rest are file names

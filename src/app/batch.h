@@ -9,12 +9,15 @@ class QCommandLineParser;
 //
 //   voranzev [--search FILE.json] [--texto QUERY] --export-cases OUT.{xlsx,csv} [BASE]
 //   voranzev [--search FILE.json] [--texto QUERY] --concordancia OUT.{xlsx,csv} [BASE]
-//   voranzev [--search FILE.json] --chart K --out FIG.{png,jpg,bmp,pdf,svg} [--width W]
-//            [--height H] [--scale S] [BASE]
-//   voranzev [--search FILE.json] --table K --out DATA.{xlsx,csv,png,jpg,bmp,pdf,svg} [BASE]
 //   voranzev [--search FILE.json] [--texto QUERY] [--frecuencias OUT] [--tendencia OUT]
 //            [--colocaciones OUT [--ventana N] [--minimo K]] [--palabras-clave OUT]
 //            [--omitir-palabras-vacias] [BASE]
+//   voranzev [--search FILE.json] [--texto QUERY] --citas OUT.{ris,json,bib,txt}
+//            [--estilo corteidh|apa] [BASE]
+//   voranzev [--search FILE.json] [--texto QUERY] --paquete FOLDER [BASE]
+//   voranzev [--search FILE.json] --chart K --out FIG.{png,jpg,bmp,tif,pdf,svg} [--width W]
+//            [--height H] [--scale S | --cm WxH] [--ppp N] [BASE]
+//   voranzev [--search FILE.json] --table K --out DATA.{xlsx,csv,png,jpg,bmp,tif,pdf,svg} [BASE]
 //
 // --texto searches the whole text of the cases as the window's field does, along with the saved
 // search's own query when it has one; --concordancia writes the concordance of the query in the

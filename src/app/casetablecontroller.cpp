@@ -105,11 +105,17 @@ void CaseTableController::showContextMenu(const QPoint &pos)
 {
     if (menu_)
         menu_->deleteLater(); // an earlier request's menu is never reused
-    menu_ = buildContextMenu(table_.window(),
-        { { tr("Copiar Texto"), [this] { copyCells(); } },
-            { tr("Copiar Cita"), [this, pos] { copyCitation(pos); } },
-            { tr("Copiar Texto como Tabla"), [this] { copyTable(); } } });
+    QVector<MenuEntry> entries { { tr("Copiar Texto"), [this] { copyCells(); } },
+        { tr("Copiar Cita"), [this, pos] { copyCitation(pos); } },
+        { tr("Copiar Texto como Tabla"), [this] { copyTable(); } } };
+    entries << moreEntries_;
+    menu_ = buildContextMenu(table_.window(), entries);
     menu_->popup(QCursor::pos());
+}
+
+void CaseTableController::addMenuEntry(const QString &text, std::function<void()> run)
+{
+    moreEntries_.push_back({ text, std::move(run) });
 }
 
 void CaseTableController::copy(const QString &text, const QString &said)

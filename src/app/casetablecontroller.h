@@ -1,8 +1,13 @@
 #pragma once
 
+#include "interaction/contextmenu.h"
+
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QVector>
+
+#include <functional>
 
 class CaseSession;
 class QClipboard;
@@ -33,6 +38,8 @@ public:
     void openRecord(const QModelIndex &index);
 
     QMenu *contextMenu() const { return menu_; }
+    // An entry of the context menu after its own three.
+    void addMenuEntry(const QString &text, std::function<void()> run);
 
 private:
     // Puts text on the clipboard and says so; with nothing to copy the clipboard stays.
@@ -44,4 +51,5 @@ private:
     QStatusBar &bar_;
     QPointer<CaseSession> session_;
     QPointer<QMenu> menu_;
+    QVector<MenuEntry> moreEntries_;
 };

@@ -67,6 +67,11 @@ QStringList DatabaseController::tableNames() const
     return open_->tableNames();
 }
 
+Provenance DatabaseController::provenance(const QString &content, qint64 resultCases) const
+{
+    return open_->provenance(content, resultCases);
+}
+
 void DatabaseController::start()
 {
     auto warnings = std::make_shared<QStringList>();
@@ -81,6 +86,7 @@ void DatabaseController::start()
                     std::rethrow_exception(failure);
                 writeWarnings(*warnings);
                 open_->makeSession();
+                open_->startDigest(); // ready by the time a file needs it
                 emit sessionChanged(open_->session());
                 emit ready();
                 return;
@@ -154,6 +160,7 @@ void DatabaseController::install(std::unique_ptr<OpenDatabase> next)
 {
     closeOpenDialogs();
     std::swap(open_, next);
+    open_->startDigest(); // ready by the time a file needs it
     emit sessionChanged(open_->session());
     next.reset(); // the old database, its cases and its search end here
     updateTitle();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup.h"
+#include "data/provenance.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,6 +44,9 @@ public:
     CaseSession *session() const;
     // The names of the summary tables.
     QStringList tableNames() const;
+    // What a file written from the open database's cases says of where they came from (content:
+    // what it holds; resultCases: how many cases it has).
+    Provenance provenance(const QString &content, qint64 resultCases) const;
 
 protected:
     // Closing the window while its first cases are read abandons the reading.

@@ -14,6 +14,8 @@
 #include "ui/shortcutpriority.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QStatusBar>
 
@@ -42,6 +44,7 @@ ExportsController::ExportsController(QWidget &window, actions::Registry &registr
     registry.claim(actions::ExportCases, this, [this](bool) { askAndExportCases(); });
     registry.claim(actions::SaveSearch, this, [this](bool) { askAndSaveSearch(); });
     registry.claim(actions::OpenSearch, this, [this](bool) { askAndOpenSearch(); });
+    registry.claim(actions::ExportPackage, this, [this](bool) { askAndExportPackage(); });
     // Typed right after a search, in one of its fields.
     const QList<QLineEdit *> fields = window.findChildren<QLineEdit *>();
     ShortcutPriority::install(
@@ -55,6 +58,13 @@ CaseSession &ExportsController::session() const
     return *session_;
 }
 
+std::optional<Provenance> ExportsController::provenanceNow(const QString &content) const
+{
+    if (!provenance_)
+        return std::nullopt;
+    return provenance_(content, session().visibleCount());
+}
+
 namespace {
 
 // The cases of an export: the visible rows when it was asked, and the table they point into,
@@ -62,6 +72,7 @@ namespace {
 struct Snapshot {
     std::shared_ptr<const CaseTable> table;
     CaseRows rows;
+    std::optional<Provenance> provenance; // made when the export was asked
 };
 
 TabularFormat exportFormatOf(const QString &path)
@@ -78,8 +89,30 @@ int ExportsController::exportCasesTo(const QString &path)
 {
     const TabularFormat format = exportFormatOf(path);
     const CaseRows rows = session().visibleRows();
-    exportCases(rows, path, format);
+    exportCases(rows, path, format, nullptr, provenanceNow(tr("Casos")));
     return static_cast<int>(rows.size());
+}
+
+void ExportsController::exportPackageInBackground(const QString &folder)
+{
+    const QString shown = native(folder);
+    const QString failure
+        = QStringLiteral("no se pudo exportar el paquete de datos a \"%1\"").arg(shown);
+    diagnostics::runAction(&window_, failure, [&] {
+        const auto cases = std::make_shared<const Snapshot>(Snapshot {
+            session().model().sharedTable(), session().visibleRows(), provenanceNow(tr("Casos")) });
+        BackgroundTask::start(
+            bar_, tr("Exportando el paquete de datos…"), failure,
+            [cases, folder](Progress &progress) {
+                exportCasePackage(
+                    cases->rows, folder, cases->provenance.value_or(Provenance()), &progress);
+            },
+            [this, shown, count = cases->rows.size()] {
+                bar_.showMessage(tr("%1 casos exportados como paquete de datos a \"%2\"")
+                                     .arg(QString::number(count), shown));
+            },
+            this);
+    });
 }
 
 void ExportsController::exportCasesInBackground(const QString &path)
@@ -89,14 +122,14 @@ void ExportsController::exportCasesInBackground(const QString &path)
     diagnostics::runAction(&window_, failure, [&] {
         const TabularFormat format = exportFormatOf(path);
         filesafety::checkOutputTarget(path); // said at once, before any thread
-        const auto cases = std::make_shared<const Snapshot>(
-            Snapshot { session().model().sharedTable(), session().visibleRows() });
+        const auto cases = std::make_shared<const Snapshot>(Snapshot {
+            session().model().sharedTable(), session().visibleRows(), provenanceNow(tr("Casos")) });
         // Set once the file has replaced the target: a cancel that comes later changes nothing.
         auto written = std::make_shared<std::atomic<bool>>(false);
         BackgroundTask::start(
             bar_, tr("Exportando casos…"),
             [cases, path, format, written](Progress &progress) {
-                exportCases(cases->rows, path, format, &progress);
+                exportCases(cases->rows, path, format, &progress, cases->provenance);
                 written->store(true);
             },
             [this, failure, path, written, count = cases->rows.size()](std::exception_ptr error) {
@@ -131,6 +164,29 @@ void ExportsController::askAndExportCases()
         tabularFilters(), QStringLiteral("casos"), settings::kExportsPurpose);
     if (!chosen.path.isEmpty())
         exportCasesInBackground(chosen.path);
+}
+
+void ExportsController::askAndExportPackage()
+{
+    const QString folder = filechooser::chooseFolder(
+        &window_, tr("Exportar como paquete de datos"), settings::kExportsPurpose);
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    QStringList there;
+    for (const QString &name : { datapackage::kDataFile, datapackage::kDescriptorFile }) {
+        if (QFileInfo::exists(dir.filePath(name)))
+            there << QStringLiteral("«%1»").arg(name);
+    }
+    if (!there.isEmpty()
+        && QMessageBox::question(&window_, tr("Exportar como paquete de datos"),
+               (there.size() == 1 ? tr("La carpeta «%1» ya tiene %2. ¿Reemplazarlo?")
+                                  : tr("La carpeta «%1» ya tiene %2. ¿Reemplazarlos?"))
+                   .arg(native(folder), there.join(tr(" y "))),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
+    exportPackageInBackground(folder);
 }
 
 void ExportsController::askAndSaveSearch()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/provenance.h"
 #include "filtering/casesession.h"
 #include <QObject>
 #include <QPointer>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QStatusBar;
 class QWidget;
@@ -24,6 +26,8 @@ public:
 
     // The session whose cases and search these are, from now on.
     void follow(CaseSession *session) { session_ = session; }
+    // What an exported file says of where its cases came from.
+    void setProvenance(ProvenanceMaker make) { provenance_ = std::move(make); }
 
     // The visible cases written to path, in the format its extension names (xlsx or csv);
     // returns how many. Throws FileWriteError.
@@ -32,6 +36,9 @@ public:
     // "Cancelar" in the status bar; the end is said there: how many cases were written, or that
     // the export was cancelled and the file left as it was, or why it failed.
     void exportCasesInBackground(const QString &path);
+    // The visible cases written as a data package (casos.csv and datapackage.json) into folder,
+    // on a worker thread, as exportCasesInBackground does.
+    void exportPackageInBackground(const QString &folder);
     // The search written to path; throws FileWriteError.
     void saveSearchTo(const QString &path);
     // The search saved in path made the session's; returns the notice of the entries that the
@@ -40,6 +47,9 @@ public:
 
     // The three actions, each asking for its file first.
     void askAndExportCases();
+    // "Exportar como paquete de datos…": asks for a folder; files of the package already there
+    // are replaced only when the user says so.
+    void askAndExportPackage();
     void askAndSaveSearch();
     void askAndOpenSearch();
 
@@ -51,8 +61,11 @@ private:
         const QString &purpose, const QString &failure,
         const std::function<QString(const QString &)> &write);
     CaseSession &session() const;
+    // The provenance of the visible cases now, when a maker was given.
+    std::optional<Provenance> provenanceNow(const QString &content) const;
 
     QWidget &window_;
     QStatusBar &bar_;
     QPointer<CaseSession> session_;
+    ProvenanceMaker provenance_;
 };

@@ -5,6 +5,7 @@
 #include "data/diagnostics.h"
 #include "filtering/casesession.h"
 #include "plot/generatorwindow.h"
+#include "plot/navigationtoolbar.h"
 #include "plot/plotcanvas.h"
 #include "tables/tabledialog.h"
 
@@ -47,8 +48,13 @@ void GeneratorsController::drawChart(GeneratorWindow &window)
         QStringLiteral("no se puede dibujar el gráfico \"%1\"").arg(window.chosenText()), [&] {
             const CaseRows rows = session().visibleRows();
             const QStringList formulas = session().tickedEntries(checklists::FormulasAbrev);
-            if (auto canvas = ::drawChart(kind, chartData(kind, rows, formulas)))
-                window.showFigure(std::move(canvas), rows.empty());
+            if (auto canvas = ::drawChart(kind, chartData(kind, rows, formulas))) {
+                NavigationToolbar *toolbar = window.showFigure(std::move(canvas), rows.empty());
+                // The window is modal: the search that drew the chart stays while it is shown.
+                if (provenance_)
+                    toolbar->setProvenance(
+                        [p = provenance_(window.chosenText(), qint64(rows.size()))] { return p; });
+            }
         });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/provenance.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -18,6 +20,8 @@ public:
 
     // The session whose visible cases are drawn from now on, and its database's table names.
     void follow(CaseSession *session, const QStringList &tableNames);
+    // What the figures and data saved from the windows say of where they came from.
+    void setProvenance(ProvenanceMaker make) { provenance_ = std::move(make); }
 
     // Runs the chart window, or the table window, until the user closes it.
     void showCharts();
@@ -37,4 +41,5 @@ private:
     QPointer<CaseSession> session_;
     QStringList chartNames_;
     QStringList tableNames_;
+    ProvenanceMaker provenance_;
 };

@@ -4,6 +4,7 @@
 #include "app/analysispanel.h"
 #include "app/casetablecontroller.h"
 #include "app/checklistscontroller.h"
+#include "app/citationscontroller.h"
 #include "app/databasecontroller.h"
 #include "app/exportscontroller.h"
 #include "app/generatorscontroller.h"
@@ -67,11 +68,14 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
     actions_ = new actions::Registry(*this);
     databases_ = new DatabaseController(*this, std::move(database), *actions_);
     exports_ = new ExportsController(*this, *actions_, *statusBar());
+    citations_ = new CitationsController(*this, *actions_, *ui->tablaMuestra, *statusBar());
     search_ = new SearchPanel(*this, controls, *ui->horizontalLayout_2);
     textSearch_ = new TextSearchController(
         *this, *actions_, clipboard, *ui->tablaMuestra, *ui->clearSelections);
     checklists_ = new ChecklistsController(*this, lists);
     caseTable_ = new CaseTableController(*ui->tablaMuestra, clipboard, *statusBar());
+    caseTable_->addMenuEntry(
+        tr("Copiar citas de los casos seleccionados"), [this] { citations_->copySelected(); });
     generators_ = new GeneratorsController(*this, clipboard);
     readingStatus_ = new ReadingStatus(*statusBar(), lists, this);
     emptyNotice_
@@ -90,6 +94,14 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
     });
     menus_ = new MenusController(
         *this, *actions_, [this](const QString &path) { databases_->open(path); });
+    // What every file written from the cases says of where they came from.
+    const ProvenanceMaker provenance = [this](const QString &content, qint64 cases) {
+        return databases_->provenance(content, cases);
+    };
+    exports_->setProvenance(provenance);
+    textSearch_->setProvenance(provenance);
+    analysis_->setProvenance(provenance);
+    generators_->setProvenance(provenance);
     new WindowGeometry(*this);
     keyboard::setReadingOrder(*this);
 #ifndef NDEBUG
@@ -146,6 +158,7 @@ void MainWindow::showSession(CaseSession *session)
     textSearch_->follow(session);
     checklists_->follow(session);
     exports_->follow(session);
+    citations_->follow(session);
     generators_->follow(session, databases_->tableNames());
     undo_->follow(session);
     analysis_->follow(session, databases_->tableNames());

@@ -8,6 +8,7 @@ class AnalysisPanel;
 class CaseSession;
 class CaseTableController;
 class ChecklistsController;
+class CitationsController;
 class CustomSortFilterProxyModel;
 class Database;
 class DatabaseController;
@@ -46,6 +47,7 @@ public:
     CaseTableController &caseTable() const { return *caseTable_; }
     GeneratorsController &generators() const { return *generators_; }
     ExportsController &exports() const { return *exports_; }
+    CitationsController &citations() const { return *citations_; }
     SearchUndo &searchUndo() const { return *undo_; }
     AnalysisPanel &analysis() const { return *analysis_; }
     MenusController &menus() const { return *menus_; }
@@ -68,6 +70,7 @@ private:
     SearchPanel *search_;
     ChecklistsController *checklists_;
     ExportsController *exports_;
+    CitationsController *citations_;
     TextSearchController *textSearch_;
     CaseTableController *caseTable_;
     GeneratorsController *generators_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/provenance.h"
+
+#include <QDateTime>
 #include <QStringList>
 
 #include <memory>
@@ -38,10 +41,21 @@ public:
     // The names of the summary tables, in the order of their definitions.
     const QStringList &tableNames() const { return tableNames_; }
 
+    // Starts the SHA-256 of the database's file, once, on a thread of its own (the window starts
+    // it as soon as the database is shown, so that it is ready when a file needs it).
+    void startDigest();
+    // What a file written from the session's visible cases says of where it came from: content
+    // names what it holds, resultCases how many cases the search left. The database's size and
+    // time are those it had when it was opened.
+    Provenance provenance(const QString &content, qint64 resultCases);
+
 private:
     std::unique_ptr<Database> database_;
     std::shared_ptr<const CaseTable> table_; // read, until the session takes it
     std::vector<QString> ids_;
     std::unique_ptr<CaseSession> session_;
     QStringList tableNames_;
+    qint64 fileSize_ = -1;
+    QDateTime fileModified_;
+    std::shared_ptr<const FileDigest> digest_;
 };

@@ -212,6 +212,11 @@ void TextSearchController::showConcordance(std::shared_ptr<const CaseTable> tabl
     ConcordanceDialog dialog(
         std::move(table), std::move(lines), query, cases, recordOpener(shown, terms), &window_);
     shown = &dialog;
+    if (provenance_) {
+        // The window is modal: the search that made the lines stays while it is shown.
+        dialog.setProvenance(
+            [p = provenance_(tr("Concordancia de «%1»").arg(query), cases)] { return p; });
+    }
     dialog.exec();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/provenance.h"
+
 #include "filtering/casesession.h"
 #include "filtering/concordance.h"
 #include "filtering/textwords.h"
@@ -49,6 +51,8 @@ public:
     // of the text analyses), found among words, the words of the session's cases.
     void openConcordanceBeside(
         std::shared_ptr<const TextWords> words, const QString &word, int window);
+    // What an exported concordance says of where it came from.
+    void setProvenance(ProvenanceMaker make) { provenance_ = std::move(make); }
 
 signals:
     // The session's text index is ready: the field searches from now on.
@@ -77,4 +81,5 @@ private:
     QPointer<BackgroundTask> working_; // the concordance being worked out
     QString shownError_;
     bool showing_ = false;
+    ProvenanceMaker provenance_;
 };

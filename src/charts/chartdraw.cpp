@@ -9,6 +9,7 @@
 #include "charts/ticks.h"
 #include "data/textutil.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -51,8 +52,15 @@ void setUpAxes(PlotCanvas &canvas, const ChartKind &kind)
     }
     canvas.xAxis->grid()->setVisible(kind.xGrid);
     canvas.yAxis->grid()->setVisible(true);
-    if (kind.wholeY)
-        canvas.yAxis->setTicker(QSharedPointer<WholeNumberTicker>::create());
+    // Every y axis counts cases: whole numbers, and a title that says so.
+    canvas.yAxis->setTicker(QSharedPointer<WholeNumberTicker>::create());
+    canvas.yAxis->setLabel(QCoreApplication::translate("ChartDraw", "Cantidad de casos"));
+}
+
+// The title of an axis of years.
+void titleYearAxis(PlotCanvas &canvas)
+{
+    canvas.xAxis->setLabel(QCoreApplication::translate("ChartDraw", "Año"));
 }
 
 // A view from lo to hi with a margin of a twentieth of the span on both sides, and at least
@@ -203,6 +211,7 @@ void drawLines(PlotCanvas &canvas, const ChartKind &kind, const std::vector<Year
             top = std::max(top, value);
     }
     setYearAxis(canvas, kind, first, last, 0);
+    titleYearAxis(canvas);
     canvas.yAxis->setRange(lines.empty() || (top <= 0 && minimumPad <= 0)
             ? QCPRange(0, 1)
             : paddedRange(0, top, minimumPad));
@@ -226,7 +235,7 @@ std::unique_ptr<PlotCanvas> drawTrend(
 {
     // The axes of the years' line charts, with free ticks for the values.
     static constexpr ChartKind kTrend { "", ChartFamily::YearLine, ChartOperation::CasesPerYear, 0,
-        true, false, 10, 0, 0, CountLabel::None };
+        true, 10, 0, 0, CountLabel::None };
     auto canvas = std::make_unique<PlotCanvas>();
     std::vector<YearLine> lines;
     QStringList said;
@@ -244,6 +253,8 @@ std::unique_ptr<PlotCanvas> drawTrend(
     drawLines(*canvas, kTrend, lines,
         lines.size() == 1 ? std::vector<QColor> { QColor(0, 0, 255) } : colourCycle(),
         lines.size() > 1, 0);
+    // Its values are rates, not counts of cases: ticks at any round value.
+    canvas->yAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
     canvas->yAxis->setLabel(valueLabel);
     canvas->setTightLayout(true);
     canvas->setAccessibleName(valueLabel);
@@ -258,6 +269,7 @@ void drawYearBars(PlotCanvas &canvas, const ChartKind &kind, const YearCounts &d
         kind.countLabel);
     setYearAxis(canvas, kind, data.years.empty() ? 1 : data.years.front(),
         data.years.empty() ? 0 : data.years.back(), kBarWidth / 2);
+    titleYearAxis(canvas);
     setCountRange(canvas, maxOf(data.counts), kind.countLabel);
 }
 
@@ -295,6 +307,7 @@ void drawPairedBars(PlotCanvas &canvas, const ChartKind &kind, const YearPairCou
     ticker->setTicks(ticks, labels);
     ticker->setSubTickCount(0);
     canvas.xAxis->setTicker(ticker);
+    titleYearAxis(canvas);
     const double half = kPairedBarWidth / 2;
     canvas.xAxis->setRange(years.isEmpty()
             ? QCPRange(0, 1)

@@ -27,8 +27,8 @@ struct ChartKind {
     ChartFamily family;
     ChartOperation operation;
     int limit; // its auxiliary value
-    bool xGrid; // grid lines at the x ticks too (always at the y ticks)
-    bool wholeY; // whole-number y ticks, otherwise automatic ones
+    bool xGrid; // grid lines at the x ticks too (always at the y ticks, which count cases in
+                // whole numbers)
     int yearIntervals; // year axes: most intervals between ticks, 0 for the years + 1
     int wrapWidth; // category labels: characters per line
     double rotation; // category labels: degrees counter-clockwise

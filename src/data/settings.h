@@ -49,6 +49,15 @@ inline const Setting<int> analysisTable { QStringLiteral("analisis/tabla"), 0 };
 // the text analysis last chosen in it.
 inline const Setting<int> analysisPage { QStringLiteral("analisis/pagina"), 0 };
 inline const Setting<int> analysisText { QStringLiteral("analisis/texto"), 0 };
+// The style of the citations copied and exported ("corteidh" or "apa").
+inline const Setting<QString> citationStyle { QStringLiteral("citas/estilo"), QString() };
+// The size and resolution last chosen for a saved figure: the choice (0 as shown, 1 one column,
+// 2 two columns, 3 custom), the custom width and height in centimetres (0: none chosen yet), the
+// dots per inch.
+inline const Setting<int> figureSize { QStringLiteral("figuras/tamano"), 0 };
+inline const Setting<double> figureWidthCm { QStringLiteral("figuras/anchoCm"), 0.0 };
+inline const Setting<double> figureHeightCm { QStringLiteral("figuras/altoCm"), 0.0 };
+inline const Setting<int> figureResolution { QStringLiteral("figuras/resolucion"), 300 };
 
 // The purposes of the file choosers, each with the folder it last used.
 inline const QString kExportsPurpose = QStringLiteral("exportaciones");

@@ -244,6 +244,39 @@ private:
 // Rows between two reports of progress (each also a chance to stop).
 constexpr qsizetype kProgressRows = 1024;
 
+// Writes the header and the rows of source to worksheet; returns the first failure, or an
+// empty text.
+QString writeWorksheet(
+    lxw_workbook *book, lxw_worksheet *worksheet, const SheetSource &source, Progress *progress)
+{
+    SheetWriter writer(book, worksheet);
+    writer.header(source.header);
+    worksheet_freeze_panes(worksheet, 1, 0);
+    QVector<SheetCell> row;
+    for (qsizetype r = 0; r < source.rowCount && !writer.failed(); ++r) {
+        if (progress && r % kProgressRows == 0)
+            progress->advance(r);
+        source.row(r, row);
+        for (int c = 0; c < row.size() && !writer.failed(); ++c)
+            writer.cell(static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row.at(c));
+    }
+    const std::vector<double> widths = writer.widths();
+    for (size_t c = 0; c < widths.size(); ++c)
+        worksheet_set_column(
+            worksheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
+    return writer.error();
+}
+
+lxw_worksheet *addWorksheet(lxw_workbook *book, const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    lxw_worksheet *worksheet
+        = workbook_add_worksheet(book, utf8.isEmpty() ? nullptr : utf8.constData());
+    if (!worksheet) // the caller frees the workbook
+        throw FileWriteError(QStringLiteral("nombre de hoja no válido: \"%1\"").arg(name));
+    return worksheet;
+}
+
 // Writes the workbook of source to the file at path (the library writes by name), row by row:
 // in the library's constant-memory mode each row leaves memory once written.
 void writeWorkbook(const QString &path, const SheetSource &source, Progress *progress)
@@ -262,43 +295,28 @@ void writeWorkbook(const QString &path, const SheetSource &source, Progress *pro
     lxw_workbook *book = workbook_new_opt(path.toUtf8().constData(), &options);
     if (!book)
         throw FileWriteError(QStringLiteral("no se puede crear el libro XLSX"));
-    const QByteArray name = source.name.toUtf8();
-    lxw_worksheet *worksheet
-        = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.constData());
-    if (!worksheet) {
-        workbook_close(book);
-        throw FileWriteError(QStringLiteral("nombre de hoja no válido: \"%1\"").arg(source.name));
-    }
-    SheetWriter writer(book, worksheet);
-    writer.header(source.header);
-    worksheet_freeze_panes(worksheet, 1, 0);
-    QVector<SheetCell> row;
+    QString error;
     try {
-        for (qsizetype r = 0; r < source.rowCount && !writer.failed(); ++r) {
-            if (progress && r % kProgressRows == 0)
-                progress->advance(r);
-            source.row(r, row);
-            for (int c = 0; c < row.size() && !writer.failed(); ++c)
-                writer.cell(static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row.at(c));
+        error = writeWorksheet(book, addWorksheet(book, source.name), source, progress);
+        if (error.isEmpty() && source.appendix) {
+            const Sheet appendix = source.appendix();
+            error = writeWorksheet(
+                book, addWorksheet(book, appendix.name), sourceOf(appendix), nullptr);
         }
     } catch (...) {
-        // Cancelled: the workbook's own temporary files go, and nothing is written.
+        // Cancelled or refused: the workbook's own temporary files go, and nothing is written.
         lxw_workbook_free(book);
         throw;
     }
-    const std::vector<double> widths = writer.widths();
-    for (size_t c = 0; c < widths.size(); ++c)
-        worksheet_set_column(
-            worksheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
     const lxw_error closed = workbook_close(book); // also frees the workbook
-    const int error = errno; // what the system said of the library's last write
-    if (writer.failed())
-        throw FileWriteError(writer.error());
+    const int systemError = errno; // what the system said of the library's last write
+    if (!error.isEmpty())
+        throw FileWriteError(error);
     if (closed != LXW_NO_ERROR)
         throw FileWriteError(QStringLiteral("no se pudo componer el libro XLSX; puede que el disco "
                                             "esté lleno (%1: %2)")
                                  .arg(QString::fromUtf8(lxw_strerror(closed)),
-                                     QString::fromLocal8Bit(std::strerror(error))));
+                                     QString::fromLocal8Bit(std::strerror(systemError))));
 }
 
 // Copies the bytes of the composed workbook to out, block by block.
@@ -314,9 +332,10 @@ void copyComposed(ComposingFile &composed, filesafety::AtomicFile &out)
 }
 
 void writeCsv(const SheetSource &source, const std::function<void(const QByteArray &)> &sink,
-    Progress *progress)
+    Progress *progress, bool byteOrderMark = true)
 {
-    sink(QByteArrayLiteral("\xEF\xBB\xBF") + csvText({ source.header }).toUtf8());
+    sink((byteOrderMark ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray())
+        + csvText({ source.header }).toUtf8());
     if (source.csvRecord) {
         // Straight from the source's UTF-8, in blocks of about a megabyte.
         constexpr int kBlock = 1 << 20;
@@ -426,6 +445,22 @@ void writeRows(
     writeWorkbook(workbook.path(), source, progress);
     filesafety::AtomicFile file(path);
     copyComposed(workbook, file);
+    file.commit();
+}
+
+void writeCsvWithoutMark(const QString &path, const SheetSource &source,
+    const std::function<void(const QByteArray &)> &written, Progress *progress)
+{
+    filesafety::checkOutputTarget(path);
+    filesafety::AtomicFile file(path);
+    writeCsv(
+        source,
+        [&](const QByteArray &block) {
+            file.write(block);
+            if (written)
+                written(block);
+        },
+        progress, false);
     file.commit();
 }
 

@@ -12,10 +12,10 @@
 #include <variant>
 
 // Tables written to files for other programs: CSV (RFC 4180, UTF-8) and XLSX workbooks of one
-// sheet. A file is written whole to a temporary file beside the target, which replaces the
-// target only once it is complete, so a failed write leaves no partial file and an earlier
-// file as it was. Rows are written as they are made, so that a large export never holds its
-// whole file in memory.
+// sheet (and a second one that says where the first came from). A file is written whole to a
+// temporary file beside the target, which replaces the target only once it is complete, so a failed
+// write leaves no partial file and an earlier file as it was. Rows are written as they are made, so
+// that a large export never holds its whole file in memory.
 
 class Progress;
 
@@ -50,6 +50,9 @@ struct SheetSource {
     // (appendCsvField for each text, commas, CR LF) to out, the same bytes that row()'s texts
     // make, without making them as QString first.
     std::function<void(qsizetype row, QByteArray &out)> csvRecord;
+    // Optional: a second sheet of a workbook, made when the rows are written (the provenance of
+    // the file); a CSV file leaves it out.
+    std::function<Sheet()> appendix;
 };
 
 // Appends one CSV field, quoted as csvText quotes it, to out.
@@ -81,6 +84,11 @@ void writeSheet(const QString &path, TabularFormat format, const Sheet &sheet);
 // cancel abandons the writing at the next rows with Cancelled, the target as it was.
 void writeRows(const QString &path, TabularFormat format, const SheetSource &source,
     Progress *progress = nullptr);
+
+// The CSV file of source without the byte-order mark, for readers that take its encoding from
+// elsewhere (a data package's descriptor); written bytes are also given to written, in order.
+void writeCsvWithoutMark(const QString &path, const SheetSource &source,
+    const std::function<void(const QByteArray &)> &written = {}, Progress *progress = nullptr);
 
 // The file chooser's filters for data files: XLSX first, then CSV.
 QStringList tabularFilters();

@@ -1,5 +1,7 @@
 #include "data/textutil.h"
 
+#include <QDate>
+
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -384,6 +386,25 @@ QString count(qint64 n)
 QString cases(qint64 n)
 {
     return n == 1 ? QStringLiteral("1 caso") : count(n) + QStringLiteral(" casos");
+}
+
+// Read by hand: the toolkit's parser of formats costs more than the rest of a row.
+QDate shownDay(const QString &text)
+{
+    if (text.size() != 10 || text[2] != QLatin1Char('-') || text[5] != QLatin1Char('-'))
+        return QDate();
+    int parts[3] = { 0, 0, 0 };
+    const int starts[3] = { 0, 3, 6 };
+    const int lengths[3] = { 2, 2, 4 };
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const ushort c = text[i].unicode();
+            if (c < '0' || c > '9')
+                return QDate();
+            parts[p] = parts[p] * 10 + (c - '0');
+        }
+    }
+    return QDate(parts[2], parts[1], parts[0]); // invalid for a day that does not exist
 }
 
 } // namespace text

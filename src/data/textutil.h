@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -66,5 +67,9 @@ QString shownValue(const QString &value);
 QString count(qint64 n);
 // "1 caso", "26 746 casos".
 QString cases(qint64 n);
+
+// The day of a date as the table shows it, "dd-MM-yyyy"; invalid for any other text (an empty
+// cell, a year beyond four digits, a day that does not exist).
+QDate shownDay(const QString &text);
 
 } // namespace text

@@ -5,31 +5,6 @@
 
 #include <memory>
 
-namespace {
-
-// The day of a date as the table shows it, "dd-MM-yyyy"; invalid for any other text (an empty
-// cell, a year beyond four digits). Read by hand: the toolkit's parser of formats costs more
-// than the rest of a row.
-QDate shownDay(const QString &text)
-{
-    if (text.size() != 10 || text[2] != QLatin1Char('-') || text[5] != QLatin1Char('-'))
-        return QDate();
-    int parts[3] = { 0, 0, 0 };
-    const int starts[3] = { 0, 3, 6 };
-    const int lengths[3] = { 2, 2, 4 };
-    for (int p = 0; p < 3; ++p) {
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const ushort c = text[i].unicode();
-            if (c < '0' || c > '9')
-                return QDate();
-            parts[p] = parts[p] * 10 + (c - '0');
-        }
-    }
-    return QDate(parts[2], parts[1], parts[0]); // invalid for a day that does not exist
-}
-
-} // namespace
-
 SheetSource caseSource(const CaseRows &rows)
 {
     SheetSource source;
@@ -47,7 +22,7 @@ SheetSource caseSource(const CaseRows &rows)
                 cell.value = double(row->year);
             } else if (column.form == schema::ValueForm::Date) {
                 // The shown day is the stored instant's calendar day in UTC.
-                const QDate day = shownDay(cell.text);
+                const QDate day = text::shownDay(cell.text);
                 if (day.isValid())
                     cell.value = day;
             }
@@ -75,11 +50,47 @@ SheetSource caseSource(const CaseRows &rows)
     return source;
 }
 
-void exportCases(
-    const CaseRows &rows, const QString &path, TabularFormat format, Progress *progress)
+void exportCases(const CaseRows &rows, const QString &path, TabularFormat format,
+    Progress *progress, const std::optional<Provenance> &provenance)
 {
     // Row by row: a million cases are never held twice, as a whole file in memory.
-    writeRows(path, format, caseSource(rows), progress);
+    SheetSource source = caseSource(rows);
+    if (provenance)
+        source.appendix = [p = *provenance] { return provenance::sheet(p); };
+    writeRows(path, format, source, progress);
+}
+
+QVector<datapackage::Field> caseFields(const CaseRows &rows)
+{
+    bool dates = true, years = true;
+    for (const CaseRow *row : rows) {
+        const QString &day = row->cells[schema::col::Fecha];
+        dates = dates && (day.isEmpty() || text::shownDay(day).isValid());
+        const QString &year = row->cells[schema::col::Year];
+        bool number = year.isEmpty();
+        if (!number)
+            year.toLongLong(&number);
+        years = years && number;
+        if (!dates && !years)
+            break;
+    }
+    QVector<datapackage::Field> fields;
+    for (const schema::ColumnInfo &column : schema::kColumns) {
+        datapackage::Field field { QString::fromUtf8(column.header), QStringLiteral("string"),
+            QString() };
+        if (column.form == schema::ValueForm::Date && dates)
+            field = { field.name, QStringLiteral("date"), QStringLiteral("%d-%m-%Y") };
+        else if (column.form == schema::ValueForm::Year && years)
+            field.type = QStringLiteral("integer");
+        fields << field;
+    }
+    return fields;
+}
+
+void exportCasePackage(
+    const CaseRows &rows, const QString &folder, const Provenance &provenance, Progress *progress)
+{
+    datapackage::write(folder, caseSource(rows), caseFields(rows), provenance, progress);
 }
 
 QStringList concordanceHeader()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "data/caserow.h"
+#include "data/datapackage.h"
+#include "data/provenance.h"
 #include "data/tabularfile.h"
 #include "filtering/concordance.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Exporting the visible cases to a file: every case in the order of the view, with all 28
@@ -16,9 +19,19 @@
 SheetSource caseSource(const CaseRows &rows);
 
 // Writes rows to path in format; throws FileWriteError, leaving path as it was. With progress
-// (rows written), a cancel ends it with Cancelled, path as it was.
-void exportCases(
-    const CaseRows &rows, const QString &path, TabularFormat format, Progress *progress = nullptr);
+// (rows written), a cancel ends it with Cancelled, path as it was. A workbook gets the sheet
+// "Procedencia" of provenance, when there is one.
+void exportCases(const CaseRows &rows, const QString &path, TabularFormat format,
+    Progress *progress = nullptr, const std::optional<Provenance> &provenance = std::nullopt);
+
+// The columns of the cases as a data package describes them: Fecha a date (day-month-year) and
+// Year an integer, while every text of rows reads as one; the others texts.
+QVector<datapackage::Field> caseFields(const CaseRows &rows);
+
+// Writes rows as a data package (casos.csv and datapackage.json) into folder; throws
+// FileWriteError, and Cancelled on a cancel (then before the descriptor is written).
+void exportCasePackage(const CaseRows &rows, const QString &folder, const Provenance &provenance,
+    Progress *progress = nullptr);
 
 // The titles of the concordance's columns: "ID", "Columna", "Antes", "Coincidencia", "Después".
 QStringList concordanceHeader();

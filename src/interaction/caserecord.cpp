@@ -2,6 +2,7 @@
 
 #include "data/diagnostics.h"
 #include "filtering/textmatch.h"
+#include "interaction/citationstyle.h"
 #include "interaction/tablecopy.h"
 #include "ui/appicon.h"
 #include "ui_caserecorddialog.h"
@@ -73,7 +74,10 @@ CaseRecordDialog::CaseRecordDialog(
     connect(ui->siguienteButton, &QPushButton::clicked, this, [this] { showRow(row_ + 1); });
     connect(ui->copiarCitaButton, &QPushButton::clicked, this, [this] {
         diagnostics::runAction(this, QStringLiteral("no se pudo copiar la cita"), [this] {
-            const QString citation = citationText(model_, row_);
+            if (row_ < 0 || row_ >= model_.rowCount())
+                return;
+            const QString citation
+                = citations::cite(citationstyle::remembered(), referenceAt(model_, row_));
             if (citation.isEmpty())
                 return;
             clipboard_.setText(citation);

@@ -21,9 +21,9 @@ class CaseRecordDialog;
 // "Ficha del caso": every field of one case, hidden columns included, each value under its
 // column's header, as the case table shows it (dates as day-month-year). Read-only; every text
 // can be selected and copied. "Anterior" and "Siguiente" move through the rows of the model (the
-// visible cases, in the table's order), and "Copiar Cita" puts the case's citation on the
-// clipboard, the same text as the table's context menu. The rows cannot change meanwhile: the
-// dialog is modal.
+// visible cases, in the table's order), and "Copiar cita" puts the case's citation on the
+// clipboard, in the style chosen for citations (see citationstyle). The rows cannot change
+// meanwhile: the dialog is modal.
 //
 // Given the words and phrases of a text query, it highlights every occurrence of them in every
 // field of each case it shows, and opens each case scrolled to the first (or to a chosen one).

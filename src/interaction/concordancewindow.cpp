@@ -454,7 +454,10 @@ void ConcordanceDialog::exportTo(const QString &path) const
     } else {
         lineAt = [this](qint64 i) { return model_->line(int(i)); };
     }
-    writeRows(path, *format, concordanceSource(model_->table(), model_->rowCount(), lineAt));
+    SheetSource source = concordanceSource(model_->table(), model_->rowCount(), lineAt);
+    if (provenance_)
+        source.appendix = [p = provenance_()] { return provenance::sheet(p); };
+    writeRows(path, *format, source);
 }
 
 void ConcordanceDialog::exportLines()

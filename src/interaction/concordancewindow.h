@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/provenance.h"
+
 #include "filtering/concordance.h"
 
 #include <QAbstractTableModel>
@@ -106,6 +108,8 @@ public:
 
     ConcordanceModel &model() const { return *model_; }
     QTableView &view() const { return *view_; }
+    // What an exported workbook says of where the lines came from (its sheet "Procedencia").
+    void setProvenance(ProvenanceSource provenance) { provenance_ = std::move(provenance); }
     // Writes the lines as shown to path (xlsx or csv); throws FileWriteError.
     void exportTo(const QString &path) const;
     // Asks for a file and exports to it.
@@ -127,4 +131,5 @@ private:
     QPointer<BackgroundTask> sorting_;
     std::pair<int, Qt::SortOrder> sortingBy_ { -1, Qt::AscendingOrder }; // of sorting_
     OpenRecord openRecord_;
+    ProvenanceSource provenance_;
 };

@@ -1,9 +1,11 @@
 #include "interaction/tablecopy.h"
 
+#include "data/textutil.h"
 #include "data/tsv.h"
 #include "data/schema.h"
 
 #include <QAbstractItemModel>
+#include <QDate>
 
 #include <algorithm>
 #include <utility>
@@ -50,4 +52,31 @@ QString citationText(const QAbstractItemModel &model, int row)
         : QStringLiteral(" ");
     return cell(schema::col::Caratula) + between + cell(schema::col::Fecha) + QStringLiteral(". ")
         + id + QStringLiteral(". Corte Interamericana de Derechos Humanos.");
+}
+
+citations::CaseReference referenceAt(const QAbstractItemModel &model, int row)
+{
+    const auto cell = [&](int column) { return model.data(model.index(row, column)).toString(); };
+    return { cell(schema::col::ID), cell(schema::col::Caratula),
+        text::shownDay(cell(schema::col::Fecha)) };
+}
+
+QVector<int> rowsOf(const QModelIndexList &cells)
+{
+    QVector<int> rows;
+    rows.reserve(cells.size());
+    for (const QModelIndex &cell : cells)
+        rows << cell.row();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QString citationsText(
+    const QAbstractItemModel &model, const QModelIndexList &cells, citations::Style style)
+{
+    QString out;
+    for (const int row : rowsOf(cells))
+        out += citations::cite(style, referenceAt(model, row)) + QLatin1Char('\n');
+    return out;
 }

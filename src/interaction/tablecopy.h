@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/citations.h"
+
 #include <QModelIndexList>
 #include <QString>
 #include <QStringList>
@@ -23,3 +25,15 @@ QVector<QStringList> copyTableRows(const QAbstractItemModel &model, const QModel
 // The bibliographic citation of one view row, from its identifier, caption and shown date;
 // empty when row is not a row of model (no row under the pointer).
 QString citationText(const QAbstractItemModel &model, int row);
+
+// The reference of view row row of model (the case table's rows): its ID, caption and date as
+// the table shows them.
+citations::CaseReference referenceAt(const QAbstractItemModel &model, int row);
+
+// The view rows that cells fall in, each once, in the view's order.
+QVector<int> rowsOf(const QModelIndexList &cells);
+
+// "Copiar citas de los casos seleccionados": the citation in style of every case with a selected
+// cell, one per line in the table's order (each ended by a line feed); empty when none is.
+QString citationsText(
+    const QAbstractItemModel &model, const QModelIndexList &cells, citations::Style style);

@@ -32,16 +32,35 @@ void CountText::setLook(int points, bool upright)
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * pixelsPerPoint_))));
     setFont(f);
     upright_ = upright;
-    const bool inside = place_ == Place::Inside;
+    bool inside = place_ == Place::Inside;
     if (!upright) {
         setRotation(0);
         setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         // The count's baseline (not its descent) sits 0.05 above the top of the bar, or 0.95
-        // below it inside.
+        // below it inside. Inside, a count taller than 0.95 of the scale goes down until its
+        // top is under the bar's top, and on a bar too short to hold it, it stands above the bar
+        // in black: white text over the white plot could not be read.
         setPadding(QMargins(0, 0, 0, -QFontMetrics(f).descent()));
-        position->setCoords(key_, count_ + (inside ? -0.95 : 0.05));
+        double baseline = count_ + (inside ? -0.95 : 0.05);
+        const QCPAxis *value = position->valueAxis();
+        const double perUnit = value
+            ? std::abs(value->coordToPixel(count_) - value->coordToPixel(count_ - 1.0))
+            : 0.0;
+        if (inside && perUnit > 0) {
+            const QFontMetricsF metrics(f);
+            const double depth = metrics.ascent() + pixelsPerPoint_; // bar top to baseline
+            if (count_ * perUnit < depth + metrics.descent()) {
+                inside = false;
+                baseline = count_ + 0.05;
+            } else if (0.95 * perUnit < depth) {
+                baseline = count_ - depth / perUnit;
+            }
+        }
+        setColor(inside ? Qt::white : Qt::black);
+        position->setCoords(key_, baseline);
         return;
     }
+    setColor(inside ? Qt::white : Qt::black);
     // Turned counter-clockwise, the count reads upwards from just above the top of the bar,
     // or ends just under it inside.
     setRotation(-90);
@@ -56,7 +75,8 @@ QRectF CountText::box() const
     const QPointF at = position->pixelPosition();
     const QSizeF size = QFontMetricsF(font()).boundingRect(text()).size();
     if (!upright_)
-        return QRectF(at.x() - size.width() / 2, at.y() - size.height() + padding().bottom(),
+        // The padding below is minus the descent: the text's bottom is that far under `at`.
+        return QRectF(at.x() - size.width() / 2, at.y() - size.height() - padding().bottom(),
             size.width(), size.height());
     const double gap = padding().left();
     const double top = place_ == Place::Inside ? at.y() + gap : at.y() - gap - size.width();

@@ -3,6 +3,7 @@
 #include "plot/figureeditdialog.h"
 #include "plot/figurename.h"
 #include "plot/figuresaver.h"
+#include "plot/figuresaveoptions.h"
 #include "plot/marginsdialog.h"
 #include "data/diagnostics.h"
 #include "data/settings.h"
@@ -263,13 +264,11 @@ void NavigationToolbar::editFigure()
 
 void NavigationToolbar::saveFigureWithDialog()
 {
-    const filechooser::Chosen chosen = filechooser::chooseFileToSave(this, tr("Guardar la figura"),
-        figureFilters(), figureFileName(figureName_), settings::kFiguresPurpose);
-    if (chosen.path.isEmpty())
-        return;
-    saveFigureAs(*canvas_, chosen.path, chosen.filter);
-    diagnostics::tell(
-        this, tr("Figura guardada en «%1»").arg(QDir::toNativeSeparators(chosen.path)));
+    const QString path = saveFigureWithChooser(this, *canvas_, figureFileName(figureName_),
+        settings::kFiguresPurpose,
+        [this] { return figureMetadata(figureName_, provenance_ ? provenance_() : Provenance()); });
+    if (!path.isEmpty())
+        diagnostics::tell(this, tr("Figura guardada en «%1»").arg(QDir::toNativeSeparators(path)));
 }
 
 void NavigationToolbar::copyImage()

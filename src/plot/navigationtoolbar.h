@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/provenance.h"
 #include "plot/viewhistory.h"
 
 #include <QToolBar>
@@ -34,6 +35,9 @@ public:
     // The name of the figure's kind, from which "Guardar" proposes a file name.
     void setFigureName(const QString &name) { figureName_ = name; }
     QString figureName() const { return figureName_; }
+
+    // Where the figure's cases came from, which a saved figure says in its metadata.
+    void setProvenance(ProvenanceSource provenance) { provenance_ = std::move(provenance); }
 
     // Adds an action of the window that shows the canvas, after the toolbar's own ones.
     QAction *addFigureAction(const QString &text, const QString &toolTip);
@@ -70,6 +74,7 @@ private:
 
     QCustomPlot *canvas_;
     QString figureName_;
+    ProvenanceSource provenance_;
     QAction *home_ = nullptr;
     QAction *back_ = nullptr;
     QAction *forward_ = nullptr;

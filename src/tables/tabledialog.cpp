@@ -27,12 +27,14 @@ QString translated(const char *text)
 
 } // namespace
 
-void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows)
+void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows,
+    const std::optional<Provenance> &provenance)
 {
-    saveTableSheet(parent, tableSheet(exportRows));
+    saveTableSheet(parent, tableSheet(exportRows), provenance);
 }
 
-void saveTableSheet(QWidget *parent, const Sheet &sheet)
+void saveTableSheet(
+    QWidget *parent, const Sheet &sheet, const std::optional<Provenance> &provenance)
 {
     const filechooser::Chosen chosen
         = filechooser::chooseFileToSave(parent, translated("Guardar los datos de la tabla"),
@@ -47,7 +49,10 @@ void saveTableSheet(QWidget *parent, const Sheet &sheet)
             if (!format)
                 throw FileWriteError(
                     QStringLiteral("formato desconocido (se guarda en xlsx o csv)"));
-            writeSheet(chosen.path, *format, sheet);
+            SheetSource source = sourceOf(sheet);
+            if (provenance)
+                source.appendix = [p = *provenance] { return provenance::sheet(p); };
+            writeRows(chosen.path, *format, source);
             diagnostics::tell(parent,
                 translated("Datos de la tabla guardados en «%1»")
                     .arg(QDir::toNativeSeparators(chosen.path)));
@@ -63,7 +68,8 @@ void runTablesDialog(QWidget *parent, const QStringList &names, const GenerateTa
     window.run(names, [&] { generate(window); });
 }
 
-bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboard)
+bool generateTableIn(
+    QDialog &dialog, const CaseRows &rows, QClipboard &clipboard, const ProvenanceMaker &provenance)
 {
     GeneratorWindow &window = *GeneratorWindow::of(&dialog);
     window.discardFigure();
@@ -79,14 +85,20 @@ bool generateTableIn(QDialog &dialog, const CaseRows &rows, QClipboard &clipboar
     diagnostics::tell(
         &dialog, translated("Tabla copiada al portapapeles como texto separado por tabulaciones"));
     NavigationToolbar *toolbar = window.showFigure(std::move(canvas), rows.empty());
+    // The window is modal: the search that made the table stays while it is shown.
+    std::optional<Provenance> origin;
+    if (provenance)
+        origin = provenance(window.chosenText(), qint64(rows.size()));
+    if (origin)
+        toolbar->setProvenance([origin] { return *origin; });
     // Every row of the table, also those that a cut drawing leaves out: the clipboard's cells.
     QAction *saveData = toolbar->addFigureAction(
         translated("Guardar datos…"), translated("Guardar los datos de la tabla en XLSX o CSV"));
     saveData->setObjectName(QStringLiteral("guardarDatosAction"));
-    QObject::connect(saveData, &QAction::triggered, toolbar, [toolbar, exported] {
+    QObject::connect(saveData, &QAction::triggered, toolbar, [toolbar, exported, origin] {
         diagnostics::runAction(toolbar,
             QStringLiteral("no se pudieron guardar los datos de la tabla"),
-            [&] { saveTableData(toolbar, exported); });
+            [&] { saveTableData(toolbar, exported, origin); });
     });
     return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/caserow.h"
+#include "data/provenance.h"
 #include "data/tabularfile.h"
 
 #include <QStringList>
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class GeneratorWindow;
 class QClipboard;
@@ -25,11 +27,17 @@ void runTablesDialog(QWidget *parent, const QStringList &names, const GenerateTa
 // is drawn from rows (the visible cases) under a new toolbar, and its rows go to clipboard as
 // tab-separated text. When the table cannot be made, a diagnostic is reported, nothing new is
 // shown and the clipboard keeps its text. Returns whether a table was drawn.
-// The toolbar of a drawn table offers "Guardar datos…" (saveTableData).
-bool generateTableIn(QDialog &window, const CaseRows &rows, QClipboard &clipboard);
+// The toolbar of a drawn table offers "Guardar datos…" (saveTableData). provenance, when given,
+// makes what the table's files say of their cases (a workbook's sheet "Procedencia", a figure's
+// metadata), for the table's name and the number of rows.
+bool generateTableIn(QDialog &window, const CaseRows &rows, QClipboard &clipboard,
+    const ProvenanceMaker &provenance = {});
 
 // "Guardar datos…": asks for a file (XLSX or CSV; the folder last used for an export) and writes
-// the table's export rows there. A failure is reported and leaves the file as it was.
-void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows);
+// the table's export rows there, a workbook with the sheet of provenance when there is one. A
+// failure is reported and leaves the file as it was.
+void saveTableData(QWidget *parent, const QVector<QStringList> &exportRows,
+    const std::optional<Provenance> &provenance = std::nullopt);
 // The same for a sheet made elsewhere.
-void saveTableSheet(QWidget *parent, const Sheet &sheet);
+void saveTableSheet(QWidget *parent, const Sheet &sheet,
+    const std::optional<Provenance> &provenance = std::nullopt);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // The file choosers of the application's exports and saved searches: the toolkit's own dialog,
@@ -29,6 +31,14 @@ struct Chosen {
 // question whether to replace an existing file.
 Chosen chooseFileToSave(QWidget *parent, const QString &title, const QStringList &filters,
     const QString &baseName, const QString &purpose);
+// The same with options of the saving (a figure's size) in the dialog, below its own controls;
+// filterChosen is called with the filter chosen at first and at each change.
+Chosen chooseFileToSave(QWidget *parent, const QString &title, const QStringList &filters,
+    const QString &baseName, const QString &purpose, QWidget *options,
+    const std::function<void(const QString &)> &filterChosen);
+// Asks for a folder to write into (created with the dialog's own button if need be); empty when
+// the user cancelled.
+QString chooseFolder(QWidget *parent, const QString &title, const QString &purpose);
 // Asks for an existing file to read; empty when the user cancelled.
 QString chooseFileToOpen(
     QWidget *parent, const QString &title, const QStringList &filters, const QString &purpose);

@@ -1,7 +1,10 @@
 #include "support/readback.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -174,10 +177,12 @@ QVector<Style> styles(const QByteArray &xml)
 
 } // namespace
 
-std::optional<XlsxSheet> readXlsx(const QString &path)
+namespace {
+
+std::optional<XlsxSheet> readWorksheet(const QString &path, const QString &member)
 {
     XlsxSheet sheet;
-    const QByteArray worksheet = unzipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray worksheet = unzipMember(path, member);
     if (worksheet.isEmpty())
         return std::nullopt;
     sheet.sheetXml = QString::fromUtf8(worksheet);
@@ -238,6 +243,99 @@ std::optional<XlsxSheet> readXlsx(const QString &path)
     if (reader.hasError())
         return std::nullopt;
     return sheet;
+}
+
+} // namespace
+
+std::optional<XlsxSheet> readXlsx(const QString &path)
+{
+    return readWorksheet(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+}
+
+std::optional<XlsxSheet> readXlsxSheet(const QString &path, const QString &name)
+{
+    // The workbook names its sheets and the relationships say which part each one is.
+    QString id;
+    QXmlStreamReader book(unzipMember(path, QStringLiteral("xl/workbook.xml")));
+    while (!book.atEnd() && id.isEmpty()) {
+        book.readNext();
+        if (book.isStartElement() && book.name() == QLatin1String("sheet")
+            && book.attributes().value(QLatin1String("name")) == name)
+            id = book.attributes().value(QLatin1String("r:id")).toString();
+    }
+    if (id.isEmpty())
+        return std::nullopt;
+    QXmlStreamReader rels(unzipMember(path, QStringLiteral("xl/_rels/workbook.xml.rels")));
+    while (!rels.atEnd()) {
+        rels.readNext();
+        if (rels.isStartElement() && rels.name() == QLatin1String("Relationship")
+            && rels.attributes().value(QLatin1String("Id")) == id) {
+            QString target = rels.attributes().value(QLatin1String("Target")).toString();
+            if (target.startsWith(QLatin1Char('/')))
+                target = target.mid(1);
+            else
+                target = QStringLiteral("xl/") + target;
+            return readWorksheet(path, target);
+        }
+    }
+    return std::nullopt;
+}
+
+ClientRun runClient(const QString &program, const QStringList &arguments)
+{
+    ClientRun run;
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) {
+        run.missing
+            = QStringLiteral("%1 is not installed (scripts/install-deps installs it)").arg(program);
+        return run;
+    }
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+ClientRun runNodeClient(const QString &script, const QStringList &arguments)
+{
+    const QString modules = QStringLiteral(VORANZEV_NPM_MODULES);
+    if (!QFileInfo(modules).isDir()) {
+        ClientRun run;
+        run.missing = QStringLiteral("the npm packages are not installed in %1 (bash "
+                                     "scripts/install-npm-clients installs them; it needs "
+                                     "Node.js and npm)")
+                          .arg(modules);
+        return run;
+    }
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty()) {
+        ClientRun run;
+        run.missing = QStringLiteral("Node.js is not installed");
+        return run;
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NODE_PATH"), modules);
+    ClientRun run;
+    process.setProcessEnvironment(environment);
+    process.start(node,
+        QStringList { QStringLiteral(VORANZEV_TEST_CLIENTS) + QLatin1Char('/') + script }
+            + arguments);
+    if (!process.waitForStarted(10000) || !process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.missing = QStringLiteral("Node.js did not run %1").arg(script);
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 } // namespace fixture

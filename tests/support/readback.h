@@ -39,5 +39,20 @@ struct XlsxSheet {
 
 // The first worksheet of the workbook at path; nothing when it cannot be read.
 std::optional<XlsxSheet> readXlsx(const QString &path);
+// The worksheet of the workbook at path that is named name; nothing when it has none.
+std::optional<XlsxSheet> readXlsxSheet(const QString &path, const QString &name);
+
+// An outside program run on a file the application wrote: what it printed, or why it could not
+// be run (not installed), for a test to skip with.
+struct ClientRun {
+    QString missing; // why the program could not be run; empty when it ran
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+ClientRun runClient(const QString &program, const QStringList &arguments);
+// One of the test suite's Node.js scripts (tests/clients/NAME) run with the npm packages that
+// scripts/install-npm-clients installs in the build; missing says so when they are not there.
+ClientRun runNodeClient(const QString &script, const QStringList &arguments);
 
 } // namespace fixture
