@@ -9,13 +9,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    SearchState search;
+    savedsearch::Saved saved;
     try {
-        search = savedsearch::fromJson(bytes);
+        saved = savedsearch::fromJson(bytes);
     } catch (const savedsearch::SearchFileError &) {
         return 0;
     }
-    if (savedsearch::fromJson(savedsearch::toJson(search)) != search)
+    if (!(savedsearch::fromJson(savedsearch::toJson(saved.search, saved.order)) == saved))
         std::abort();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/exportscontroller.h"
 #include "data/database.h"
 #include "filtering/visiblerows.h"
+#include "filtering/caseorder.h"
 #include "interaction/savedsearch.h"
 #include "support/appfixture.h"
 #include "support/readback.h"
@@ -82,6 +83,8 @@ private slots:
     void writesAFigureAtAPhysicalSize();
     void writesADataPackage();
     void workbooksSayWhereTheyCameFrom();
+    void ordersWhatItLists_data();
+    void ordersWhatItLists();
 
 private:
     // The identifiers that the windows show with the search open, in their order.
@@ -345,6 +348,22 @@ void TestBatch::failuresSayWhyAndWriteNothing_data()
         "--chart o --table");
     row("package into a folder of a missing folder", { "--paquete", "falta/paquete" }, 1,
         "no se puede crear la carpeta");
+    // Orders that cannot be.
+    row("unknown order", { "--export-cases", "c.csv", "--orden", "tamano" }, 2,
+        "--orden es relevancia|fecha|caratula|pais|id");
+    row("relevance reversed", { "--export-cases", "c.csv", "--orden", "-relevancia" }, 2,
+        "--orden es");
+    row("relevance without a query", { "--export-cases", "c.csv", "--orden", "relevancia" }, 2,
+        "--orden relevancia ordena los casos por una consulta de texto");
+    row("relevance with a search without a query",
+        { "--search", "busqueda.json", "--export-cases", "c.csv", "--orden", "relevancia" }, 2,
+        "--orden relevancia ordena los casos por una consulta de texto");
+    row("relevance with exclusions only",
+        { "--texto", "-caso", "--export-cases", "c.csv", "--orden", "relevancia" }, 2,
+        "--orden relevancia");
+    row("search ordered by relevance without a query",
+        { "--search", "relevancia.json", "--export-cases", "c.csv" }, 1,
+        "ordena por relevancia sin una consulta de texto");
 }
 
 void TestBatch::failuresSayWhyAndWriteNothing()
@@ -355,6 +374,9 @@ void TestBatch::failuresSayWhyAndWriteNothing()
     QByteArray newer = savedsearch::toJson(search());
     newer.replace("\"version\": 2", "\"version\": 7");
     ws->writeFile(QStringLiteral("nueva.json"), newer);
+    QByteArray ranked = savedsearch::toJson(search());
+    ranked.insert(ranked.indexOf('{') + 1, " \"orden\": \"relevancia\",");
+    ws->writeFile(QStringLiteral("relevancia.json"), ranked);
     SearchState none;
     none.set(criteria::NoOC, QStringLiteral("C"));
     none.set(criteria::NoSentencias, QStringLiteral("OC")); // both kinds hidden: no case left
@@ -500,7 +522,8 @@ void TestBatch::writesADataPackage()
     QCOMPARE(origin.value("casosEnElResultado").toInt(), 8);
     QCOMPARE(origin.value("casosEnLaBase").toInt(), 13);
     QCOMPARE(
-        savedsearch::fromJson(QJsonDocument(origin.value("busquedaGuardada").toObject()).toJson()),
+        savedsearch::fromJson(QJsonDocument(origin.value("busquedaGuardada").toObject()).toJson())
+            .search,
         search());
 
     const fixture::ClientRun read
@@ -536,11 +559,72 @@ void TestBatch::workbooksSayWhereTheyCameFrom()
     QCOMPARE(items.value("Casos en la base de datos"), QStringLiteral("13"));
     QCOMPARE(items.value("Casos en el resultado"), QStringLiteral("8"));
     QVERIFY2(items.value("Búsqueda").contains("País: "), qPrintable(items.value("Búsqueda")));
-    QCOMPARE(savedsearch::fromJson(items.value("Búsqueda guardada (JSON)").toUtf8()), search());
+    QCOMPARE(
+        savedsearch::fromJson(items.value("Búsqueda guardada (JSON)").toUtf8()).search, search());
     const QDateTime written
         = QDateTime::fromString(items.value("Fecha y hora de la exportación (UTC)"), Qt::ISODate);
     QVERIFY(written.isValid() && written.timeSpec() == Qt::UTC);
     QVERIFY(qAbs(written.secsTo(QDateTime::currentDateTimeUtc())) < 600);
+}
+
+void TestBatch::ordersWhatItLists_data()
+{
+    QTest::addColumn<QByteArray>("savedOrder"); // "orden" of the saved search; empty: none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("ids");
+    // The search keeps C-0 to C-11 but Chile's (C-1, C-4, C-7, C-10), by year in the database.
+    const QStringList byDate { "C-0", "C-2", "C-3", "C-5", "C-6", "C-8", "C-9", "C-11" };
+    QStringList newest = byDate;
+    std::reverse(newest.begin(), newest.end());
+    QTest::newRow("the database's") << QByteArray() << QStringList() << byDate;
+    QTest::newRow("newest first") << QByteArray() << QStringList { "--orden", "-fecha" } << newest;
+    QTest::newRow("one word with its value")
+        << QByteArray() << QStringList { "--orden=-fecha" } << newest;
+    QTest::newRow("natural ID") << QByteArray() << QStringList { "--orden", "id" } << byDate;
+    QTest::newRow("the saved search's") << QByteArray("-id") << QStringList() << newest;
+    QTest::newRow("the command line's over the saved search's")
+        << QByteArray("-id") << QStringList { "--orden", "fecha" } << byDate;
+    // "3" is in one caption, "guatemala" in four cases' caption and country: the rarer word
+    // first, then the shorter cases (the odd ones have one label less), equal scores in the
+    // database's order.
+    QTest::newRow("relevance") << QByteArray()
+                               << QStringList { "--texto", "guatemala OR 3", "--orden",
+                                      "relevancia" }
+                               << QStringList { "C-3", "C-5", "C-11", "C-2", "C-8" };
+}
+
+// --orden orders the cases that are listed (exports, citations); the saved search keeps its
+// order as "orden".
+void TestBatch::ordersWhatItLists()
+{
+    QFETCH(QByteArray, savedOrder);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, ids);
+    QByteArray saved = savedsearch::toJson(search());
+    if (!savedOrder.isEmpty()) {
+        const savedsearch::Saved expected { search(), *caseorder::fromWord(savedOrder) };
+        saved = savedsearch::toJson(expected.search, expected.order);
+        QCOMPARE(savedsearch::fromJson(saved), expected);
+        QVERIFY(saved.contains("\"orden\": \"" + savedOrder + '"'));
+    }
+    ws->writeFile(QStringLiteral("busqueda.json"), saved);
+    const fixture::Run run = fixture::runAppWith(*ws,
+        QStringList {
+            "--search", "busqueda.json", "--citas", "citas.txt", "--export-cases", "casos.csv" }
+            + arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const auto records = fixture::parseDelimited(bomless(ws->path("casos.csv")), QLatin1Char(','));
+    QVERIFY(records);
+    QStringList exported;
+    for (int r = 1; r < records->size(); ++r)
+        exported << records->at(r).first();
+    QCOMPARE(exported, ids);
+    const QStringList cited = QString::fromUtf8(contents(ws->path("citas.txt")))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(cited.size(), ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        QVERIFY2(cited.at(i).endsWith(QStringLiteral("No. %1.").arg(ids.at(i).mid(2))),
+            qPrintable(cited.at(i)));
 }
 
 QTEST_MAIN(TestBatch)

@@ -356,7 +356,7 @@ void TestExports::exportedCasesReadBack()
         QCOMPARE(items.value("Casos en la base de datos"), QStringLiteral("4"));
         QCOMPARE(items.value("SHA-256 de la base de datos"),
             sha256Of(ws->path(QStringLiteral("basededatos.db"))));
-        QCOMPARE(savedsearch::fromJson(items.value("Búsqueda guardada (JSON)").toUtf8()),
+        QCOMPARE(savedsearch::fromJson(items.value("Búsqueda guardada (JSON)").toUtf8()).search,
             w.session().state());
         for (int r = 0; r < expected.size(); ++r) {
             const QVector<fixture::XlsxCell> &cells = sheet->rows[r + 1];

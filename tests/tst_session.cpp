@@ -1,7 +1,9 @@
 // The search as a value and the case session that applies it, with no window at all.
+#include "filtering/caseorder.h"
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchstate.h"
+#include "filtering/textindex.h"
 #include "support/fixture.h"
 #include "support/searchparts.h"
 
@@ -75,6 +77,12 @@ private slots:
     void jsonRoundTrip();
     void jsonRefusesWhatItCannotRead_data();
     void jsonRefusesWhatItCannotRead();
+    void ordersTheVisibleCases_data();
+    void ordersTheVisibleCases();
+    void orderHoldsThroughTheSearch();
+    void relevanceFollowsTheQuery();
+    void orderWords_data();
+    void orderWords();
 
 private:
     QStringList visibleIds() const;
@@ -280,6 +288,152 @@ void TestSession::jsonRefusesWhatItCannotRead()
     } catch (const SearchStateError &e) {
         QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
     }
+}
+
+namespace {
+
+// Five cases whose dates, captions, countries and IDs tie and lack values in the ways that an
+// order must handle.
+std::unique_ptr<CaseSession> orderedFixture()
+{
+    const auto row
+        = [](const char *id, std::optional<int> year, const char *caption, const char *country) {
+              fixture::Row r = fixture::makeRow(QString::fromLatin1(id), year.value_or(2000));
+              r[Fecha] = year ? QVariant(fixture::utcSeconds(*year, 3, 1)) : QVariant();
+              r[Caratula] = QString::fromUtf8(caption);
+              r[Pais] = QString::fromUtf8(country);
+              return r;
+          };
+    const std::vector<fixture::Row> rows { row("C-10", 1995, "Zeta vs. Chile", "Chile"),
+        row("C-2", 1990, "álvarez vs. Perú", "Perú"), row("OC-3", 2000, "Opinión consultiva", ""),
+        row("C-1", 1995, "Beta vs. Perú", "Perú"), row("OC-12", std::nullopt, "", "") };
+    return std::make_unique<CaseSession>(fixture::caseTableOf(rows), fixture::idsOf(rows));
+}
+
+QStringList idsOf(const CaseRows &rows)
+{
+    QStringList ids;
+    for (const CaseRow *row : rows)
+        ids << row->cells[ID];
+    return ids;
+}
+
+} // namespace
+
+void TestSession::ordersTheVisibleCases_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("ids");
+    // Equal values keep the database's order, missing ones come last either way; IDs go by
+    // their letters, then their number.
+    QTest::newRow("database") << "" << QStringList { "C-10", "C-2", "OC-3", "C-1", "OC-12" };
+    QTest::newRow("date") << "fecha" << QStringList { "C-2", "C-10", "C-1", "OC-3", "OC-12" };
+    QTest::newRow("date, newest first")
+        << "-fecha" << QStringList { "OC-3", "C-10", "C-1", "C-2", "OC-12" };
+    QTest::newRow("caption, accents aside")
+        << "caratula" << QStringList { "C-2", "C-1", "OC-3", "C-10", "OC-12" };
+    QTest::newRow("caption, Z to A")
+        << "-caratula" << QStringList { "C-10", "OC-3", "C-1", "C-2", "OC-12" };
+    QTest::newRow("country") << "pais" << QStringList { "C-10", "C-2", "C-1", "OC-3", "OC-12" };
+    QTest::newRow("natural ID") << "id" << QStringList { "C-1", "C-2", "C-10", "OC-3", "OC-12" };
+    QTest::newRow("natural ID, reversed")
+        << "-id" << QStringList { "OC-12", "OC-3", "C-10", "C-2", "C-1" };
+}
+
+void TestSession::ordersTheVisibleCases()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, ids);
+    const std::unique_ptr<CaseSession> s = orderedFixture();
+    QAbstractItemModelTester tester(
+        s->viewModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const CaseOrder order = word.isEmpty() ? CaseOrder() : *caseorder::fromWord(word);
+    QSignalSpy changed(s.get(), &CaseSession::orderChanged);
+    s->setOrder(order);
+    QCOMPARE(idsOf(s->visibleRows()), ids);
+    QCOMPARE(changed.size(), order.isDatabase() ? 0 : 1);
+    // Each row is found where it is shown, and counting reads the database's order.
+    for (int r = 0; r < s->visibleCount(); ++r) {
+        const QModelIndex source = s->proxy().mapToSource(s->proxy().index(r, 0));
+        QCOMPARE(s->proxy().mapFromSource(source).row(), r);
+    }
+    QCOMPARE(idsOf(s->visibleRowsInDatabaseOrder()),
+        (QStringList { "C-10", "C-2", "OC-3", "C-1", "OC-12" }));
+}
+
+// The order stays through a keystroke, a reset and a whole search applied.
+void TestSession::orderHoldsThroughTheSearch()
+{
+    const std::unique_ptr<CaseSession> s = orderedFixture();
+    s->setOrder(*caseorder::fromWord(QStringLiteral("-fecha")));
+    s->setCriterion(criteria::Caratula, QStringLiteral("vs"));
+    QCOMPARE(idsOf(s->visibleRows()), (QStringList { "C-10", "C-1", "C-2" }));
+    QCOMPARE(idsOf(s->visibleRowsInDatabaseOrder()), (QStringList { "C-10", "C-2", "C-1" }));
+    SearchState other;
+    other.set(criteria::NoOC, criteria::tickOff(criteria::kCriteria[criteria::NoOC]));
+    s->apply(other);
+    QCOMPARE(idsOf(s->visibleRows()), (QStringList { "C-10", "C-1", "C-2" }));
+    s->reset();
+    QCOMPARE(idsOf(s->visibleRows()), (QStringList { "OC-3", "C-10", "C-1", "C-2", "OC-12" }));
+    QCOMPARE(s->order(), *caseorder::fromWord(QStringLiteral("-fecha")));
+}
+
+// Relevance is FTS5's bm25 over the query's words: the case that says the word most, in the
+// fewest words, first; ties in the database's order. Without a query there is none, and
+// clearing the query goes back to the database's order.
+void TestSession::relevanceFollowsTheQuery()
+{
+    const auto row = [](const char *id, const char *facts) {
+        fixture::Row r = fixture::makeRow(QString::fromLatin1(id), 2000);
+        r[Hechos] = QString::fromUtf8(facts);
+        return r;
+    };
+    const QString padding = QStringLiteral(" sobre los hechos del caso").repeated(20);
+    const std::vector<fixture::Row> rows { row("C-1", "la dignidad una vez"),
+        row("C-2", "nada que ver"), row("C-3", "dignidad, dignidad y dignidad humana"),
+        row("C-4", qPrintable(QStringLiteral("la dignidad") + padding)),
+        row("C-5", "la dignidad una vez") };
+    CaseSession s(fixture::caseTableOf(rows), fixture::idsOf(rows));
+    const CaseOrder relevance { CaseOrder::Key::Relevance, false };
+    QVERIFY(!s.canOrderByRelevance());
+    QVERIFY_EXCEPTION_THROWN(s.setOrder(relevance), SearchStateError);
+    s.setText(QStringLiteral("dignidad"));
+    QVERIFY(s.canOrderByRelevance());
+    s.setOrder(relevance); // before the index: the database's order meanwhile
+    QCOMPARE(idsOf(s.visibleRows()), (QStringList { "C-1", "C-2", "C-3", "C-4", "C-5" }));
+    s.setTextIndex(TextIndex::build(s.table()));
+    QCOMPARE(idsOf(s.visibleRows()), (QStringList { "C-3", "C-1", "C-5", "C-4" }));
+    // A word added: the ranking is made again (the rarer word weighs more); an exclusion alone
+    // ranks nothing.
+    s.setText(QStringLiteral("nada OR humana"));
+    QCOMPARE(idsOf(s.visibleRows()), (QStringList { "C-2", "C-3" }));
+    QCOMPARE(s.order(), relevance);
+    QSignalSpy changed(&s, &CaseSession::orderChanged);
+    s.setText(QStringLiteral("-nada"));
+    QCOMPARE(s.order(), CaseOrder());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(idsOf(s.visibleRows()), (QStringList { "C-1", "C-3", "C-4", "C-5" }));
+}
+
+void TestSession::orderWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("valid");
+    for (const char *word : { "relevancia", "fecha", "-fecha", "caratula", "-pais", "id" })
+        QTest::newRow(word) << word << true;
+    for (const char *word : { "", "-", "-relevancia", "Fecha", "fecha ", "--fecha", "base" })
+        QTest::newRow(qPrintable(QStringLiteral("«%1»").arg(word))) << word << false;
+}
+
+// The words of the command line and of saved searches, read and written back alike.
+void TestSession::orderWords()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, valid);
+    const std::optional<CaseOrder> order = caseorder::fromWord(word);
+    QCOMPARE(order.has_value(), valid);
+    if (order)
+        QCOMPARE(caseorder::word(*order), word);
 }
 
 QTEST_MAIN(TestSession)

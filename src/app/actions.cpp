@@ -54,7 +54,10 @@ Registry::Registry(QMainWindow &window)
     , file_(makeMenu(window, tr("&Archivo"), "menuArchivo"))
     , edit_(makeMenu(window, tr("&Editar"), "menuEditar"))
     , view_(makeMenu(window, tr("&Ver"), "menuVer"))
+    , order_(new QMenu(tr("&Ordenar casos por"), view_))
 {
+    order_->setObjectName(QStringLiteral("menuOrdenar"));
+    view_->addMenu(order_);
     for (const Declaration &d : kActions)
         place(d.id, new QAction(&window));
 }
@@ -68,6 +71,8 @@ QMenu *Registry::menu(Menu menu) const
         return edit_;
     case Menu::View:
         return view_;
+    case Menu::Order:
+        return order_;
     case Menu::Bar:
     case Menu::Window:
         break;

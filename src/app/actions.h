@@ -16,7 +16,7 @@ class QMenu;
 // application that does its work. The menus, "Atajos de teclado" and the tests read this table.
 namespace actions {
 
-enum class Menu { File, Edit, View, Bar, Window };
+enum class Menu { File, Edit, View, Order, Bar, Window };
 
 enum Id : int {
     OpenDatabase,
@@ -35,6 +35,14 @@ enum Id : int {
     Methodology,
     HowToCite,
     FindText,
+    OrderDatabase,
+    OrderRelevance,
+    OrderDate,
+    OrderCaption,
+    OrderCountry,
+    OrderId,
+    OrderAscending,
+    OrderDescending,
     kCount
 };
 
@@ -84,7 +92,33 @@ inline constexpr std::array<Declaration, kCount> kActions { {
         "MenusController" },
     { FindText, "buscarTextoAction", "Buscar en todo el texto", QKeySequence::Find, 0, Menu::Window,
         false, "TextSearchController" },
+    // "Ver → Ordenar casos por": the keys (in the order of CaseOrder::Key), then the direction.
+    { OrderDatabase, "ordenBaseDatosAction", "Orden de la base de datos", QKeySequence::UnknownKey,
+        0, Menu::Order, false, "OrderController" },
+    { OrderRelevance, "ordenRelevanciaAction", "Relevancia", QKeySequence::UnknownKey, 0,
+        Menu::Order, false, "OrderController" },
+    { OrderDate, "ordenFechaAction", "Fecha", QKeySequence::UnknownKey, 0, Menu::Order, false,
+        "OrderController" },
+    { OrderCaption, "ordenCaratulaAction", "Carátula", QKeySequence::UnknownKey, 0, Menu::Order,
+        false, "OrderController" },
+    { OrderCountry, "ordenPaisAction", "País", QKeySequence::UnknownKey, 0, Menu::Order, false,
+        "OrderController" },
+    { OrderId, "ordenIdAction", "ID", QKeySequence::UnknownKey, 0, Menu::Order, false,
+        "OrderController" },
+    { OrderAscending, "ordenAscendenteAction", "Ascendente", QKeySequence::UnknownKey, 0,
+        Menu::Order, true, "OrderController" },
+    { OrderDescending, "ordenDescendenteAction", "Descendente", QKeySequence::UnknownKey, 0,
+        Menu::Order, false, "OrderController" },
 } };
+static_assert(
+    [] {
+        for (size_t i = 0; i < kActions.size(); ++i) {
+            if (kActions[i].id != Id(i))
+                return false;
+        }
+        return true;
+    }(),
+    "kActions lists the actions in the order of their ids");
 
 // The window's actions, made from kActions and put in their menus ("Archivo", "Editar", "Ver",
 // then the actions of the menu bar itself, in the order of the table). Each owner claims the
@@ -119,6 +153,7 @@ private:
     QMenu *file_;
     QMenu *edit_;
     QMenu *view_;
+    QMenu *order_; // "Ordenar casos por", first in "Ver"
 };
 
 } // namespace actions

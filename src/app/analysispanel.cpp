@@ -407,7 +407,7 @@ void AnalysisPanel::startUpdate()
     AnalysisInput in;
     in.generation = generation_;
     in.table = session_->model().sharedTable();
-    in.rows = session_->visibleRows();
+    in.rows = session_->visibleRowsInDatabaseOrder(); // what it counts never depends on the order
     in.formulas = session_->tickedEntries(checklists::FormulasAbrev);
     in.chartKind = chartChoice_->currentIndex();
     in.tableKind = tableChoice_->currentIndex();

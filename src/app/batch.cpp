@@ -10,6 +10,7 @@
 #include "data/filesafety.h"
 #include "data/provenance.h"
 #include "data/tabularfile.h"
+#include "filtering/caseorder.h"
 #include "filtering/casesession.h"
 #include "filtering/concordance.h"
 #include "filtering/textindex.h"
@@ -119,6 +120,12 @@ struct Options {
     QCommandLineOption style { QStringLiteral("estilo"),
         QStringLiteral("Estilo de las citas: corteidh (por omisión) o apa."),
         QStringLiteral("ESTILO") };
+    QCommandLineOption order { QStringLiteral("orden"),
+        QStringLiteral("Ordena los casos visibles por CLAVE: relevancia (con una consulta de "
+                       "texto), fecha, caratula, pais o id; con \"-\" delante, al revés (-fecha: "
+                       "los más recientes primero). Por omisión, el orden de la base de datos (o "
+                       "el de --search)."),
+        QStringLiteral("CLAVE") };
     QCommandLineOption package { QStringLiteral("paquete"),
         QStringLiteral("Escribe los casos visibles como paquete de datos en CARPETA: casos.csv y "
                        "datapackage.json."),
@@ -155,6 +162,7 @@ struct Request {
     std::optional<citations::Format> citationFormat;
     citations::Style style = citations::Style::CorteIdh;
     QString packageFolder;
+    std::optional<CaseOrder> order; // --orden
 };
 
 // The options of the text analyses, in the order of the kinds.
@@ -178,6 +186,10 @@ public:
 const QString kNoQueryToCount = QStringLiteral("--tendencia y --colocaciones cuentan las "
                                                "coincidencias de una consulta de texto (--texto, "
                                                "o \"texto\" en --search)");
+
+const QString kNoQueryToRank = QStringLiteral("--orden relevancia ordena los casos por una "
+                                              "consulta de texto (--texto, o \"texto\" en "
+                                              "--search)");
 
 // The largest figure drawn: 100 million pixels (a raster image of 10 000 x 10 000), and a PDF page
 // within the 14 400 points that the format allows on each side.
@@ -348,7 +360,7 @@ Request readRequest(const QCommandLineParser &parser)
     for (const QCommandLineOption *option :
         { &o.search, &o.text, &o.concordance, &o.exportCases, &o.chart, &o.table, &o.out, &o.width,
             &o.height, &o.scale, &o.frequencies, &o.trend, &o.collocates, &o.window, &o.minimum,
-            &o.keywords, &o.cm, &o.ppp, &o.citations, &o.style, &o.package }) {
+            &o.keywords, &o.cm, &o.ppp, &o.citations, &o.style, &o.package, &o.order }) {
         if (parser.values(*option).size() > 1)
             throw UsageError(QStringLiteral("--%1 se indicó más de una vez; se admite una sola")
                                  .arg(option->names().first()));
@@ -381,6 +393,16 @@ Request readRequest(const QCommandLineParser &parser)
         if (!parser.isSet(o.citations))
             throw UsageError(QStringLiteral("--estilo es el de las citas de --citas"));
         r.style = *style;
+    }
+    if (parser.isSet(o.order)) {
+        r.order = caseorder::fromWord(parser.value(o.order));
+        if (!r.order)
+            throw UsageError(QStringLiteral("--orden es %1 (con \"-\" delante para invertirlo), no "
+                                            "\"%2\"")
+                                 .arg(caseorder::wordList(), parser.value(o.order)));
+        if (r.order->key == CaseOrder::Key::Relevance && parser.value(o.text).isEmpty()
+            && parser.value(o.search).isEmpty())
+            throw UsageError(kNoQueryToRank);
     }
     if (parser.isSet(o.package) && r.packageFolder.isEmpty())
         throw UsageError(QStringLiteral("--paquete espera una carpeta"));
@@ -572,8 +594,16 @@ int runRequest(const Request &r, const QString &databasePath)
             diagnostics::reportFailure(notice); // the ignored entries change nothing
     }
     applyText(session, r);
+    if (r.order) {
+        if (r.order->key == CaseOrder::Key::Relevance && !session.canOrderByRelevance())
+            throw UsageError(kNoQueryToRank);
+        session.setOrder(*r.order);
+    }
+    // The cases in the table's order for what lists them, in the database's for what counts
+    // them (the same counts whatever the order).
     const CaseRows rows = session.visibleRows();
-    const std::vector<textanalyses::Request> analyses = analysisRequests(r, session, rows);
+    const CaseRows counted = session.visibleRowsInDatabaseOrder();
+    const std::vector<textanalyses::Request> analyses = analysisRequests(r, session, counted);
     if (!r.concordanceFile.isEmpty()) {
         within(QStringLiteral("no se pudo escribir la concordancia en %1")
                    .arg(quoted(r.concordanceFile)),
@@ -636,7 +666,7 @@ int runRequest(const Request &r, const QString &databasePath)
     if (r.chart) {
         const QStringList formulas = session.tickedEntries(checklists::FormulasAbrev);
         const std::unique_ptr<PlotCanvas> canvas
-            = drawChart(*r.chart, chartData(*r.chart, rows, formulas));
+            = drawChart(*r.chart, chartData(*r.chart, counted, formulas));
         if (!canvas)
             throw Error(
                 QStringLiteral("el gráfico %1 no tiene nada que dibujar con los casos visibles")
@@ -651,7 +681,7 @@ int runRequest(const Request &r, const QString &databasePath)
                                  .arg(open.tableNames().size() - 1));
         const SummaryTable table
             = within(QStringLiteral("no se puede generar la tabla %1").arg(*r.table),
-                [&] { return buildSummaryTable(*r.table, rows); });
+                [&] { return buildSummaryTable(*r.table, counted); });
         const QString name = open.tableNames().at(*r.table);
         if (r.data) {
             within(
@@ -674,9 +704,9 @@ int runRequest(const Request &r, const QString &databasePath)
 void addOptions(QCommandLineParser &parser)
 {
     const Options &o = options();
-    parser.addOptions({ o.search, o.text, o.exportCases, o.concordance, o.citations, o.style,
-        o.package, o.chart, o.table, o.out, o.width, o.height, o.scale, o.cm, o.ppp, o.frequencies,
-        o.trend, o.collocates, o.window, o.minimum, o.keywords, o.omitStopWords });
+    parser.addOptions({ o.search, o.text, o.order, o.exportCases, o.concordance, o.citations,
+        o.style, o.package, o.chart, o.table, o.out, o.width, o.height, o.scale, o.cm, o.ppp,
+        o.frequencies, o.trend, o.collocates, o.window, o.minimum, o.keywords, o.omitStopWords });
 }
 
 bool requested(const QCommandLineParser &parser)
@@ -688,7 +718,7 @@ bool requested(const QCommandLineParser &parser)
         || parser.isSet(o.style) || parser.isSet(o.cm) || parser.isSet(o.ppp)
         || parser.isSet(o.frequencies) || parser.isSet(o.trend) || parser.isSet(o.collocates)
         || parser.isSet(o.keywords) || parser.isSet(o.window) || parser.isSet(o.minimum)
-        || parser.isSet(o.omitStopWords);
+        || parser.isSet(o.omitStopWords) || parser.isSet(o.order);
 }
 
 bool requested(int argc, char *argv[])
@@ -697,7 +727,7 @@ bool requested(int argc, char *argv[])
     // written, "-name"; either followed by "=value" or not.
     static const char *const names[] = { "search", "export-cases", "chart", "table", "out", "texto",
         "concordancia", "citas", "estilo", "paquete", "cm", "ppp", "frecuencias", "tendencia",
-        "colocaciones", "ventana", "minimo", "palabras-clave", "omitir-palabras-vacias" };
+        "colocaciones", "ventana", "minimo", "palabras-clave", "omitir-palabras-vacias", "orden" };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             return false; // the rest are file names

@@ -20,12 +20,14 @@ class QCommandLineParser;
 //   voranzev [--search FILE.json] --table K --out DATA.{xlsx,csv,png,jpg,bmp,tif,pdf,svg} [BASE]
 //
 // --texto searches the whole text of the cases as the window's field does, along with the saved
-// search's own query when it has one; --concordancia writes the concordance of the query in the
-// visible cases; the text analyses write their tables (see textanalyses.h), each OUT .xlsx or
-// .csv. K is the number of a chart or table kind, counted from 0 in the order of its
-// window's list. Each run does what the application's windows do with the same search; it writes
-// nothing but the files it is asked for, exits with 0 on success, and otherwise writes one line to
-// standard error and exits with 1 (2 for a malformed command line).
+// search's own query when it has one; --orden KEY (after any of them) orders the visible cases
+// that the exports, the citations and the concordance list, as "Ver → Ordenar casos por" does;
+// --concordancia writes the concordance of the query in the visible cases; the text analyses write
+// their tables (see textanalyses.h), each OUT .xlsx or .csv. K is the number of a chart or table
+// kind, counted from 0 in the order of its window's list. Each run does what the application's
+// windows do with the same search; it writes nothing but the files it is asked for, exits with 0 on
+// success, and otherwise writes one line to standard error and exits with 1 (2 for a malformed
+// command line).
 namespace batch {
 
 // Adds the options of a run without a window to parser.

@@ -150,7 +150,7 @@ void ExportsController::exportCasesInBackground(const QString &path)
 
 void ExportsController::saveSearchTo(const QString &path)
 {
-    savedsearch::writeSearchFile(path, session().state());
+    savedsearch::writeSearchFile(path, session().state(), session().order());
 }
 
 QString ExportsController::openSearchFrom(const QString &path)

@@ -46,7 +46,7 @@ void GeneratorsController::drawChart(GeneratorWindow &window)
     window.discardFigure(); // also when the new chart cannot be drawn
     diagnostics::runAction(&window_,
         QStringLiteral("no se puede dibujar el gráfico \"%1\"").arg(window.chosenText()), [&] {
-            const CaseRows rows = session().visibleRows();
+            const CaseRows rows = session().visibleRowsInDatabaseOrder();
             const QStringList formulas = session().tickedEntries(checklists::FormulasAbrev);
             if (auto canvas = ::drawChart(kind, chartData(kind, rows, formulas))) {
                 NavigationToolbar *toolbar = window.showFigure(std::move(canvas), rows.empty());
@@ -60,6 +60,6 @@ void GeneratorsController::drawChart(GeneratorWindow &window)
 
 void GeneratorsController::drawTable(GeneratorWindow &window)
 {
-    diagnostics::runAction(
-        &window_, QString(), [&] { generateTableIn(window, session().visibleRows(), clipboard_); });
+    diagnostics::runAction(&window_, QString(),
+        [&] { generateTableIn(window, session().visibleRowsInDatabaseOrder(), clipboard_); });
 }

@@ -9,6 +9,7 @@
 #include "app/exportscontroller.h"
 #include "app/generatorscontroller.h"
 #include "app/menus.h"
+#include "app/ordercontroller.h"
 #include "app/readingstatus.h"
 #include "app/searchpanel.h"
 #include "app/searchundo.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
     caseTable_ = new CaseTableController(*ui->tablaMuestra, clipboard, *statusBar());
     caseTable_->addMenuEntry(
         tr("Copiar citas de los casos seleccionados"), [this] { citations_->copySelected(); });
+    order_ = new OrderController(*this, *actions_, *ui->tablaMuestra->horizontalHeader());
     generators_ = new GeneratorsController(*this, clipboard);
     readingStatus_ = new ReadingStatus(*statusBar(), lists, this);
     emptyNotice_
@@ -152,6 +154,7 @@ void MainWindow::showSession(CaseSession *session)
     // the concordance without a query) can disable its own controls again.
     setCasesAvailable(true);
     caseTable_->follow(session);
+    order_->follow(session);
     readingStatus_->follow(session);
     emptyNotice_->watch(&session->proxy());
     search_->follow(session);

@@ -16,6 +16,7 @@ class EmptyResultNotice;
 class ExportsController;
 class GeneratorsController;
 class MenusController;
+class OrderController;
 class ReadingStatus;
 class SearchPanel;
 class SearchUndo;
@@ -51,6 +52,7 @@ public:
     SearchUndo &searchUndo() const { return *undo_; }
     AnalysisPanel &analysis() const { return *analysis_; }
     MenusController &menus() const { return *menus_; }
+    OrderController &order() const { return *order_; }
 
     // The open database, and its cases and search once read (session() throws until then).
     const Database &database() const;
@@ -79,4 +81,5 @@ private:
     SearchUndo *undo_;
     AnalysisPanel *analysis_;
     MenusController *menus_;
+    OrderController *order_;
 };

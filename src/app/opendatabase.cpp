@@ -64,12 +64,11 @@ Provenance OpenDatabase::provenance(const QString &content, qint64 resultCases)
         p.totalCases = session_->totalCount();
         p.searchWords = searchwords::describe(session_->state(), session_->allEntries());
         // On one line: a workbook's cell shows it whole.
-        p.searchJson
-            = QString::fromUtf8(QJsonDocument::fromJson(savedsearch::toJson(session_->state()))
-                                    .toJson(QJsonDocument::Compact));
+        p.searchJson = QString::fromUtf8(
+            QJsonDocument::fromJson(savedsearch::toJson(session_->state(), session_->order()))
+                .toJson(QJsonDocument::Compact));
     }
-    // The case table keeps the order of the database's table; nothing sorts it.
-    p.order = QStringLiteral("el de la tabla «principal» de la base de datos");
+    p.order = caseorder::described(session_ ? session_->order() : CaseOrder());
     p.written = QDateTime::currentDateTimeUtc();
     return p;
 }

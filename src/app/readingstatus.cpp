@@ -57,8 +57,10 @@ void ReadingStatus::follow(const CaseSession *session)
         disconnect(session_, nullptr, this, nullptr);
     session_ = session;
     known_ = {};
-    if (session)
+    if (session) {
         connect(session, &CaseSession::visibleChanged, this, &ReadingStatus::refresh);
+        connect(session, &CaseSession::orderChanged, this, &ReadingStatus::refresh);
+    }
     refresh();
 }
 
@@ -83,8 +85,8 @@ void ReadingStatus::refresh()
         }
         listsOn += known.selection.restricts ? 1 : 0;
     }
-    counter_->setText(
-        counterText(session.visibleCount(), session.totalCount(), criteriaOn, listsOn));
+    counter_->setText(counterText(
+        session.visibleCount(), session.totalCount(), criteriaOn, listsOn, session.order()));
 }
 
 void ReadingStatus::showSelection(size_t list, const facets::Selection &selection)
@@ -101,12 +103,16 @@ void ReadingStatus::showSelection(size_t list, const facets::Selection &selectio
                            .arg(base, text::count(selection.ticked), text::count(selection.total)));
 }
 
-QString ReadingStatus::counterText(int visible, int total, int criteria, int lists)
+QString ReadingStatus::counterText(
+    int visible, int total, int criteria, int lists, const CaseOrder &order)
 {
-    return tr("%1 de %2 casos · criterios activos: %3 · listas activas: %4")
-        .arg(text::count(visible), text::count(total))
-        .arg(criteria)
-        .arg(lists);
+    QString said = tr("%1 de %2 casos · criterios activos: %3 · listas activas: %4")
+                       .arg(text::count(visible), text::count(total))
+                       .arg(criteria)
+                       .arg(lists);
+    if (!order.isDatabase())
+        said += tr(" · orden: %1").arg(caseorder::described(order));
+    return said;
 }
 
 QString ReadingStatus::figure(int ticked, int total)

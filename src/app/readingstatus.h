@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filtering/caseorder.h"
 #include "filtering/checklists.h"
 #include "filtering/facets.h"
 
@@ -17,7 +18,8 @@ class QPushButton;
 class QStatusBar;
 
 // What the main window says about the cases it shows, kept true after every change of the
-// search: the counter "N de M casos" with the number of active criteria and checklists, a
+// search: the counter "N de M casos" with the number of active criteria and checklists and the
+// order of the cases, a
 // permanent widget of the status bar (messages come and go beside it), and on the button of each
 // checklist that restricts the cases, how many of its entries are ticked.
 class ReadingStatus : public QObject {
@@ -35,8 +37,10 @@ public:
 
     QLabel *counter() const { return counter_; }
 
-    // "37 de 397 casos · criterios activos: 2 · listas activas: 1".
-    static QString counterText(int visible, int total, int criteria, int lists);
+    // "37 de 397 casos · criterios activos: 2 · listas activas: 1", then the order of the
+    // cases when it is not the database's (" · orden: fecha, de la más reciente…").
+    static QString counterText(
+        int visible, int total, int criteria, int lists, const CaseOrder &order = {});
     // "Lista de Países (3 de 25)".
     static QString figure(int ticked, int total);
 

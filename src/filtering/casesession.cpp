@@ -71,6 +71,94 @@ CaseRows CaseSession::visibleRows() const
     return ::visibleRows(*proxy_);
 }
 
+CaseRows CaseSession::visibleRowsInDatabaseOrder() const
+{
+    if (order_.isDatabase())
+        return visibleRows();
+    std::vector<int> shown = proxy_->shownRows();
+    std::sort(shown.begin(), shown.end());
+    CaseRows::Rows rows;
+    rows.reserve(shown.size());
+    for (const int row : shown)
+        rows.push_back(&model_->row(row));
+    return CaseRows(table(), std::move(rows));
+}
+
+namespace {
+
+// Whether a query has words that a case's relevance can be measured by (not only exclusions).
+bool ranks(const textquery::Query &query)
+{
+    return query.filters() && !query.shownTerms().empty();
+}
+
+} // namespace
+
+bool CaseSession::canOrderByRelevance() const
+{
+    return ranks(textQuery_);
+}
+
+void CaseSession::setOrder(const CaseOrder &order)
+{
+    if (order == order_)
+        return;
+    if (order.key == CaseOrder::Key::Relevance && !canOrderByRelevance())
+        throw SearchStateError(QStringLiteral("la relevancia ordena los casos por una consulta "
+                                              "sobre todo el texto, y no hay ninguna"));
+    std::vector<int> kept = proxy_->shownRows();
+    std::sort(kept.begin(), kept.end());
+    show(proxy_->filter(), inOrder(std::move(kept), order, textQuery_, state_.text), order);
+}
+
+std::vector<int> CaseSession::inOrder(std::vector<int> kept, const CaseOrder &order,
+    const textquery::Query &query, const QString &queryText) const
+{
+    const int total = totalCount();
+    if (order.key == CaseOrder::Key::Relevance) {
+        if (!index_)
+            return kept; // until the text is indexed
+        if (!ranked_ || rankedQuery_ != queryText) {
+            std::vector<int> all = index_->rowsByRelevance(query.shownTerms());
+            // Then every row without any of the terms (an exclusion keeps them), in its order.
+            std::vector<char> ranked(static_cast<size_t>(total), 0);
+            for (const int row : all)
+                ranked[static_cast<size_t>(row)] = 1;
+            for (int row = 0; row < total; ++row) {
+                if (!ranked[static_cast<size_t>(row)])
+                    all.push_back(row);
+            }
+            ranked_ = std::make_shared<const std::vector<int>>(std::move(all));
+            rankedQuery_ = queryText;
+        }
+        return caseorder::keptInOrder(*ranked_, kept, total);
+    }
+    if (!order.hasDirection())
+        return kept;
+    std::shared_ptr<const std::vector<int>> &permutation
+        = permutations_[{ order.key, order.descending }];
+    if (!permutation)
+        permutation
+            = std::make_shared<const std::vector<int>>(caseorder::permutation(table(), order));
+    return caseorder::keptInOrder(*permutation, kept, total);
+}
+
+CaseOrder CaseSession::orderUnder(const textquery::Query &query) const
+{
+    if (order_.key == CaseOrder::Key::Relevance && !ranks(query))
+        return CaseOrder();
+    return order_;
+}
+
+void CaseSession::show(SearchFilter filter, std::vector<int> kept, const CaseOrder &order)
+{
+    const bool reordered = order != order_;
+    order_ = order;
+    proxy_->show(std::move(filter), std::move(kept));
+    if (reordered)
+        emit orderChanged();
+}
+
 bool CaseSession::restricts(SearchPart part) const
 {
     return proxy_->filter().restricts(part);
@@ -165,11 +253,12 @@ void CaseSession::commit(SearchState next, const std::vector<SearchPart> &change
     SearchFilter filter = proxy_->filter();
     for (const SearchPart part : parts)
         filter.set(part, compile(part, next, query, accentsOf(next)));
-    std::vector<int> kept = proxy_->rowsKeptBy(filter);
+    const CaseOrder order = orderUnder(query);
+    std::vector<int> kept = inOrder(proxy_->rowsKeptBy(filter), order, query, next.text);
     // Then the search, its filter and the visible cases change together.
     state_ = std::move(next);
     textQuery_ = std::move(query);
-    proxy_->show(std::move(filter), std::move(kept));
+    show(std::move(filter), std::move(kept), order);
     emit stateChanged();
 }
 
@@ -285,6 +374,7 @@ void CaseSession::setTextIndex(std::unique_ptr<TextIndex> index)
         throw TextSearchError(QStringLiteral("el índice del texto no es de estos casos"));
     // The search is the same; only what it keeps is now known.
     std::unique_ptr<TextIndex> before = std::exchange(index_, std::move(index));
+    ranked_.reset();
     RowTest test;
     try {
         test = compile(SearchPart::text(), state_, textQuery_, accentsOf(state_));
@@ -294,7 +384,9 @@ void CaseSession::setTextIndex(std::unique_ptr<TextIndex> index)
     }
     SearchFilter filter = proxy_->filter();
     filter.set(SearchPart::text(), std::move(test));
-    proxy_->setFilter(std::move(filter));
+    const CaseOrder order = orderUnder(textQuery_);
+    std::vector<int> kept = inOrder(proxy_->rowsKeptBy(filter), order, textQuery_, state_.text);
+    show(std::move(filter), std::move(kept), order);
 }
 
 QStringList CaseSession::missingEntries(const SearchState &state) const

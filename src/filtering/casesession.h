@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/caserow.h"
+#include "filtering/caseorder.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "filtering/searchstate.h"
 #include "filtering/searchwords.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,8 +46,11 @@ public:
     std::shared_ptr<const CaseTable> sharedTable() const;
     int totalCount() const;
     int visibleCount() const;
-    // The visible cases, in the table's order.
+    // The visible cases, in the table's order (see order()).
     CaseRows visibleRows() const;
+    // The visible cases in the database's order, whatever the table's: what charts, tables and
+    // analyses count, whose results never depend on the order.
+    CaseRows visibleRowsInDatabaseOrder() const;
     // The cases that the search would leave were part not to restrict (a checklist's counts).
     CaseRows rowsWithout(SearchPart part) const;
     // Whether part restricts the cases now: a criterion with a value that selects (a year field
@@ -61,6 +66,17 @@ public:
     QStringList tickedEntries(checklists::Id list, const SearchState &state) const;
 
     const SearchState &state() const { return state_; }
+
+    // The order of the visible cases: the database's until another is chosen. It holds through
+    // every change of the search; relevance goes back to the database's order when the query
+    // over the text stops restricting the cases.
+    const CaseOrder &order() const { return order_; }
+    // Orders the visible cases from now on. Throws SearchStateError for relevance without a
+    // query over the text (before its index is built, the cases wait in the database's order).
+    void setOrder(const CaseOrder &order);
+    // Whether relevance can order the cases: the search has a query over the text with words to
+    // look for (not only exclusions).
+    bool canOrderByRelevance() const;
 
     // Makes state the search: installs, replaces or removes only the predicates whose values
     // differ, then filters once. Unticked checklist entries that this database does not have are
@@ -102,6 +118,8 @@ public:
 signals:
     // The search changed (after the visible cases followed it).
     void stateChanged();
+    // The order of the visible cases changed (after the cases followed it).
+    void orderChanged();
     // The visible cases may have changed: after every filtering.
     void visibleChanged();
 
@@ -117,6 +135,13 @@ private:
     // state with each check-box criterion's value made its fixed argument and each checklist's
     // unticked entries cut to those the list has, in its order.
     SearchState normalized(SearchState state) const;
+    // The kept rows (ascending) in order; query: the text query that filter holds (relevance).
+    std::vector<int> inOrder(std::vector<int> kept, const CaseOrder &order,
+        const textquery::Query &query, const QString &queryText) const;
+    // The order that stays under query: relevance only while it has words to look for.
+    CaseOrder orderUnder(const textquery::Query &query) const;
+    // Shows filter's cases in order, and says so when the order changed.
+    void show(SearchFilter filter, std::vector<int> kept, const CaseOrder &order);
 
     std::unique_ptr<TableModel> model_;
     std::unique_ptr<CustomSortFilterProxyModel> proxy_;
@@ -124,4 +149,11 @@ private:
     SearchState state_; // compiled into the proxy's filter
     textquery::Query textQuery_;
     std::unique_ptr<TextIndex> index_;
+    CaseOrder order_;
+    // Every row in the order of a column's key, made once per key and direction.
+    mutable std::map<std::pair<CaseOrder::Key, bool>, std::shared_ptr<const std::vector<int>>>
+        permutations_;
+    // Every row by relevance to the query rankedQuery_ (the rows without any of its terms last).
+    mutable QString rankedQuery_;
+    mutable std::shared_ptr<const std::vector<int>> ranked_;
 };

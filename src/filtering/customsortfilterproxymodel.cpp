@@ -62,6 +62,10 @@ QModelIndex CustomSortFilterProxyModel::mapFromSource(const QModelIndex &sourceI
 {
     if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel())
         return QModelIndex();
+    if (!placeOf_.empty()) {
+        const int place = placeOf_[static_cast<size_t>(sourceIndex.row())];
+        return place < 0 ? QModelIndex() : index(place, sourceIndex.column());
+    }
     const auto at = std::lower_bound(visible_.begin(), visible_.end(), sourceIndex.row());
     if (at == visible_.end() || *at != sourceIndex.row())
         return QModelIndex();
@@ -98,6 +102,7 @@ std::vector<int> CustomSortFilterProxyModel::rowsKeptBy(const SearchFilter &filt
 void CustomSortFilterProxyModel::rebuild()
 {
     visible_ = rowsKeptBy(filter_);
+    placeOf_.clear();
 }
 
 void CustomSortFilterProxyModel::setFilter(SearchFilter filter)
@@ -121,6 +126,12 @@ void CustomSortFilterProxyModel::show(SearchFilter filter, std::vector<int> rows
     for (const QModelIndex &index : before)
         sources.push_back(mapToSource(index));
     visible_ = std::move(rows);
+    placeOf_.clear();
+    if (!std::is_sorted(visible_.begin(), visible_.end())) {
+        placeOf_.assign(cases ? cases->rows().size() : size_t(0), -1);
+        for (size_t i = 0; i < visible_.size(); ++i)
+            placeOf_[static_cast<size_t>(visible_[i])] = static_cast<int>(i);
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &source : sources)

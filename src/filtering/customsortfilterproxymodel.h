@@ -11,11 +11,11 @@
 class TableModel;
 
 // Shows the cases that a search keeps (a SearchFilter, compiled from the search by the case
-// session), in source order. Its rows are a vector of the visible source rows, rebuilt in one
-// pass at each filtering and announced as one layout change (the toolkit's own filter proxy
-// keeps a mapping per row in both directions, and rebuilding that costs more than the filtering
-// itself on a million cases). The source's rows do not change once set (a loaded case table); a
-// reset of the source is followed.
+// session), in source order or in the order the session gives them. Its rows are a vector of the
+// visible source rows, rebuilt in one pass at each filtering and announced as one layout change
+// (the toolkit's own filter proxy keeps a mapping per row in both directions, and rebuilding that
+// costs more than the filtering itself on a million cases). The source's rows do not change once
+// set (a loaded case table); a reset of the source is followed.
 class CustomSortFilterProxyModel : public QAbstractProxyModel {
     Q_OBJECT
 public:
@@ -36,9 +36,12 @@ public:
     // Filters with filter from now on, once.
     void setFilter(SearchFilter filter);
     // The same in two steps, so that what may fail comes before anything changes: the source
-    // rows that filter keeps (ascending), then the filter shown with those rows.
+    // rows that filter keeps (ascending), then the filter shown with those rows (in the order
+    // given: ascending, or as the case session orders them).
     std::vector<int> rowsKeptBy(const SearchFilter &filter) const;
     void show(SearchFilter filter, std::vector<int> rows);
+    // The source rows shown, in the order shown.
+    const std::vector<int> &shownRows() const { return visible_; }
     const SearchFilter &filter() const { return filter_; }
     // The case table behind the proxy; nullptr for any other source model.
     const TableModel *caseModel() const { return cases; }
@@ -59,5 +62,7 @@ private:
 
     SearchFilter filter_;
     const TableModel *cases = nullptr;
-    std::vector<int> visible_; // source rows, ascending
+    std::vector<int> visible_; // source rows, in the order shown
+    // Where each source row is shown (-1: not shown), while visible_ is not ascending.
+    std::vector<int> placeOf_;
 };

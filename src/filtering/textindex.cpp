@@ -138,7 +138,8 @@ std::unique_ptr<TextIndex> TextIndex::build(
     }
     std::unique_ptr<TextIndex> index(new TextIndex(db, table.size()));
 
-    // Contentless: the texts stay in the case table, the index keeps only where each word is.
+    // Contentless: the texts stay in the case table, the index keeps only where each word is,
+    // and how many words each text has (for bm25, the relevance of a case to a query).
     QString columns, values;
     for (size_t i = 0; i < textsearch::kColumns.size(); ++i) {
         columns += QStringLiteral("c%1, ").arg(textsearch::kColumns[i]);
@@ -146,7 +147,7 @@ std::unique_ptr<TextIndex> TextIndex::build(
     }
     run(db,
         QStringLiteral("CREATE VIRTUAL TABLE texto USING fts5(%1tokenize = 'unicode61 "
-                       "remove_diacritics 2', content = '', columnsize = 0, detail = full)")
+                       "remove_diacritics 2', content = '', detail = full)")
             .arg(columns)
             .toUtf8()
             .constData());
@@ -288,6 +289,35 @@ std::shared_ptr<const RowSet> TextIndex::read(const QString &expression) const
     }
     if (rc != SQLITE_DONE)
         fail(db_, QStringLiteral("no se pudo buscar en el texto"));
+    return rows;
+}
+
+std::vector<int> TextIndex::rowsByRelevance(const std::vector<textquery::Term> &terms) const
+{
+    std::vector<std::pair<double, int>> scored;
+    if (terms.empty())
+        return {};
+    QStringList any;
+    for (const textquery::Term &term : terms)
+        any << textquery::indexExpression(term);
+    const Statement s(
+        db_, QStringLiteral("SELECT rowid, bm25(texto) FROM texto WHERE texto MATCH ?1"));
+    const QByteArray utf8 = any.join(QStringLiteral(" OR ")).toUtf8();
+    sqlite3_bind_text(s.get(), 1, utf8.constData(), utf8.size(), SQLITE_STATIC);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const sqlite3_int64 row = sqlite3_column_int64(s.get(), 0);
+        if (row >= 0 && row < rows_)
+            scored.emplace_back(sqlite3_column_double(s.get(), 1), int(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(db_, QStringLiteral("no se pudo ordenar por relevancia"));
+    // bm25 is lower for a better match.
+    std::sort(scored.begin(), scored.end());
+    std::vector<int> rows;
+    rows.reserve(scored.size());
+    for (const auto &[score, row] : scored)
+        rows.push_back(row);
     return rows;
 }
 

@@ -78,6 +78,11 @@ public:
     // cases are kept from the build). Throws TextSearchError.
     RowSet matching(const textquery::Query &query);
 
+    // The rows that hold any of terms (the query's shown terms), the most relevant first: by
+    // FTS5's bm25 over all those terms together, ties in the table's order. Throws
+    // TextSearchError.
+    std::vector<int> rowsByRelevance(const std::vector<textquery::Term> &terms) const;
+
     // For each row of the table, the columns where any of terms occurs (bit i for
     // textsearch::kColumns[i]), read from the index alone. It may run on another thread while
     // this one looks up queries: SQLite serializes the use of the connection. Throws

@@ -3,6 +3,7 @@
 #include "data/diagnostics.h"
 #include "data/filesafety.h"
 #include "filtering/casesession.h"
+#include "filtering/textquery.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -19,6 +20,21 @@ const QLatin1String kFormatName("voranzev-busqueda");
 const QLatin1String kVersionKey("version");
 const QLatin1String kControlsKey("controles"); // version 1
 const QLatin1String kCriteriaKey("criterios");
+const QLatin1String kOrderKey("orden");
+
+CaseOrder readOrder(const QJsonObject &root)
+{
+    const QJsonValue value = root.value(kOrderKey);
+    if (value.isUndefined() || value.isNull())
+        return CaseOrder();
+    const std::optional<CaseOrder> order
+        = value.isString() ? caseorder::fromWord(value.toString()) : std::nullopt;
+    if (!order)
+        throw SearchFileError(QStringLiteral("\"%1\" no es un orden de los casos (%2, con \"-\" "
+                                             "delante para invertirlo)")
+                                  .arg(kOrderKey, caseorder::wordList()));
+    return *order;
+}
 
 int readVersion(const QJsonObject &root)
 {
@@ -123,15 +139,17 @@ QString missingReport(const QStringList &missing)
 
 } // namespace
 
-QByteArray toJson(const SearchState &search)
+QByteArray toJson(const SearchState &search, const CaseOrder &order)
 {
     QJsonObject root = search.toJson();
+    if (!order.isDatabase())
+        root.insert(kOrderKey, caseorder::word(order));
     root.insert(kFormatKey, kFormatName);
     root.insert(kVersionKey, search.text.isEmpty() ? kFormatVersionWithoutText : kFormatVersion);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-SearchState fromJson(const QByteArray &json)
+Saved fromJson(const QByteArray &json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -145,14 +163,20 @@ SearchState fromJson(const QByteArray &json)
         throw SearchFileError(QStringLiteral("no es una búsqueda guardada por esta aplicación"));
     if (readVersion(root) == 1)
         root = fromVersion1(root);
+    Saved saved;
     try {
-        return SearchState::fromJson(root);
+        saved.search = SearchState::fromJson(root);
     } catch (const SearchStateError &e) {
         throw SearchFileError(e.message());
     }
+    saved.order = readOrder(root);
+    if (saved.order.key == CaseOrder::Key::Relevance
+        && textquery::parse(saved.search.text).shownTerms().empty())
+        throw SearchFileError(QStringLiteral("ordena por relevancia sin una consulta de texto"));
+    return saved;
 }
 
-SearchState readSearchFile(const QString &path)
+Saved readSearchFile(const QString &path)
 {
     if (const QString problem = filesafety::inputProblem(path); !problem.isEmpty())
         throw SearchFileError(problem); // a named pipe would block the opening for ever
@@ -166,20 +190,21 @@ SearchState readSearchFile(const QString &path)
     return fromJson(json);
 }
 
-void writeSearchFile(const QString &path, const SearchState &search)
+void writeSearchFile(const QString &path, const SearchState &search, const CaseOrder &order)
 {
-    writeFileAtomically(path, toJson(search));
+    writeFileAtomically(path, toJson(search, order));
 }
 
-QString openIn(CaseSession &session, const SearchState &search)
+QString openIn(CaseSession &session, const Saved &saved)
 {
     try {
-        CaseSession::checkState(search);
+        CaseSession::checkState(saved.search);
     } catch (const SearchStateError &e) {
         throw SearchFileError(e.message());
     }
-    const QString notice = missingReport(session.missingEntries(search));
-    session.apply(search);
+    const QString notice = missingReport(session.missingEntries(saved.search));
+    session.apply(saved.search);
+    session.setOrder(saved.order);
     return notice;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/error.h"
+#include "filtering/caseorder.h"
 #include "filtering/searchstate.h"
 
 #include <QByteArray>
@@ -20,6 +21,10 @@ class CaseSession;
 // A search with a query over the whole text adds it as "texto" and is written as format version
 // 3, which the versions before that query refuse instead of repeating the search without it; a
 // search without one is still written as version 2.
+//
+// The order of the table, when it is not the database's, is kept as "orden", in the words of
+// the command line ("-fecha", "relevancia"); a file without it opens in the database's order
+// (versions before the order read the search and leave the order out).
 //
 // Criteria and checklists are named by their own names (see SearchState::toJson), whatever the
 // window's controls are called. Files of format version 1, which named the window's controls
@@ -41,19 +46,31 @@ public:
     using Error::Error;
 };
 
-QByteArray toJson(const SearchState &search);
+// What a file keeps: the search and the order of the table.
+struct Saved {
+    SearchState search;
+    CaseOrder order;
+
+    bool operator==(const Saved &other) const
+    {
+        return search == other.search && order == other.order;
+    }
+};
+
+QByteArray toJson(const SearchState &search, const CaseOrder &order = {});
 // Reads a search of any version up to kFormatVersion, checking every member's type and size;
 // throws SearchFileError.
-SearchState fromJson(const QByteArray &json);
+Saved fromJson(const QByteArray &json);
 
 // Reads path (a regular file of at most kMaximumFileSize bytes); throws SearchFileError.
-SearchState readSearchFile(const QString &path);
+Saved readSearchFile(const QString &path);
 // Writes path whole or not at all; throws FileWriteError.
-void writeSearchFile(const QString &path, const SearchState &search);
+void writeSearchFile(const QString &path, const SearchState &search, const CaseOrder &order = {});
 
-// Makes search the search of session, in place of whatever it was. Throws SearchFileError,
-// changing nothing, when a choice list has no entry of the saved text. Unticked entries that the
-// database does not have are ignored; the returned notice names them (empty when there are none).
-QString openIn(CaseSession &session, const SearchState &search);
+// Makes the saved search and its order those of session, in place of whatever they were. Throws
+// SearchFileError, changing nothing, when a choice list has no entry of the saved text.
+// Unticked entries that the database does not have are ignored; the returned notice names them
+// (empty when there are none).
+QString openIn(CaseSession &session, const Saved &saved);
 
 } // namespace savedsearch
