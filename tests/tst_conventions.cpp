@@ -172,7 +172,7 @@ void TestConventions::everyControlHasAName()
     // The checklists, the case record, and the chart and table windows.
     QVERIFY(fixture::inModalDialog(
         [&] { window().checklists().open(checklists::Paises); }, [](QDialog &d) { NAMED(d); }));
-    QVERIFY(fixture::inModalDialog(
+    QVERIFY(fixture::inNewWindow(
         [&] { window().caseTable().openRecord(window().proxy()->index(0, 1)); },
         [](QDialog &d) { NAMED(d); }));
     QVERIFY(fixture::inModalDialog([&] { window().generators().showCharts(); },

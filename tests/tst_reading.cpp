@@ -281,9 +281,11 @@ void TestReading::caseRecordShowsTheTableRow()
     table.setCurrentIndex(model.index(0, Caratula));
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const bool opened = fixture::inModalDialog([&] { QTest::keyClick(&table, Qt::Key_Return); },
+    const bool opened = fixture::inNewWindow([&] { QTest::keyClick(&table, Qt::Key_Return); },
         [&](QDialog &dialog) {
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Ficha del caso"));
+            QCOMPARE(dialog.windowTitle(),
+                QStringLiteral("%1 · %2 — Ficha del caso")
+                    .arg(rowOf(0).at(ID), rowOf(0).at(Caratula)));
             QCOMPARE(valuesIn(dialog), rowOf(0));
             dialog.findChild<QPushButton *>(QStringLiteral("siguienteButton"))->click();
             QCOMPARE(valuesIn(dialog), rowOf(1));
@@ -302,7 +304,7 @@ void TestReading::caseRecordShowsTheTableRow()
 
     // A double-click opens the row under the pointer.
     const QModelIndex last = model.index(model.rowCount() - 1, Caratula);
-    QVERIFY(fixture::inModalDialog(
+    QVERIFY(fixture::inNewWindow(
         [&] {
             const QPoint at = table.visualRect(last).center();
             QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, at);

@@ -548,25 +548,16 @@ void TestTextAnalysis::panelFollowsTheSearch()
     // A double-click on a collocate: the concordance of "dignidad" with "y" within two words.
     const int y = ::rowsOf(view.model().table()).indexOf(QStringLiteral("y 2 2 13.4150 0.4594"));
     QVERIFY(y >= 0);
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<ConcordanceDialog *>(QApplication::activeModalWidget());
-        if (!dialog || seen)
-            return;
-        seen = true;
-        poll.stop();
-        QCOMPARE(dialog->model().rowCount(), 2);
-        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("resumenConcordancia"))
-                    ->text()
-                    .startsWith(QStringLiteral("«dignidad» con «y» a 2 palabras o menos: 2 "
-                                               "coincidencias en 2 de 2 casos visibles")));
-        dialog->reject();
-    });
-    poll.start();
-    emit view.tableView()->doubleClicked(view.model().index(y, 0));
-    QTRY_VERIFY(seen);
+    QVERIFY(fixture::inNewWindow(
+        [&] { emit view.tableView()->doubleClicked(view.model().index(y, 0)); },
+        [](QDialog &shown) {
+            auto &dialog = static_cast<ConcordanceDialog &>(shown);
+            QCOMPARE(dialog.model().rowCount(), 2);
+            QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("resumenConcordancia"))
+                        ->text()
+                        .startsWith(QStringLiteral("«dignidad» con «y» a 2 palabras o menos: 2 "
+                                                   "coincidencias en 2 de 2 casos visibles")));
+        }));
 
     // The keywords of the visible cases against the rest, and without a rest.
     view.choice()->setCurrentIndex(int(Kind::Keywords));

@@ -164,22 +164,11 @@ template <class Dialog>
 void TestTextSearch::whenShown(
     const std::function<void()> &open, const std::function<void(Dialog &)> &body)
 {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog || seen)
-            return;
-        seen = true;
-        poll.stop();
+    QVERIFY(fixture::inNewWindow(open, [&](QDialog &shown) {
+        auto *dialog = qobject_cast<Dialog *>(&shown);
+        QVERIFY(dialog);
         body(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    poll.start();
-    open();
-    QTRY_VERIFY(seen);
+    }));
 }
 
 void TestTextSearch::fieldSearchesWithTheOtherCriteria()
@@ -281,7 +270,7 @@ void TestTextSearch::recordHighlightsTheHits()
     QTest::keyClicks(field(), QStringLiteral("peru OR -lima"));
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-3", "OC-1", "C-4" }));
     const QString hit = QStringLiteral("<span style=\"background-color:#ffe680;color:#000000;\">");
-    QVERIFY(fixture::inModalDialog(
+    QVERIFY(fixture::inNewWindow(
         [&] { window().caseTable().openRecord(window().proxy()->index(0, 0)); },
         [&](QDialog &dialog) {
             auto &record = static_cast<CaseRecordDialog &>(dialog);
@@ -306,7 +295,7 @@ void TestTextSearch::recordHighlightsTheHits()
     QTest::mouseClick(window().form()->clearSelections, Qt::LeftButton);
     QTest::keyClicks(field(), QStringLiteral("dignidad"));
     QCOMPARE(visibleIds(), (QStringList { "C-1", "OC-1", "C-4" }));
-    QVERIFY(fixture::inModalDialog(
+    QVERIFY(fixture::inNewWindow(
         [&] { window().caseTable().openRecord(window().proxy()->index(1, 0)); },
         [&](QDialog &dialog) {
             auto &record = static_cast<CaseRecordDialog &>(dialog);
@@ -351,11 +340,14 @@ void TestTextSearch::concordanceWindow()
             };
             QCOMPARE(model.rowCount(), 4);
             QCOMPARE(line(0),
-                QStringLiteral(
-                    "C-1 | Párrafos destacados | La | dignidad | humana es inviolable."));
-            QCOMPARE(line(1), QStringLiteral("OC-1 | Etiquetas |  | Dignidad | . Vida."));
-            QCOMPARE(line(2), QStringLiteral("C-4 | Hechos | NIÑA indígena; | DIGNIDAD | "));
-            QCOMPARE(line(3), QStringLiteral("C-4 | Observaciones | <b> | dignidad | </b>"));
+                QStringLiteral("C-1 | Loayza vs. Perú | Párrafos destacados | La | dignidad | "
+                               "humana es inviolable."));
+            QCOMPARE(line(1),
+                QStringLiteral("OC-1 | Opinión consultiva | Etiquetas |  | Dignidad | . Vida."));
+            QCOMPARE(line(2),
+                QStringLiteral("C-4 | Ñandú vs. Estado | Hechos | NIÑA indígena; | DIGNIDAD | "));
+            QCOMPARE(line(3),
+                QStringLiteral("C-4 | Ñandú vs. Estado | Observaciones | <b> | dignidad | </b>"));
             QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("resumenConcordancia"))->text(),
                 QStringLiteral("«dignidad»: 4 coincidencias en 3 de 3 casos visibles"));
             // Until a sort, the window holds no line: it finds them again as they are shown.
@@ -369,15 +361,17 @@ void TestTextSearch::concordanceWindow()
             // By the word just before the hit: "indígena" before "La".
             dialog.view().sortByColumn(ConcordanceModel::Before, Qt::AscendingOrder);
             QCOMPARE(ids(), (QStringList { "OC-1", "C-4", "C-4", "C-1" }));
-            QCOMPARE(line(2), QStringLiteral("C-4 | Hechos | NIÑA indígena; | DIGNIDAD | "));
+            QCOMPARE(line(2),
+                QStringLiteral("C-4 | Ñandú vs. Estado | Hechos | NIÑA indígena; | DIGNIDAD | "));
             // By the word just after it, from the last: "vida", "humana", "b", nothing.
             dialog.view().sortByColumn(ConcordanceModel::After, Qt::DescendingOrder);
             QCOMPARE(ids(), (QStringList { "OC-1", "C-1", "C-4", "C-4" }));
 
             // The record, opened at the hit of the line: C-4's second, not its first.
             const int row = 2;
-            QCOMPARE(line(row), QStringLiteral("C-4 | Observaciones | <b> | dignidad | </b>"));
-            QVERIFY(fixture::inModalDialog(
+            QCOMPARE(line(row),
+                QStringLiteral("C-4 | Ñandú vs. Estado | Observaciones | <b> | dignidad | </b>"));
+            QVERIFY(fixture::inNewWindow(
                 [&] {
                     QTableView &view = dialog.view();
                     const QRect cell = view.visualRect(model.index(row, ConcordanceModel::Id));
@@ -400,9 +394,10 @@ void TestTextSearch::concordanceWindow()
         });
     QFile csv(out.filePath(QStringLiteral("concordancia.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(csv.readAll())
-                .contains(QStringLiteral("ID,Columna,Antes,Coincidencia,Después\r\n"
-                                         "OC-1,Etiquetas,,Dignidad,. Vida.\r\n")));
+    QVERIFY(
+        QString::fromUtf8(csv.readAll())
+            .contains(QStringLiteral("ID,Carátula,Columna,Antes,Coincidencia,Después\r\n"
+                                     "OC-1,Opinión consultiva,Etiquetas,,Dignidad,. Vida.\r\n")));
     QTRY_VERIFY(action->isEnabled());
 }
 

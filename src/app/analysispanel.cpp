@@ -21,6 +21,8 @@
 #include "analysis/summarytable.h"
 #include "tables/summarytablemodel.h"
 #include "ui/filechooser.h"
+#include "ui/keyboardorder.h"
+#include "ui/searchmessage.h"
 #include "ui/windowfit.h"
 
 #include <QApplication>
@@ -297,6 +299,7 @@ QWidget *AnalysisPanel::makeTablePart()
     tableView_->setObjectName(QStringLiteral("analisisTablaView"));
     tableView_->setAccessibleName(tr("Datos de la tabla del panel de análisis"));
     tableView_->setModel(tableModel_);
+    keyboard::leaveWithTab(*tableView_); // one stop of Tab; the arrows move inside
     tableView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView_->setMouseTracking(true);
@@ -556,7 +559,7 @@ bool AnalysisPanel::narrow(const std::optional<narrowing::Category> &category, c
     const bool applied = diagnostics::runAction(&window_,
         tr("no se pudo filtrar por «%1»").arg(shown), [&] { session_->apply(narrowed->state); });
     if (applied)
-        bar->showMessage(tr("Filtro aplicado: %1").arg(narrowed->said));
+        showSearchMessage(*bar, tr("Filtro aplicado: %1").arg(narrowed->said), *session_);
     return applied;
 }
 

@@ -126,6 +126,9 @@ struct Options {
                        "los más recientes primero). Por omisión, el orden de la base de datos (o "
                        "el de --search)."),
         QStringLiteral("CLAVE") };
+    QCommandLineOption passages { QStringLiteral("fragmento"),
+        QStringLiteral("Añade a --export-cases la columna \"Fragmento\": el pasaje de cada caso en "
+                       "torno a su mejor coincidencia con la consulta de texto.") };
     QCommandLineOption package { QStringLiteral("paquete"),
         QStringLiteral("Escribe los casos visibles como paquete de datos en CARPETA: casos.csv y "
                        "datapackage.json."),
@@ -163,6 +166,7 @@ struct Request {
     citations::Style style = citations::Style::CorteIdh;
     QString packageFolder;
     std::optional<CaseOrder> order; // --orden
+    bool passages = false; // --fragmento
 };
 
 // The options of the text analyses, in the order of the kinds.
@@ -190,6 +194,10 @@ const QString kNoQueryToCount = QStringLiteral("--tendencia y --colocaciones cue
 const QString kNoQueryToRank = QStringLiteral("--orden relevancia ordena los casos por una "
                                               "consulta de texto (--texto, o \"texto\" en "
                                               "--search)");
+
+const QString kNoQueryForPassages = QStringLiteral("--fragmento muestra dónde coincide una "
+                                                   "consulta de texto (--texto, o \"texto\" en "
+                                                   "--search)");
 
 // The largest figure drawn: 100 million pixels (a raster image of 10 000 x 10 000), and a PDF page
 // within the 14 400 points that the format allows on each side.
@@ -404,6 +412,11 @@ Request readRequest(const QCommandLineParser &parser)
             && parser.value(o.search).isEmpty())
             throw UsageError(kNoQueryToRank);
     }
+    r.passages = parser.isSet(o.passages);
+    if (r.passages && !parser.isSet(o.exportCases))
+        throw UsageError(QStringLiteral("--fragmento es una columna de --export-cases"));
+    if (r.passages && parser.value(o.text).isEmpty() && parser.value(o.search).isEmpty())
+        throw UsageError(kNoQueryForPassages);
     if (parser.isSet(o.package) && r.packageFolder.isEmpty())
         throw UsageError(QStringLiteral("--paquete espera una carpeta"));
     if (r.chart && r.table)
@@ -599,6 +612,10 @@ int runRequest(const Request &r, const QString &databasePath)
             throw UsageError(kNoQueryToRank);
         session.setOrder(*r.order);
     }
+    const std::vector<textquery::Term> passagesOf
+        = r.passages ? session.textQuery().shownTerms() : std::vector<textquery::Term>();
+    if (r.passages && passagesOf.empty())
+        throw UsageError(kNoQueryForPassages);
     // The cases in the table's order for what lists them, in the database's for what counts
     // them (the same counts whatever the order).
     const CaseRows rows = session.visibleRows();
@@ -637,7 +654,8 @@ int runRequest(const Request &r, const QString &databasePath)
                 exportCases(rows, r.casesFile, format, nullptr,
                     format == TabularFormat::Xlsx
                         ? std::optional(provenance(QStringLiteral("Casos")))
-                        : std::nullopt);
+                        : std::nullopt,
+                    passagesOf);
             });
     }
     if (!r.packageFolder.isEmpty()) {
@@ -704,9 +722,10 @@ int runRequest(const Request &r, const QString &databasePath)
 void addOptions(QCommandLineParser &parser)
 {
     const Options &o = options();
-    parser.addOptions({ o.search, o.text, o.order, o.exportCases, o.concordance, o.citations,
-        o.style, o.package, o.chart, o.table, o.out, o.width, o.height, o.scale, o.cm, o.ppp,
-        o.frequencies, o.trend, o.collocates, o.window, o.minimum, o.keywords, o.omitStopWords });
+    parser.addOptions({ o.search, o.text, o.order, o.exportCases, o.passages, o.concordance,
+        o.citations, o.style, o.package, o.chart, o.table, o.out, o.width, o.height, o.scale, o.cm,
+        o.ppp, o.frequencies, o.trend, o.collocates, o.window, o.minimum, o.keywords,
+        o.omitStopWords });
 }
 
 bool requested(const QCommandLineParser &parser)
@@ -718,7 +737,7 @@ bool requested(const QCommandLineParser &parser)
         || parser.isSet(o.style) || parser.isSet(o.cm) || parser.isSet(o.ppp)
         || parser.isSet(o.frequencies) || parser.isSet(o.trend) || parser.isSet(o.collocates)
         || parser.isSet(o.keywords) || parser.isSet(o.window) || parser.isSet(o.minimum)
-        || parser.isSet(o.omitStopWords) || parser.isSet(o.order);
+        || parser.isSet(o.omitStopWords) || parser.isSet(o.order) || parser.isSet(o.passages);
 }
 
 bool requested(int argc, char *argv[])
@@ -727,7 +746,8 @@ bool requested(int argc, char *argv[])
     // written, "-name"; either followed by "=value" or not.
     static const char *const names[] = { "search", "export-cases", "chart", "table", "out", "texto",
         "concordancia", "citas", "estilo", "paquete", "cm", "ppp", "frecuencias", "tendencia",
-        "colocaciones", "ventana", "minimo", "palabras-clave", "omitir-palabras-vacias", "orden" };
+        "colocaciones", "ventana", "minimo", "palabras-clave", "omitir-palabras-vacias", "orden",
+        "fragmento" };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             return false; // the rest are file names

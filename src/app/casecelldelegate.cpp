@@ -1,9 +1,14 @@
 #include "app/casecelldelegate.h"
 
+#include "filtering/snippet.h"
+
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -66,11 +71,52 @@ QString CaseCellDelegate::toolTipFor(const QStyleOptionViewItem &option, const Q
         + QStringLiteral("</p>");
 }
 
+void CaseCellDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QVariant html = index.data(snippet::kHtmlRole);
+    if (!html.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(opt.font);
+    document.setHtml(
+        QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(html.toString()));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = opt.palette;
+    const bool selected = opt.state.testFlag(QStyle::State_Selected);
+    context.palette.setColor(
+        QPalette::Text, opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->save();
+    painter->setClipRect(room);
+    const qreal top = room.top() + (room.height() - document.size().height()) / 2;
+    painter->translate(room.left(), top);
+    document.documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
 bool CaseCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (!event || !view || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (const QVariant html = index.data(snippet::kHtmlRole); html.isValid()) {
+        // Where the passage comes from, then the passage whole.
+        QToolTip::showText(event->globalPos(),
+            QStringLiteral("<p><i>%1</i><br>%2</p>")
+                .arg(index.data(Qt::ToolTipRole).toString().toHtmlEscaped(), html.toString()),
+            view, option.rect);
+        return true;
+    }
     QStyleOptionViewItem opt = option;
     QStyledItemDelegate::initStyleOption(&opt, index); // the whole text, not the drawn part
     const QString tip = toolTipFor(opt, opt.text);

@@ -1,6 +1,7 @@
 #include "app/casetablecontroller.h"
 
 #include "app/casecelldelegate.h"
+#include "app/casecolumns.h"
 #include "data/diagnostics.h"
 #include "data/schema.h"
 #include "data/tsv.h"
@@ -70,6 +71,7 @@ CaseTableController::CaseTableController(QTableView &table, QClipboard &clipboar
     if (auto *corner = table.findChild<QAbstractButton *>())
         corner->setAccessibleName(tr("Seleccionar todas las celdas"));
     keyboard::leaveWithTab(table);
+    columns_ = new CaseColumns(table);
     connect(
         &table, &QWidget::customContextMenuRequested, this, &CaseTableController::showContextMenu);
     connect(&table, &QAbstractItemView::doubleClicked, this, &CaseTableController::openRecord);
@@ -87,10 +89,7 @@ void CaseTableController::follow(CaseSession *session)
     table_.setModel(session->viewModel());
     delete oldSelection; // the view made its own for the new model and keeps no old one
     table_.setItemDelegate(new CaseCellDelegate(&table_));
-    table_.horizontalHeader()->setDefaultSectionSize(250);
-    table_.resizeColumnToContents(schema::col::Fecha);
-    for (const schema::ColumnInfo &column : schema::kColumns)
-        table_.setColumnHidden(column.index, !column.shown);
+    columns_->restore();
     new SelectionKeeper(session->proxy(), *table_.selectionModel());
 }
 
@@ -155,7 +154,9 @@ void CaseTableController::openRecord(const QModelIndex &index)
     if (!index.isValid())
         return;
     diagnostics::runAction(&table_, QString(), [&] {
-        runCaseRecord(table_.window(), session().proxy(), index.row(), clipboard_,
-            session().textQuery().shownTerms());
+        const CustomSortFilterProxyModel &cases = session().proxy();
+        if (index.row() < cases.rowCount())
+            openCaseRecord(table_.window(), cases, cases.shownRows()[size_t(index.row())],
+                clipboard_, session().textQuery().shownTerms());
     });
 }

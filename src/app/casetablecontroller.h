@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CaseColumns;
 class CaseSession;
 class QClipboard;
 class QModelIndex;
@@ -38,6 +39,8 @@ public:
     void openRecord(const QModelIndex &index);
 
     QMenu *contextMenu() const { return menu_; }
+    // The columns: which are shown, where, how wide (the header's menu).
+    CaseColumns &columns() const { return *columns_; }
     // An entry of the context menu after its own three.
     void addMenuEntry(const QString &text, std::function<void()> run);
 
@@ -51,5 +54,6 @@ private:
     QStatusBar &bar_;
     QPointer<CaseSession> session_;
     QPointer<QMenu> menu_;
+    CaseColumns *columns_;
     QVector<MenuEntry> moreEntries_;
 };

@@ -11,9 +11,12 @@
 #include "interaction/savedsearch.h"
 #include "ui/backgroundtask.h"
 #include "ui/filechooser.h"
+#include "ui/searchmessage.h"
 #include "ui/shortcutpriority.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -85,11 +88,16 @@ TabularFormat exportFormatOf(const QString &path)
 
 } // namespace
 
-int ExportsController::exportCasesTo(const QString &path)
+std::vector<textquery::Term> ExportsController::passagesOf(bool asked) const
+{
+    return asked ? session().textQuery().shownTerms() : std::vector<textquery::Term>();
+}
+
+int ExportsController::exportCasesTo(const QString &path, bool passages)
 {
     const TabularFormat format = exportFormatOf(path);
     const CaseRows rows = session().visibleRows();
-    exportCases(rows, path, format, nullptr, provenanceNow(tr("Casos")));
+    exportCases(rows, path, format, nullptr, provenanceNow(tr("Casos")), passagesOf(passages));
     return static_cast<int>(rows.size());
 }
 
@@ -115,7 +123,7 @@ void ExportsController::exportPackageInBackground(const QString &folder)
     });
 }
 
-void ExportsController::exportCasesInBackground(const QString &path)
+void ExportsController::exportCasesInBackground(const QString &path, bool passages)
 {
     const QString failure
         = QStringLiteral("no se pudieron exportar los casos a \"%1\"").arg(native(path));
@@ -128,8 +136,8 @@ void ExportsController::exportCasesInBackground(const QString &path)
         auto written = std::make_shared<std::atomic<bool>>(false);
         BackgroundTask::start(
             bar_, tr("Exportando casos…"),
-            [cases, path, format, written](Progress &progress) {
-                exportCases(cases->rows, path, format, &progress, cases->provenance);
+            [cases, path, format, written, terms = passagesOf(passages)](Progress &progress) {
+                exportCases(cases->rows, path, format, &progress, cases->provenance, terms);
                 written->store(true);
             },
             [this, failure, path, written, count = cases->rows.size()](std::exception_ptr error) {
@@ -160,10 +168,21 @@ QString ExportsController::openSearchFrom(const QString &path)
 
 void ExportsController::askAndExportCases()
 {
+    // Below the dialog's own controls: the column "Fragmento", while there is a query to show.
+    QWidget options;
+    auto *passages = new QCheckBox(
+        tr("Añadir la columna «Fragmento»: dónde coincide la consulta de texto"), &options);
+    passages->setObjectName(QStringLiteral("fragmentoCheck"));
+    passages->setAccessibleName(tr("Añadir la columna Fragmento a la exportación"));
+    passages->setEnabled(session_ && !session_->textQuery().shownTerms().empty());
+    auto *row = new QHBoxLayout(&options);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(passages);
+    row->addStretch();
     const filechooser::Chosen chosen = filechooser::chooseFileToSave(&window_, tr("Exportar casos"),
-        tabularFilters(), QStringLiteral("casos"), settings::kExportsPurpose);
+        tabularFilters(), QStringLiteral("casos"), settings::kExportsPurpose, &options, {});
     if (!chosen.path.isEmpty())
-        exportCasesInBackground(chosen.path);
+        exportCasesInBackground(chosen.path, passages->isEnabled() && passages->isChecked());
 }
 
 void ExportsController::askAndExportPackage()
@@ -223,6 +242,7 @@ void ExportsController::askAndOpenSearch()
             if (!notice.isEmpty())
                 diagnostics::reportFailure(&window_, notice);
             else
-                bar_.showMessage(tr("Búsqueda abierta: \"%1\"").arg(native(path)));
+                showSearchMessage(
+                    bar_, tr("Búsqueda abierta: \"%1\"").arg(native(path)), session());
         });
 }

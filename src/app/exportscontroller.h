@@ -29,13 +29,14 @@ public:
     // What an exported file says of where its cases came from.
     void setProvenance(ProvenanceMaker make) { provenance_ = std::move(make); }
 
-    // The visible cases written to path, in the format its extension names (xlsx or csv);
+    // The visible cases written to path, in the format its extension names (xlsx or csv), with
+    // the column "Fragmento" when passages is true and the search has a query with words;
     // returns how many. Throws FileWriteError.
-    int exportCasesTo(const QString &path);
+    int exportCasesTo(const QString &path, bool passages = false);
     // The same on a worker thread, from a snapshot of the visible cases, with its progress and
     // "Cancelar" in the status bar; the end is said there: how many cases were written, or that
     // the export was cancelled and the file left as it was, or why it failed.
-    void exportCasesInBackground(const QString &path);
+    void exportCasesInBackground(const QString &path, bool passages = false);
     // The visible cases written as a data package (casos.csv and datapackage.json) into folder,
     // on a worker thread, as exportCasesInBackground does.
     void exportPackageInBackground(const QString &folder);
@@ -63,6 +64,8 @@ private:
     CaseSession &session() const;
     // The provenance of the visible cases now, when a maker was given.
     std::optional<Provenance> provenanceNow(const QString &content) const;
+    // The terms whose passages an export adds when asked: the query's words, if any.
+    std::vector<textquery::Term> passagesOf(bool asked) const;
 
     QWidget &window_;
     QStatusBar &bar_;

@@ -53,6 +53,12 @@ OrderController::OrderController(QWidget &window, actions::Registry &registry, Q
             choose(order);
         });
     }
+    // A click on a header selects its column, and the header would move its sort mark there:
+    // the mark stays on the column the order follows.
+    connect(&header_, &QHeaderView::sortIndicatorChanged, this, [this] {
+        if (!marking_)
+            show();
+    });
     show();
 }
 
@@ -90,8 +96,10 @@ void OrderController::show()
         direction->setEnabled(order.hasDirection());
     directions_[order.descending ? 1 : 0]->setChecked(true);
     const int column = caseorder::column(order.key);
+    marking_ = true;
     header_.setSortIndicatorShown(column >= 0);
     if (column >= 0)
         header_.setSortIndicator(
             column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    marking_ = false;
 }

@@ -43,4 +43,5 @@ private:
     QPointer<CaseSession> session_;
     std::array<QAction *, caseorder::kKeyCount> keys_ {};
     std::array<QAction *, 2> directions_ {};
+    bool marking_ = false; // while the header's mark is set here
 };

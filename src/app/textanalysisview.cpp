@@ -14,6 +14,7 @@
 #include "tables/tabledialog.h"
 #include "tables/texttablemodel.h"
 #include "ui/filechooser.h"
+#include "ui/keyboardorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,6 +128,7 @@ TextAnalysisView::TextAnalysisView(QWidget &messages)
     view_->setObjectName(QStringLiteral("analisisTextoTablaView"));
     view_->setAccessibleName(tr("Tabla del análisis del texto"));
     view_->setModel(model_);
+    keyboard::leaveWithTab(*view_); // one stop of Tab; the arrows move inside
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);

@@ -76,6 +76,7 @@ TextSearchController::~TextSearchController() = default;
 
 void TextSearchController::follow(CaseSession *session)
 {
+    emit sessionLeft();
     for (QPointer<BackgroundTask> *task : { &indexing_, &working_ }) {
         if (*task)
             (*task)->cancel(); // it ends by itself; nothing of it reaches the new session
@@ -180,7 +181,14 @@ void TextSearchController::openConcordance()
                     [&](int done, int total) { return progress.report(done, total); });
         },
         [this, table, lines, query, terms, cases = int(rows.size())] {
-            showConcordance(table, *lines, query, cases, terms);
+            auto *dialog
+                = new ConcordanceDialog(table, *lines, query, cases, recordOpener(terms), &window_);
+            if (provenance_) {
+                // The lines are those of the search now: so is what their workbook says.
+                dialog->setProvenance(
+                    [p = provenance_(tr("Concordancia de «%1»").arg(query), cases)] { return p; });
+            }
+            showConcordance(dialog);
         },
         this);
     connect(working_, &QObject::destroyed, this, &TextSearchController::updateActions);
@@ -188,36 +196,29 @@ void TextSearchController::openConcordance()
 }
 
 ConcordanceDialog::OpenRecord TextSearchController::recordOpener(
-    ConcordanceDialog *const &shown, const std::vector<textquery::Term> &terms)
+    const std::vector<textquery::Term> &terms)
 {
-    CaseSession &session = *session_;
-    return [this, &session, &shown, terms](const concordance::Line &line) {
-        const QModelIndex at = session.proxy().mapFromSource(session.model().index(line.row, 0));
-        diagnostics::runAction(shown, QString(), [&] {
-            runCaseRecord(shown, session.proxy(), at.row(), clipboard_, terms,
+    return [this, made = QPointer<CaseSession>(session_), terms](const concordance::Line &line) {
+        if (!made || made != session_)
+            return;
+        diagnostics::runAction(&window_, QString(), [&] {
+            openCaseRecord(&window_, made->proxy(), line.row, clipboard_, terms,
                 CaseRecordDialog::Place { line.column, line.start });
         });
     };
 }
 
-void TextSearchController::showConcordance(std::shared_ptr<const CaseTable> table,
-    std::shared_ptr<const concordance::PagedLines> lines, const QString &query, int cases,
-    const std::vector<textquery::Term> &terms)
+void TextSearchController::showConcordance(ConcordanceDialog *dialog)
 {
-    if (!session_)
-        return;
     working_ = nullptr; // done: another may be asked for from the window
     updateActions();
-    ConcordanceDialog *shown = nullptr;
-    ConcordanceDialog dialog(
-        std::move(table), std::move(lines), query, cases, recordOpener(shown, terms), &window_);
-    shown = &dialog;
-    if (provenance_) {
-        // The window is modal: the search that made the lines stays while it is shown.
-        dialog.setProvenance(
-            [p = provenance_(tr("Concordancia de «%1»").arg(query), cases)] { return p; });
-    }
-    dialog.exec();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    // The lines are of this session's cases: they go with it.
+    connect(this, &TextSearchController::sessionLeft, dialog, &QObject::deleteLater);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void TextSearchController::openConcordanceBeside(
@@ -250,14 +251,10 @@ void TextSearchController::openConcordanceBeside(
         [this, table, lines, query, terms, word, window, cases = int(rows.size())] {
             if (!session_)
                 return;
-            working_ = nullptr;
-            updateActions();
-            ConcordanceDialog *shown = nullptr;
-            ConcordanceDialog dialog(
-                table, std::move(*lines), query, cases, recordOpener(shown, terms), &window_);
-            dialog.setBeside(word, window);
-            shown = &dialog;
-            dialog.exec();
+            auto *dialog = new ConcordanceDialog(
+                table, std::move(*lines), query, cases, recordOpener(terms), &window_);
+            dialog->setBeside(word, window);
+            showConcordance(dialog);
         },
         this);
     connect(working_, &QObject::destroyed, this, &TextSearchController::updateActions);

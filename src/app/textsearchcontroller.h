@@ -57,19 +57,20 @@ public:
 signals:
     // The session's text index is ready: the field searches from now on.
     void indexReady();
+    // Another session (or none) follows: its concordances close.
+    void sessionLeft();
 
 private:
     void startIndexing();
     void fieldEdited(const QString &text);
     void showState();
     void updateActions();
-    void showConcordance(std::shared_ptr<const CaseTable> table,
-        std::shared_ptr<const concordance::PagedLines> lines, const QString &query, int cases,
-        const std::vector<textquery::Term> &terms);
-    // What a double-click on a line of the dialog that shown points to does: the case's record
-    // at the line's hit.
-    ConcordanceDialog::OpenRecord recordOpener(
-        ConcordanceDialog *const &shown, const std::vector<textquery::Term> &terms);
+    // Shows a concordance window made of the found lines, over the window; it closes with the
+    // session that made it.
+    void showConcordance(ConcordanceDialog *dialog);
+    // What a double-click on a line of a concordance does: the case's record at the line's hit
+    // (while the session that made the lines is the window's).
+    ConcordanceDialog::OpenRecord recordOpener(const std::vector<textquery::Term> &terms);
 
     QMainWindow &window_;
     QClipboard &clipboard_;

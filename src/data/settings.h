@@ -59,6 +59,10 @@ inline const Setting<double> figureWidthCm { QStringLiteral("figuras/anchoCm"), 
 inline const Setting<double> figureHeightCm { QStringLiteral("figuras/altoCm"), 0.0 };
 inline const Setting<int> figureResolution { QStringLiteral("figuras/resolucion"), 300 };
 
+// The case table's columns as the user left them, in the order shown: "column:width" for a
+// shown column, "column:width:oculta" for a hidden one (column: its index in the table).
+inline const Setting<QStringList> tableColumns { QStringLiteral("tabla/columnas"), QStringList() };
+
 // The purposes of the file choosers, each with the folder it last used.
 inline const QString kExportsPurpose = QStringLiteral("exportaciones");
 inline const QString kSearchesPurpose = QStringLiteral("busquedas");

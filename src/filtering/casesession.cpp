@@ -4,7 +4,9 @@
 #include "data/diagnostics.h"
 #include "data/database.h"
 #include "data/tablemodel.h"
+#include "filtering/concordance.h"
 #include "filtering/customsortfilterproxymodel.h"
+#include "filtering/snippet.h"
 #include "filtering/textindex.h"
 #include "filtering/visiblerows.h"
 
@@ -150,6 +152,25 @@ CaseOrder CaseSession::orderUnder(const textquery::Query &query) const
     return order_;
 }
 
+void CaseSession::showPassages(std::shared_ptr<snippet::Passages> passages)
+{
+    if (!passages) {
+        proxy_->setExtraColumn(std::nullopt);
+        return;
+    }
+    proxy_->setExtraColumn(CustomSortFilterProxyModel::ExtraColumn {
+        snippet::columnTitle(), [passages](int row, int role) -> QVariant {
+            if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != snippet::kHtmlRole)
+                return QVariant();
+            const snippet::Passage &p = passages->of(row);
+            if (p.column < 0)
+                return QVariant();
+            if (role == Qt::ToolTipRole)
+                return concordance::columnTitle(p.column);
+            return role == snippet::kHtmlRole ? p.html() : p.text;
+        } });
+}
+
 void CaseSession::show(SearchFilter filter, std::vector<int> kept, const CaseOrder &order)
 {
     const bool reordered = order != order_;
@@ -249,7 +270,11 @@ void CaseSession::commit(SearchState next, const std::vector<SearchPart> &change
         }
     }
     // Everything that may fail comes first: the parts compiled, the cases they keep.
-    textquery::Query query = next.text == state_.text ? textQuery_ : textquery::parse(next.text);
+    const bool newText = next.text != state_.text;
+    textquery::Query query = newText ? textquery::parse(next.text) : textQuery_;
+    std::shared_ptr<snippet::Passages> passages;
+    if (const std::vector<textquery::Term> terms = query.shownTerms(); newText && !terms.empty())
+        passages = std::make_shared<snippet::Passages>(sharedTable(), terms);
     SearchFilter filter = proxy_->filter();
     for (const SearchPart part : parts)
         filter.set(part, compile(part, next, query, accentsOf(next)));
@@ -259,6 +284,8 @@ void CaseSession::commit(SearchState next, const std::vector<SearchPart> &change
     state_ = std::move(next);
     textQuery_ = std::move(query);
     show(std::move(filter), std::move(kept), order);
+    if (newText)
+        showPassages(std::move(passages));
     emit stateChanged();
 }
 

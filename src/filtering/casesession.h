@@ -21,6 +21,9 @@ class QAbstractItemModel;
 class TableModel;
 class TextIndex;
 struct LoadedCases;
+namespace snippet {
+class Passages;
+}
 
 // One database's cases and the search over them: the case table, its model, the filter proxy
 // that shows the cases the search leaves, the entries of the seven checklists, and the search
@@ -142,6 +145,8 @@ private:
     CaseOrder orderUnder(const textquery::Query &query) const;
     // Shows filter's cases in order, and says so when the order changed.
     void show(SearchFilter filter, std::vector<int> kept, const CaseOrder &order);
+    // The column "Fragmento" with the passages of a query (null: no column).
+    void showPassages(std::shared_ptr<snippet::Passages> passages);
 
     std::unique_ptr<TableModel> model_;
     std::unique_ptr<CustomSortFilterProxyModel> proxy_;

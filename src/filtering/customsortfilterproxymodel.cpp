@@ -46,13 +46,56 @@ int CustomSortFilterProxyModel::rowCount(const QModelIndex &parent) const
 
 int CustomSortFilterProxyModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount() + (extra_ ? 1 : 0);
+}
+
+int CustomSortFilterProxyModel::extraColumn() const
+{
+    return extra_ && sourceModel() ? sourceModel()->columnCount() : -1;
+}
+
+void CustomSortFilterProxyModel::setExtraColumn(std::optional<ExtraColumn> column)
+{
+    const int at = sourceModel() ? sourceModel()->columnCount() : 0;
+    if (extra_ && column) {
+        extra_ = std::move(column);
+        if (rowCount() > 0)
+            emit dataChanged(index(0, at), index(rowCount() - 1, at));
+        emit headerDataChanged(Qt::Horizontal, at, at);
+        return;
+    }
+    if (!extra_ && !column)
+        return;
+    if (column) {
+        beginInsertColumns(QModelIndex(), at, at);
+        extra_ = std::move(column);
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), at, at);
+        extra_.reset();
+        endRemoveColumns();
+    }
+}
+
+QVariant CustomSortFilterProxyModel::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && index.model() == this && index.column() == extraColumn()
+        && index.row() < rowCount())
+        return extra_->data(visible_[static_cast<size_t>(index.row())], role);
+    return QAbstractProxyModel::data(index, role);
+}
+
+Qt::ItemFlags CustomSortFilterProxyModel::flags(const QModelIndex &index) const
+{
+    if (index.isValid() && index.column() == extraColumn())
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return QAbstractProxyModel::flags(index);
 }
 
 QModelIndex CustomSortFilterProxyModel::mapToSource(const QModelIndex &proxyIndex) const
 {
     if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.model() != this
-        || proxyIndex.row() >= rowCount())
+        || proxyIndex.row() >= rowCount() || proxyIndex.column() == extraColumn())
         return QModelIndex();
     return sourceModel()->index(
         visible_[static_cast<size_t>(proxyIndex.row())], proxyIndex.column());
@@ -72,11 +115,26 @@ QModelIndex CustomSortFilterProxyModel::mapFromSource(const QModelIndex &sourceI
     return index(static_cast<int>(at - visible_.begin()), sourceIndex.column());
 }
 
+int CustomSortFilterProxyModel::shownRowOf(int sourceRow) const
+{
+    if (!sourceModel() || sourceRow < 0 || sourceRow >= sourceModel()->rowCount())
+        return -1;
+    const QModelIndex shown = mapFromSource(sourceModel()->index(sourceRow, 0));
+    return shown.isValid() ? shown.row() : -1;
+}
+
+const CaseRow &CustomSortFilterProxyModel::caseRow(int sourceRow) const
+{
+    return cases->row(sourceRow);
+}
+
 QVariant CustomSortFilterProxyModel::headerData(
     int section, Qt::Orientation orientation, int role) const
 {
     if (!sourceModel())
         return QVariant();
+    if (orientation == Qt::Horizontal && section == extraColumn())
+        return role == Qt::DisplayRole ? QVariant(extra_->title) : QVariant();
     if (orientation == Qt::Horizontal)
         return sourceModel()->headerData(section, orientation, role);
     if (section < 0 || section >= rowCount())

@@ -6,6 +6,8 @@
 #include <QAbstractProxyModel>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class TableModel;
@@ -32,6 +34,19 @@ public:
     // The source's column titles (also when no row is visible) and each visible row's label.
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // A column after the source's that the proxy shows itself (the passage of a query, say):
+    // its title and what a row shows in it, given the row's source row and a role.
+    struct ExtraColumn {
+        QString title;
+        std::function<QVariant(int sourceRow, int role)> data;
+    };
+    // Shows column from now on (a column inserted, or its cells changed); nothing: no column.
+    void setExtraColumn(std::optional<ExtraColumn> column);
+    // The extra column's index, or -1.
+    int extraColumn() const;
 
     // Filters with filter from now on, once.
     void setFilter(SearchFilter filter);
@@ -42,6 +57,10 @@ public:
     void show(SearchFilter filter, std::vector<int> rows);
     // The source rows shown, in the order shown.
     const std::vector<int> &shownRows() const { return visible_; }
+    // Where source row sourceRow is shown, or -1.
+    int shownRowOf(int sourceRow) const;
+    // The case at source row sourceRow of the case table (the source must be one).
+    const CaseRow &caseRow(int sourceRow) const;
     const SearchFilter &filter() const { return filter_; }
     // The case table behind the proxy; nullptr for any other source model.
     const TableModel *caseModel() const { return cases; }
@@ -65,4 +84,5 @@ private:
     std::vector<int> visible_; // source rows, in the order shown
     // Where each source row is shown (-1: not shown), while visible_ is not ascending.
     std::vector<int> placeOf_;
+    std::optional<ExtraColumn> extra_;
 };

@@ -2,17 +2,47 @@
 
 #include "data/casetable.h"
 #include "data/schema.h"
+#include "filtering/snippet.h"
+#include "filtering/textmatch.h"
 
 #include <memory>
 
-SheetSource caseSource(const CaseRows &rows)
+namespace {
+
+// The passages of the cases written, each found once by the thread that writes them.
+class PassageColumn {
+public:
+    explicit PassageColumn(std::vector<textquery::Term> terms)
+        : terms_(std::move(terms))
+    {
+    }
+    QString of(const CaseRow &row)
+    {
+        if (!matcher_)
+            matcher_ = std::make_unique<TextMatcher>(terms_);
+        return snippet::best(row, *matcher_).text;
+    }
+
+private:
+    std::vector<textquery::Term> terms_;
+    std::unique_ptr<TextMatcher> matcher_;
+};
+
+} // namespace
+
+SheetSource caseSource(const CaseRows &rows, const std::vector<textquery::Term> &passagesOf)
 {
     SheetSource source;
     source.name = QStringLiteral("Casos");
     for (const schema::ColumnInfo &column : schema::kColumns)
         source.header << QString::fromUtf8(column.header);
+    std::shared_ptr<PassageColumn> passages;
+    if (!passagesOf.empty()) {
+        source.header << snippet::columnTitle();
+        passages = std::make_shared<PassageColumn>(passagesOf);
+    }
     source.rowCount = static_cast<qsizetype>(rows.size());
-    source.row = [&rows](qsizetype r, QVector<SheetCell> &cells) {
+    source.row = [&rows, passages](qsizetype r, QVector<SheetCell> &cells) {
         const CaseRow *row = rows[static_cast<size_t>(r)];
         cells.clear();
         cells.reserve(schema::kColumnCount);
@@ -28,8 +58,10 @@ SheetSource caseSource(const CaseRows &rows)
             }
             cells << std::move(cell);
         }
+        if (passages)
+            cells << SheetCell(passages->of(*row));
     };
-    source.csvRecord = [&rows](qsizetype r, QByteArray &out) {
+    source.csvRecord = [&rows, passages](qsizetype r, QByteArray &out) {
         const CaseRow *row = rows[static_cast<size_t>(r)];
         bool first = true;
         for (const schema::ColumnInfo &column : schema::kColumns) {
@@ -45,16 +77,21 @@ SheetSource caseSource(const CaseRows &rows)
             else
                 appendCsvField(out, row->text(column.index));
         }
+        if (passages) {
+            out += ',';
+            appendCsvField(out, passages->of(*row));
+        }
         out += "\r\n";
     };
     return source;
 }
 
 void exportCases(const CaseRows &rows, const QString &path, TabularFormat format,
-    Progress *progress, const std::optional<Provenance> &provenance)
+    Progress *progress, const std::optional<Provenance> &provenance,
+    const std::vector<textquery::Term> &passagesOf)
 {
     // Row by row: a million cases are never held twice, as a whole file in memory.
-    SheetSource source = caseSource(rows);
+    SheetSource source = caseSource(rows, passagesOf);
     if (provenance)
         source.appendix = [p = *provenance] { return provenance::sheet(p); };
     writeRows(path, format, source, progress);
@@ -95,8 +132,8 @@ void exportCasePackage(
 
 QStringList concordanceHeader()
 {
-    return { QStringLiteral("ID"), QStringLiteral("Columna"), QStringLiteral("Antes"),
-        QStringLiteral("Coincidencia"), QStringLiteral("Después") };
+    return { QStringLiteral("ID"), QStringLiteral("Carátula"), QStringLiteral("Columna"),
+        QStringLiteral("Antes"), QStringLiteral("Coincidencia"), QStringLiteral("Después") };
 }
 
 SheetSource concordanceSource(
@@ -113,16 +150,16 @@ SheetSource concordanceSource(
         QString text;
     };
     auto cell = std::make_shared<Cell>();
-    source.row
-        = [&table, lineAt = std::move(lineAt), cell](qsizetype r, QVector<SheetCell> &cells) {
-              const concordance::Line line = lineAt(r);
-              const CaseRow &row = table.row(line.row);
-              if (cell->row != line.row || cell->column != line.column)
-                  *cell = Cell { line.row, line.column, row.text(line.column) };
-              const concordance::Context c = concordance::context(cell->text, line);
-              cells = { SheetCell(row.text(schema::col::ID)),
-                  SheetCell(concordance::columnTitle(line.column)), SheetCell(c.before),
-                  SheetCell(c.hit), SheetCell(c.after) };
-          };
+    source.row = [&table, lineAt = std::move(lineAt), cell](
+                     qsizetype r, QVector<SheetCell> &cells) {
+        const concordance::Line line = lineAt(r);
+        const CaseRow &row = table.row(line.row);
+        if (cell->row != line.row || cell->column != line.column)
+            *cell = Cell { line.row, line.column, row.text(line.column) };
+        const concordance::Context c = concordance::context(cell->text, line);
+        cells = { SheetCell(row.text(schema::col::ID)), SheetCell(row.text(schema::col::Caratula)),
+            SheetCell(concordance::columnTitle(line.column)), SheetCell(c.before), SheetCell(c.hit),
+            SheetCell(c.after) };
+    };
     return source;
 }

@@ -1,6 +1,8 @@
 #include "interaction/caserecord.h"
 
 #include "data/diagnostics.h"
+#include "data/tablemodel.h"
+#include "filtering/customsortfilterproxymodel.h"
 #include "filtering/textmatch.h"
 #include "interaction/citationstyle.h"
 #include "interaction/tablecopy.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -41,13 +44,16 @@ const QLatin1String kPlaceStyle("background-color:#ffa94d;color:#000000;");
 } // namespace
 
 CaseRecordDialog::CaseRecordDialog(
-    const QAbstractItemModel &model, int row, QClipboard &clipboard, QWidget *parent)
+    const CustomSortFilterProxyModel &cases, int sourceRow, QClipboard &clipboard, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::CaseRecordDialog>())
-    , model_(model)
+    , cases_(cases)
     , clipboard_(clipboard)
 {
     ui->setupUi(this);
+    // An ordinary window beside the main one, not a dialog that holds it.
+    setWindowFlags(Qt::Window);
+    setModal(false);
     setWindowIcon(applicationIcon());
     QFont bold = font();
     bold.setBold(true);
@@ -70,60 +76,79 @@ CaseRecordDialog::CaseRecordDialog(
 
     ui->anteriorButton->setShortcut(QKeySequence(QKeySequence::Back));
     ui->siguienteButton->setShortcut(QKeySequence(QKeySequence::Forward));
-    connect(ui->anteriorButton, &QPushButton::clicked, this, [this] { showRow(row_ - 1); });
-    connect(ui->siguienteButton, &QPushButton::clicked, this, [this] { showRow(row_ + 1); });
+    connect(ui->anteriorButton, &QPushButton::clicked, this, [this] { showRow(row() - 1); });
+    connect(ui->siguienteButton, &QPushButton::clicked, this, [this] { showRow(row() + 1); });
     connect(ui->copiarCitaButton, &QPushButton::clicked, this, [this] {
         diagnostics::runAction(this, QStringLiteral("no se pudo copiar la cita"), [this] {
-            if (row_ < 0 || row_ >= model_.rowCount())
-                return;
-            const QString citation
-                = citations::cite(citationstyle::remembered(), referenceAt(model_, row_));
+            const QString citation = citations::cite(
+                citationstyle::remembered(), citations::referenceOf(cases_.caseRow(sourceRow_)));
             if (citation.isEmpty())
                 return;
             clipboard_.setText(citation);
             diagnostics::tell(this, tr("Cita copiada al portapapeles"));
         });
     });
+    auto *close = new QShortcut(QKeySequence(QKeySequence::Close), this);
+    connect(close, &QShortcut::activated, this, &QDialog::reject);
+    connect(
+        &cases_, &CustomSortFilterProxyModel::refiltered, this, &CaseRecordDialog::showPosition);
 
     // Within the screen's free area, whatever its size: the fields scroll.
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen)
         resize(size().boundedTo(screen->availableGeometry().size() * 9 / 10));
-    showRow(row);
+    sourceRow_ = sourceRow;
+    display();
 }
 
 CaseRecordDialog::~CaseRecordDialog() = default;
 
+int CaseRecordDialog::row() const
+{
+    return cases_.shownRowOf(sourceRow_);
+}
+
 void CaseRecordDialog::showRow(int row)
 {
-    if (row < 0 || row >= model_.rowCount())
+    if (row < 0 || row >= cases_.rowCount())
         return;
-    row_ = row;
-    if (row != row_)
+    const int source = cases_.shownRows()[static_cast<size_t>(row)];
+    if (source != sourceRow_)
         place_.reset(); // the place chosen was in the case first shown
-    row_ = row;
+    sourceRow_ = source;
     display();
 }
 
 void CaseRecordDialog::display()
 {
-    const int row = row_;
-    const auto cell = [&](int column) { return model_.data(model_.index(row, column)).toString(); };
+    const CaseRow &caseRow = cases_.caseRow(sourceRow_);
     hitCount_ = 0;
     hitColumn_ = -1;
     for (int column = 0; column < schema::kColumnCount; ++column)
-        showValue(column, cell(column));
-    ui->tituloLabel->setText(tr("%1 · %2").arg(cell(schema::col::ID), cell(schema::col::Caratula)));
-    QString position = tr("Caso %1 de %2").arg(row + 1).arg(model_.rowCount());
+        showValue(column, caseRow.text(column));
+    const QString heading = tr("%1 · %2").arg(
+        caseRow.text(schema::col::ID), caseRow.text(schema::col::Caratula).simplified());
+    ui->tituloLabel->setText(heading);
+    setWindowTitle(tr("%1 — Ficha del caso").arg(heading));
+    showPosition();
+    ui->fichaScroll->verticalScrollBar()->setValue(0);
+    if (isVisible())
+        QTimer::singleShot(0, this, &CaseRecordDialog::scrollToHit);
+}
+
+void CaseRecordDialog::showPosition()
+{
+    const int at = row();
+    const int visible = cases_.rowCount();
+    QString position = at >= 0
+        ? tr("Caso %1 de %2").arg(at + 1).arg(visible)
+        : tr("La búsqueda ya no deja ver este caso (%1 casos visibles)").arg(visible);
     if (matcher_)
         position
             += hitCount_ == 1 ? tr(" · 1 coincidencia") : tr(" · %1 coincidencias").arg(hitCount_);
     ui->posicionLabel->setText(position);
-    ui->anteriorButton->setEnabled(row > 0);
-    ui->siguienteButton->setEnabled(row + 1 < model_.rowCount());
-    ui->fichaScroll->verticalScrollBar()->setValue(0);
-    if (isVisible())
-        QTimer::singleShot(0, this, &CaseRecordDialog::scrollToHit);
+    ui->anteriorButton->setEnabled(at > 0);
+    ui->siguienteButton->setEnabled(at >= 0 && at + 1 < visible);
 }
 
 void CaseRecordDialog::showValue(int column, const QString &text)
@@ -194,13 +219,21 @@ void CaseRecordDialog::scrollToHit()
     ui->fichaScroll->ensureVisible(0, at.y(), 0, ui->fichaScroll->viewport()->height() / 3);
 }
 
-void runCaseRecord(QWidget *parent, const QAbstractItemModel &model, int row, QClipboard &clipboard,
-    const std::vector<textquery::Term> &terms, std::optional<CaseRecordDialog::Place> place)
+CaseRecordDialog *openCaseRecord(QWidget *parent, const CustomSortFilterProxyModel &cases,
+    int sourceRow, QClipboard &clipboard, const std::vector<textquery::Term> &terms,
+    std::optional<CaseRecordDialog::Place> place)
 {
-    if (row < 0 || row >= model.rowCount())
-        return;
-    CaseRecordDialog dialog(model, row, clipboard, parent);
+    if (!cases.caseModel() || sourceRow < 0 || sourceRow >= cases.caseModel()->rowCount())
+        return nullptr;
+    auto *record = new CaseRecordDialog(cases, sourceRow, clipboard, parent);
+    // Gone once closed, and closed when its cases go (another database).
+    record->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(record, &QDialog::finished, record, &QObject::deleteLater);
+    QObject::connect(&cases, &QObject::destroyed, record, &QObject::deleteLater);
     if (!terms.empty())
-        dialog.highlight(terms, place);
-    dialog.exec();
+        record->highlight(terms, place);
+    record->show();
+    record->raise();
+    record->activateWindow();
+    return record;
 }

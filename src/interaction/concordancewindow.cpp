@@ -10,6 +10,7 @@
 #include "ui/appicon.h"
 #include "ui/backgroundtask.h"
 #include "ui/filechooser.h"
+#include "ui/keyboardorder.h"
 #include "ui/windowfit.h"
 
 #include <QDialogButtonBox>
@@ -78,6 +79,8 @@ QString sortKey(const CaseTable &table, const concordance::Line &l, const QStrin
     switch (column) {
     case ConcordanceModel::Id:
         return table.row(l.row).text(schema::col::ID);
+    case ConcordanceModel::Caption:
+        return text::foldWithoutMarks(table.row(l.row).text(schema::col::Caratula));
     case ConcordanceModel::ColumnTitle:
         return concordance::columnTitle(l.column);
     default:
@@ -182,6 +185,8 @@ QVariant ConcordanceModel::data(const QModelIndex &index, int role) const
         switch (index.column()) {
         case Id:
             return table_->row(line(index.row()).row).text(schema::col::ID);
+        case Caption:
+            return table_->row(line(index.row()).row).text(schema::col::Caratula);
         case ColumnTitle:
             return concordance::columnTitle(line(index.row()).column);
         case Before:
@@ -327,7 +332,12 @@ ConcordanceDialog::ConcordanceDialog(ConcordanceModel *model, const QString &que
 {
     model_->setParent(this);
     setObjectName(QStringLiteral("ConcordanciaDialog"));
-    setWindowTitle(tr("Concordancia"));
+    // An ordinary window: the search goes on while it is read.
+    setWindowFlags(Qt::Window);
+    setModal(false);
+    auto *close = new QShortcut(QKeySequence(QKeySequence::Close), this);
+    connect(close, &QShortcut::activated, this, &QDialog::reject);
+    setWindowTitle(tr("Concordancia de «%1»").arg(query));
     setWindowIcon(applicationIcon());
     auto *layout = new QVBoxLayout(this);
 
@@ -344,6 +354,7 @@ ConcordanceDialog::ConcordanceDialog(ConcordanceModel *model, const QString &que
     view_->setObjectName(QStringLiteral("concordanciaTabla"));
     view_->setAccessibleName(tr("Líneas de la concordancia"));
     view_->setModel(model_);
+    keyboard::leaveWithTab(*view_); // one stop of Tab; the arrows move inside
     // The table's order until a column is chosen.
     view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
@@ -354,7 +365,7 @@ ConcordanceDialog::ConcordanceDialog(ConcordanceModel *model, const QString &que
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
     view_->setItemDelegateForColumn(ConcordanceModel::Before, new ElideLeftDelegate(view_));
-    const int widths[] = { 90, 190, 360, 130, 360 };
+    const int widths[] = { 70, 220, 150, 330, 130, 330 };
     for (int c = 0; c < ConcordanceModel::kColumnCount; ++c)
         view_->setColumnWidth(c, widths[c]);
     view_->horizontalHeader()->setStretchLastSection(true);
@@ -439,6 +450,7 @@ void ConcordanceDialog::sortInBackground(int column, Qt::SortOrder order)
                 model_->applyOrder(*sorted);
         },
         this);
+    sorting_->setUnit(tr("líneas"));
 }
 
 void ConcordanceDialog::exportTo(const QString &path) const

@@ -20,14 +20,15 @@ class QLabel;
 class QStatusBar;
 class QTableView;
 
-// The lines of a concordance as a table: ID, the column's title, the words before, the hit, the
-// words after (see concordance::Context), worked out as they are shown. Sorting by "Antes" sorts
-// by the word just before the hit (then the one before it, and so on), by "Después" by the word
-// just after; texts compare without case or accents, equal ones keep the table's order.
+// The lines of a concordance as a table: ID, the case's caption, the column's title, the words
+// before, the hit, the words after (see concordance::Context), worked out as they are shown.
+// Sorting by "Antes" sorts by the word just before the hit (then the one before it, and so on), by
+// "Después" by the word just after; texts compare without case or accents, equal ones keep the
+// table's order.
 class ConcordanceModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Id, ColumnTitle, Before, Hit, After, kColumnCount };
+    enum Column { Id, Caption, ColumnTitle, Before, Hit, After, kColumnCount };
 
     // The lines as they are found again, case by case, when shown: a long concordance is not
     // held until it is sorted.
@@ -90,7 +91,8 @@ private:
 
 // "Concordancia": the lines of a concordance in a sortable table, hits aligned in one column.
 // A double-click (or Enter) on a line opens the case's record at that hit; "Exportar…" writes
-// the lines, as sorted, to XLSX or CSV.
+// the lines, as sorted, to XLSX or CSV. An ordinary window, closed by Ctrl+W or Escape; the
+// lines stay those of the search that made them.
 class ConcordanceDialog : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/backgroundtask.h"
 
 #include "data/diagnostics.h"
+#include "data/textutil.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,7 +68,12 @@ BackgroundTask *BackgroundTask::start(QStatusBar &bar, const QString &label, con
 BackgroundTask::BackgroundTask(QStatusBar &bar, const QString &label, Done done, Stop stop)
     : QObject(&bar)
     , done_(std::move(done))
+    , unit_(tr("casos"))
 {
+    // What an earlier task said of its end ("68 630 casos exportados…") is no longer news once
+    // the user starts another (work that the window starts by itself, as indexing, leaves it).
+    if (stop == Stop::Offered)
+        bar.clearMessage();
     auto *panel = new QWidget(&bar);
     panel->setObjectName(QStringLiteral("tareaEnCurso"));
     auto *layout = new QHBoxLayout(panel);
@@ -78,8 +84,11 @@ BackgroundTask::BackgroundTask(QStatusBar &bar, const QString &label, Done done,
     bar_->setAccessibleName(label);
     bar_->setRange(0, 0); // busy until the work says how much there is
     bar_->setMaximumWidth(200);
+    count_ = new QLabel(panel);
+    count_->setObjectName(QStringLiteral("cuentaTarea"));
     layout->addWidget(text);
     layout->addWidget(bar_);
+    layout->addWidget(count_);
     if (stop == Stop::Offered) {
         cancel_ = new QPushButton(tr("Cancelar"), panel);
         cancel_->setObjectName(QStringLiteral("cancelarTarea"));
@@ -126,8 +135,10 @@ void BackgroundTask::refresh()
     const qint64 total = progress_.total();
     if (!bar_ || total <= 0)
         return;
+    const qint64 done = std::min(total, progress_.done());
     bar_->setRange(0, kSteps);
-    bar_->setValue(static_cast<int>(std::min(total, progress_.done()) * kSteps / total));
+    bar_->setValue(static_cast<int>(done * kSteps / total));
+    count_->setText(tr("%1 de %2 %3").arg(text::count(done), text::count(total), unit_));
 }
 
 void BackgroundTask::end()
@@ -139,6 +150,7 @@ void BackgroundTask::end()
     delete panel_;
     cancel_ = nullptr;
     bar_ = nullptr;
+    count_ = nullptr;
     const Done done = std::move(done_);
     deleteLater();
     // Cancelled is cancelled, even when the work had just ended.

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -16,11 +17,12 @@ class QThread;
 class QWidget;
 
 // Work longer than a frame, run on a worker thread while the window stays usable. While it runs
-// the status bar shows what it does, a progress bar and "Cancelar" (Escape in the window also
-// cancels). When it ends, those go, done runs on the user-interface thread with the work's
-// failure (null when it completed, a Cancelled when it was cancelled), and the task deletes
-// itself. The work reads nothing that the window may change meanwhile: it takes its own copies
-// or shared snapshots.
+// the status bar shows what it does, a progress bar, how far it is ("1 200 de 68 630 casos") and
+// "Cancelar" (Escape in the window also cancels); a message left in the bar by earlier work goes
+// when work that the user may stop starts. When it ends, those go, done runs on the user-interface
+// thread with the work's failure (null when it completed, a Cancelled when it was cancelled), and
+// the task deletes itself. The work reads nothing that the window may change meanwhile: it takes
+// its own copies or shared snapshots.
 class BackgroundTask : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +51,8 @@ public:
     // without its result).
     void finish();
     bool cancelled() const { return progress_.cancelled(); }
+    // What the work counts, as its count says it: "casos" unless told otherwise.
+    void setUnit(const QString &unit) { unit_ = unit; }
 
 signals:
     // After done (or then) has run; not after a cancel.
@@ -67,4 +71,6 @@ private:
     QPointer<QWidget> panel_; // in the status bar, which may go first when the window closes
     QProgressBar *bar_ = nullptr;
     QPushButton *cancel_ = nullptr;
+    QLabel *count_ = nullptr;
+    QString unit_;
 };

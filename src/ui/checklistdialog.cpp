@@ -3,6 +3,7 @@
 #include "filtering/checklistmodels.h"
 #include "ui/appicon.h"
 #include "ui/facetdelegate.h"
+#include "ui/keyboardorder.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -39,6 +40,7 @@ void openDialog(ChecklistForm &form, QWidget *parent, QStandardItemModel &workin
     QDialog dialog(parent);
     form.setupUi(&dialog);
     form.listView->setModel(&workingCopy);
+    keyboard::leaveWithTab(*form.listView); // one stop of Tab; the arrows move inside
     if (!counts.empty()) {
         // The count is drawn beside each entry, and said by its accessible text and tool tip;
         // the entries' texts and check states stay as they are.

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -119,6 +120,34 @@ bool inModalDialog(const std::function<void()> &open, const std::function<void(Q
     timer.start(0);
     open();
     return seen;
+}
+
+bool inNewWindow(const std::function<void()> &open, const std::function<void(QDialog &)> &body)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    open();
+    QDialog *shown = nullptr;
+    const auto find = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (dialog && !before.contains(w) && dialog->isVisible() && !dialog->isModal())
+                shown = dialog;
+        }
+        return shown != nullptr;
+    };
+    if (!QTest::qWaitFor(find, 10000))
+        return false;
+    const QPointer<QDialog> dialog = shown;
+    struct Escape {
+        const QPointer<QDialog> &d;
+        ~Escape()
+        {
+            if (d && d->isVisible())
+                QTest::keyClick(d, Qt::Key_Escape);
+        }
+    } escape { dialog };
+    body(*shown);
+    return true;
 }
 
 namespace {

@@ -58,6 +58,11 @@ ChartData getDataForGraphics(const MainWindow &window, int operation, const QVar
 // The timer is local, so an action that shows nothing leaves no callback behind.
 bool inModalDialog(const std::function<void()> &open, const std::function<void(QDialog &)> &body);
 
+// Runs body on the window (a dialog of an ordinary, non-modal kind: a record, a concordance)
+// that open() shows, once it is shown, then closes it with Escape if body left it open. Returns
+// whether one was seen; waits for it a while (the concordance is prepared on a thread).
+bool inNewWindow(const std::function<void()> &open, const std::function<void(QDialog &)> &body);
+
 // How a run of the real executable ended: its exit code (-1 for a crash, -2 for a start-up
 // that reached its event loop and was stopped), its standard output and its standard error.
 struct Run {
