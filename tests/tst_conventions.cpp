@@ -8,7 +8,11 @@
 #include "app/checklistscontroller.h"
 #include "app/generatorscontroller.h"
 #include "app/casetablecontroller.h"
+#include "app/analysispanel.h"
 #include "app/menus.h"
+#include "app/textanalysisview.h"
+#include "app/textsearchcontroller.h"
+#include "interaction/concordancewindow.h"
 #include "app/readingstatus.h"
 #include "data/database.h"
 #include "data/settings.h"
@@ -56,6 +60,7 @@ private slots:
     void init();
     void cleanup();
     void tabLeavesTheTableInReadingOrder();
+    void everyTableIsOneStopOfTab();
     void everyControlHasAName();
     void countsAreSaidAndGrouped();
     void cutCellsShowTheirTextInATip();
@@ -148,6 +153,62 @@ void TestConventions::tabLeavesTheTableInReadingOrder()
         QTest::keyClick(ui.tablaMuestra, key, modifiers);
         QVERIFY2(QApplication::focusWidget() != ui.tablaMuestra, qPrintable(QString::number(key)));
     }
+}
+
+// The tables of the panel, of the text analyses, of a concordance and of a checklist are each
+// one stop of Tab: the arrows move inside, Tab and Shift+Tab leave. With the panel shown, the
+// walk of the window goes into its table once and out again.
+void TestConventions::everyTableIsOneStopOfTab()
+{
+    activate();
+    window().actions().action(actions::AnalysisPanel)->trigger();
+    AnalysisPanel &panel = window().analysis();
+    QVERIFY(QTest::qWaitFor([&] { return panel.upToDate(); }, 10000));
+    const auto leaves = [](QAbstractItemView &view) {
+        QVERIFY2(view.model() && view.model()->rowCount() >= 2, qPrintable(view.objectName()));
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+            view.setFocus(Qt::TabFocusReason);
+            QVERIFY2(view.hasFocus(), qPrintable(view.objectName()));
+            view.setCurrentIndex(view.model()->index(0, 0));
+            QTest::keyClick(&view, Qt::Key_Down);
+            QCOMPARE(view.currentIndex().row(), 1);
+            QTest::keyClick(
+                &view, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(!view.hasFocus(), qPrintable(view.objectName()));
+        }
+    };
+    leaves(*panel.tableView());
+
+    // The walk through the window meets the panel's table once.
+    window().form()->chkSentencias->setFocus(Qt::TabFocusReason);
+    int stops = 0;
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops += QApplication::focusWidget() == panel.tableView() ? 1 : 0;
+        if (QApplication::focusWidget() == window().form()->chkSentencias)
+            break;
+    }
+    QCOMPARE(stops, 1);
+
+    panel.pages()->setCurrentIndex(1); // the text analyses: the words of every case
+    QVERIFY(QTest::qWaitFor([&] { return panel.upToDate(); }, 10000));
+    leaves(*panel.textView().tableView());
+
+    QVERIFY(fixture::inModalDialog([&] { window().checklists().open(checklists::Paises); },
+        [&](QDialog &d) {
+            QApplication::setActiveWindow(&d); // a modal dialog opened from a test's timer
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            leaves(*d.findChild<QAbstractItemView *>());
+        }));
+
+    window().textSearch().field().setText(QStringLiteral("caso"));
+    QVERIFY(fixture::waitForBackgroundWork(window()));
+    QVERIFY(fixture::inNewWindow([&] { window().textSearch().openConcordance(); },
+        [&](QDialog &d) {
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            leaves(static_cast<ConcordanceDialog &>(d).view());
+        }));
 }
 
 void TestConventions::everyControlHasAName()

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "filtering/casesession.h"
 #include "filtering/concordance.h"
+#include "filtering/snippet.h"
 #include "filtering/textindex.h"
 #include "filtering/textmatch.h"
 #include "filtering/textquery.h"
@@ -36,6 +37,8 @@ private slots:
     void concordanceLinesAndTheirContext();
     void everySearchedColumnIsIndexed();
     void indexServesTwoThreads();
+    void passageAroundTheBestHit_data();
+    void passageAroundTheBestHit();
 
 private:
     QStringList visibleIds() const;
@@ -413,6 +416,61 @@ void TestTextQuery::indexServesTwoThreads()
     }
     worker.join();
     QCOMPARE(wrong.load(), 0);
+}
+
+void TestTextQuery::passageAroundTheBestHit_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("facts"); // Hechos
+    QTest::addColumn<QString>("remarks"); // Observaciones, after Hechos in the searched columns
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("html");
+    const QString counting = QStringLiteral("uno dos tres cuatro cinco seis siete ocho nueve diez "
+                                            "once doce trece catorce quince");
+    QTest::newRow("at the text's start") << "dignidad"
+                                         << "Dignidad humana ante todo"
+                                         << "" << int(Hechos) << "<b>Dignidad</b> humana ante todo";
+    QTest::newRow("at the text's end: cut before only")
+        << "quince" << counting << "" << int(Hechos)
+        << "… cuatro cinco seis siete ocho nueve diez once doce trece catorce <b>quince</b>";
+    QTest::newRow("in the middle: cut on both sides, whole words")
+        << "ocho" << counting << "" << int(Hechos)
+        << "… tres cuatro cinco seis siete <b>ocho</b> nueve diez once doce trece catorce …";
+    QTest::newRow("the column with both words, though the other comes first")
+        << "vida digna"
+        << "La vida ante todo"
+        << "Una vida digna, y digna." << int(Observaciones)
+        << "Una <b>vida</b> <b>digna</b>, y <b>digna</b>.";
+    QTest::newRow("a phrase in bold whole, accents and case aside")
+        << "\"vida digna\""
+        << "Una VIDA Digná\nsegunda línea"
+        << "" << int(Hechos) << "Una <b>VIDA Digná</b> segunda línea";
+    QTest::newRow("a prefix, markup escaped")
+        << "dign*"
+        << "<b>indignos</b> y dignas"
+        << "" << int(Hechos) << "&lt;b&gt;indignos&lt;/b&gt; y <b>dignas</b>";
+    QTest::newRow("no hit") << "tortura"
+                            << "nada"
+                            << "" << -1 << "";
+}
+
+// The passage of "Fragmento": about twelve words around the best hit, cut between words, "…"
+// where the text goes on, on one line, the hits in bold.
+void TestTextQuery::passageAroundTheBestHit()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, facts);
+    QFETCH(QString, remarks);
+    QFETCH(int, column);
+    QFETCH(QString, html);
+    fixture::Row r = fixture::makeRow(QStringLiteral("C-1"), 2000);
+    r[Hechos] = facts;
+    r[Observaciones] = remarks;
+    const std::shared_ptr<const CaseTable> table = fixture::caseTableOf({ r });
+    const TextMatcher matcher(textquery::parse(query).shownTerms());
+    const snippet::Passage p = snippet::best(table->row(0), matcher);
+    QCOMPARE(p.column, column);
+    QCOMPARE(p.html(), html);
 }
 
 // The library's default for this program: a connection used by one thread at a time, unless it

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -24,19 +23,16 @@ CaseColumns::CaseColumns(QTableView &table)
     : QObject(&table)
     , table_(table)
     , header_(*table.horizontalHeader())
-    , save_(new QTimer(this))
 {
     header_.setSectionsMovable(true);
     header_.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&header_, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &pos) { menuAt(pos)->popup(header_.mapToGlobal(pos)); });
-    // Remembered a moment after the last change: a drag resizes a column many times.
-    save_->setSingleShot(true);
-    save_->setInterval(300);
-    connect(save_, &QTimer::timeout, this, &CaseColumns::remember);
+    // Remembered at once (the settings are written to disk later, together): the window may
+    // close right after.
     const auto changed = [this] {
         if (!applying_)
-            save_->start();
+            remember();
     };
     connect(&header_, &QHeaderView::sectionMoved, this, changed);
     connect(&header_, &QHeaderView::sectionResized, this, changed);
@@ -66,13 +62,30 @@ void CaseColumns::showDefaults()
 
 void CaseColumns::restore()
 {
+    // While the model changes its rows the header hides and shows its sections again: nothing
+    // the user did, so nothing to remember. (Connected after the header, so these run after its
+    // own slots.)
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = table_.model();
+    if (model_) {
+        const auto hold = [this] { applying_ = true; };
+        const auto release = [this] { applying_ = false; };
+        connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, hold);
+        connect(model_, &QAbstractItemModel::layoutChanged, this, release);
+        connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, hold);
+        connect(model_, &QAbstractItemModel::modelReset, this, release);
+        connect(model_, &QAbstractItemModel::columnsAboutToBeInserted, this, hold);
+        connect(model_, &QAbstractItemModel::columnsInserted, this, release);
+        connect(model_, &QAbstractItemModel::columnsAboutToBeRemoved, this, hold);
+        connect(model_, &QAbstractItemModel::columnsRemoved, this, release);
+    }
     showDefaults();
     applyLayout(settings::tableColumns.get());
 }
 
 void CaseColumns::reset()
 {
-    save_->stop();
     settings::tableColumns.forget();
     showDefaults();
 }

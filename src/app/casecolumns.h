@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class QHeaderView;
 class QMenu;
 class QPoint;
 class QTableView;
-class QTimer;
 
 // The case table's columns as the user arranges them: the header's context menu ticks each of
 // the 28 columns shown or hidden and has "Restablecer columnas"; a column is dragged to another
@@ -38,6 +39,6 @@ private:
 
     QTableView &table_;
     QHeaderView &header_;
-    QTimer *save_;
+    QPointer<QAbstractItemModel> model_;
     bool applying_ = false;
 };

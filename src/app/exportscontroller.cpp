@@ -234,8 +234,12 @@ void ExportsController::askAndOpenSearch()
 {
     const QString path = filechooser::chooseFileToOpen(
         &window_, tr("Abrir búsqueda"), searchFilters(), settings::kSearchesPurpose);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openSearch(path);
+}
+
+void ExportsController::openSearch(const QString &path)
+{
     diagnostics::runAction(
         &window_, QStringLiteral("no se pudo abrir la búsqueda \"%1\"").arg(native(path)), [&] {
             const QString notice = openSearchFrom(path);

@@ -45,6 +45,9 @@ public:
     // The search saved in path made the session's; returns the notice of the entries that the
     // database lacks (empty when there are none). Throws savedsearch::SearchFileError.
     QString openSearchFrom(const QString &path);
+    // The same as "Abrir búsqueda…" does it: what went wrong, or that it was opened, said in the
+    // status bar (until the search changes again).
+    void openSearch(const QString &path);
 
     // The three actions, each asking for its file first.
     void askAndExportCases();

@@ -72,8 +72,14 @@ Passage passageOf(int column, const QString &text, const std::vector<Span> &word
 {
     Passage p;
     p.column = column;
-    const int from = words[first].start, to = words[last].end;
     const bool cutBefore = first > 0, cutAfter = last + 1 < words.size();
+    // Where the text is not cut, its marks before the first word and after the last stay.
+    int from = cutBefore ? words[first].start : 0;
+    int to = cutAfter ? words[last].end : int(text.size());
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
     if (cutBefore)
         p.text = QStringLiteral("… ");
     // Where each position of the span lands in the passage (white space runs become a space).

@@ -7,6 +7,7 @@
 #include "interaction/citationstyle.h"
 #include "interaction/tablecopy.h"
 #include "ui/appicon.h"
+#include "ui/keyboardorder.h"
 #include "ui_caserecorddialog.h"
 
 #include <QAbstractItemModel>
@@ -88,8 +89,7 @@ CaseRecordDialog::CaseRecordDialog(
             diagnostics::tell(this, tr("Cita copiada al portapapeles"));
         });
     });
-    auto *close = new QShortcut(QKeySequence(QKeySequence::Close), this);
-    connect(close, &QShortcut::activated, this, &QDialog::reject);
+    keyboard::closeWithKeys(*this);
     connect(
         &cases_, &CustomSortFilterProxyModel::refiltered, this, &CaseRecordDialog::showPosition);
 

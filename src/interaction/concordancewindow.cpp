@@ -335,8 +335,7 @@ ConcordanceDialog::ConcordanceDialog(ConcordanceModel *model, const QString &que
     // An ordinary window: the search goes on while it is read.
     setWindowFlags(Qt::Window);
     setModal(false);
-    auto *close = new QShortcut(QKeySequence(QKeySequence::Close), this);
-    connect(close, &QShortcut::activated, this, &QDialog::reject);
+    keyboard::closeWithKeys(*this);
     setWindowTitle(tr("Concordancia de «%1»").arg(query));
     setWindowIcon(applicationIcon());
     auto *layout = new QVBoxLayout(this);

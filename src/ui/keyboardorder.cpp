@@ -2,11 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
+#include <QShortcut>
 
 #include <algorithm>
 #include <vector>
@@ -108,6 +110,17 @@ void leaveWithTab(QAbstractItemView &view)
 {
     view.setTabKeyNavigation(false);
     view.installEventFilter(new TabLeaves(&view));
+}
+
+void closeWithKeys(QDialog &window)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!keys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        keys << QKeySequence(Qt::CTRL | Qt::Key_W);
+    for (const QKeySequence &key : keys) {
+        auto *shortcut = new QShortcut(key, &window);
+        QObject::connect(shortcut, &QShortcut::activated, &window, &QDialog::reject);
+    }
 }
 
 } // namespace keyboard

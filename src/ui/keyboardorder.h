@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractItemView;
+class QDialog;
 class QWidget;
 
 // The keyboard habits of a desktop window: Tab walks its controls in the order they are read,
@@ -16,5 +17,8 @@ void setReadingOrder(QWidget &window);
 // Tab and Shift+Tab leave view instead of moving from cell to cell (the arrows move in it),
 // and so do Ctrl+Tab and Ctrl+Shift+Tab, which an item view would otherwise keep.
 void leaveWithTab(QAbstractItemView &view);
+
+// Ctrl+W and the platform's own key to close a document window close window as Escape does.
+void closeWithKeys(QDialog &window);
 
 } // namespace keyboard
