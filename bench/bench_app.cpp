@@ -248,6 +248,32 @@ void BM_Keystroke_EndToEnd(benchmark::State &state)
     typeEndToEnd(state);
 }
 
+// Choosing an order of the table the first time: every case's key read and sorted once (on a
+// worker thread in the window; here on this one, to time it), then kept for the next time; the
+// later repetitions time choosing it again, the cases shown in it.
+void BM_Order_Choose(benchmark::State &state)
+{
+    CaseSession &session = bench::window().session();
+    session.reset();
+    const CaseOrder order { CaseOrder::Key(state.range(0)), true };
+    for (auto _ : state) {
+        session.setOrder(order);
+        QCoreApplication::processEvents();
+        bench::window().form()->tablaMuestra->repaint();
+    }
+    session.setOrder(CaseOrder());
+}
+
+// A keystroke as the user sees it with the cases in an order: against BM_Keystroke_EndToEnd,
+// what ordering adds to a keystroke.
+void BM_Keystroke_EndToEnd_Ordered(benchmark::State &state)
+{
+    CaseSession &session = bench::window().session();
+    session.setOrder({ CaseOrder::Key(state.range(0)), true });
+    typeEndToEnd(state);
+    session.setOrder(CaseOrder());
+}
+
 // The same keystroke with the analysis panel open (first chart and table kinds): the keystroke
 // only starts the pause that coalesces keystrokes; the panel's own updates come every 150 ms
 // while the keystrokes keep coming, and what they do on this thread (the snapshot of the
@@ -409,6 +435,16 @@ BENCHMARK(BM_DatabaseDigest)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd_PanelOpen)->Unit(kMs);
+BENCHMARK(BM_Order_Choose)
+    ->Arg(int(CaseOrder::Key::Date))
+    ->Arg(int(CaseOrder::Key::Caption))
+    ->Arg(int(CaseOrder::Key::Id))
+    ->Unit(kMs)
+    ->Iterations(1);
+BENCHMARK(BM_Keystroke_EndToEnd_Ordered)
+    ->Arg(int(CaseOrder::Key::Date))
+    ->Arg(int(CaseOrder::Key::Caption))
+    ->Unit(kMs);
 BENCHMARK(BM_Keystroke_Caption_SQLite)->Unit(kMs);
 BENCHMARK(BM_Keystroke_CaptionIgnoringAccents)->Unit(kMs);
 BENCHMARK(BM_Counter_Refresh)->Unit(kMs);

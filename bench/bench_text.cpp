@@ -124,6 +124,27 @@ void BM_TextKeystroke_EndToEnd_Prefix(benchmark::State &state)
     typeAlternately(state, QStringLiteral("dign*"), QStringLiteral("judic*"), true);
 }
 
+// The same with the cases ordered by relevance: each keystroke ranks the cases by bm25 anew.
+void BM_TextKeystroke_EndToEnd_Relevance(benchmark::State &state)
+{
+    MainWindow &w = indexedWindow();
+    field().setText(QStringLiteral("corte"));
+    w.session().setOrder({ CaseOrder::Key::Relevance, false });
+    typeAlternately(state, QStringLiteral("dignidad"), QStringLiteral("corte"), true);
+    w.session().setOrder(CaseOrder());
+}
+
+// The ranking alone: every case that holds the commonest word, by bm25.
+void BM_Relevance_Ranking(benchmark::State &state)
+{
+    // The window's own index, used by this thread as the window uses it.
+    auto &index = const_cast<TextIndex &>(*indexedWindow().session().textIndex());
+    const std::vector<textquery::Term> terms
+        = textquery::parse(QStringLiteral("corte")).shownTerms();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.rowsByRelevance(terms));
+}
+
 // The concordance of "corte" in every case, as its thread works it out.
 std::vector<concordance::Line> corteLines()
 {
@@ -177,6 +198,8 @@ BENCHMARK(BM_TextKeystroke_Exclusion)->Unit(kMs);
 BENCHMARK(BM_TextKeystroke_Group)->Unit(kMs);
 BENCHMARK(BM_TextKeystroke_EndToEnd)->Unit(kMs);
 BENCHMARK(BM_TextKeystroke_EndToEnd_Prefix)->Unit(kMs);
+BENCHMARK(BM_TextKeystroke_EndToEnd_Relevance)->Unit(kMs);
+BENCHMARK(BM_Relevance_Ranking)->Unit(kMs);
 BENCHMARK(BM_Concordance_CommonWord)->Unit(kMs)->Iterations(3);
 BENCHMARK(BM_Concordance_SortByWordBefore)->Unit(kMs)->Iterations(3);
 BENCHMARK(BM_Record_Highlight)->Unit(kMs);

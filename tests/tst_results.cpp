@@ -86,6 +86,9 @@ private:
     MainWindow &window() { return *app.window; }
     QStringList visibleIds() const;
     QAction *action(actions::Id id) { return window().actions().action(id); }
+    // Chooses an order from the menu; the first time a key is used, it is read and sorted on a
+    // worker thread, waited for here.
+    void choose(actions::Id id);
     void typeQuery(const QString &query);
 
     std::unique_ptr<fixture::Workspace> ws;
@@ -114,6 +117,12 @@ QStringList TestResults::visibleIds() const
     return ids;
 }
 
+void TestResults::choose(actions::Id id)
+{
+    action(id)->trigger();
+    QVERIFY(fixture::waitForBackgroundWork(window()));
+}
+
 void TestResults::typeQuery(const QString &query)
 {
     QLineEdit &field = window().textSearch().field();
@@ -134,12 +143,12 @@ void TestResults::orderFromTheMenu()
     QVERIFY(!action(actions::OrderRelevance)->isEnabled());
     QVERIFY(!action(actions::OrderDescending)->isEnabled());
 
-    action(actions::OrderDate)->trigger();
+    choose(actions::OrderDate);
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-4", "C-10", "C-12", "C-3" }));
     QVERIFY(header.isSortIndicatorShown());
     QCOMPARE(header.sortIndicatorSection(), int(Fecha));
     QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
-    action(actions::OrderDescending)->trigger();
+    choose(actions::OrderDescending);
     QCOMPARE(visibleIds(), (QStringList { "C-3", "C-12", "C-10", "C-4", "C-2", "C-1" }));
     QCOMPARE(header.sortIndicatorOrder(), Qt::DescendingOrder);
     QVERIFY2(counter.text().endsWith(
@@ -151,9 +160,9 @@ void TestResults::orderFromTheMenu()
     QCOMPARE(header.sortIndicatorSection(), int(Fecha));
 
     // Natural IDs; then a keystroke keeps the order.
-    action(actions::OrderId)->trigger();
+    choose(actions::OrderId);
     QCOMPARE(visibleIds(), (QStringList { "C-12", "C-10", "C-4", "C-3", "C-2", "C-1" }));
-    action(actions::OrderAscending)->trigger();
+    choose(actions::OrderAscending);
     QCOMPARE(visibleIds(), (QStringList { "C-1", "C-2", "C-3", "C-4", "C-10", "C-12" }));
     QTest::keyClicks(window().form()->textInputBuscar, QStringLiteral("Per"));
     QCOMPARE(visibleIds(), (QStringList { "C-3", "C-10", "C-12" }));
@@ -163,7 +172,7 @@ void TestResults::orderFromTheMenu()
     // Relevance with a query, back to the database's order when the query is cleared.
     typeQuery(QStringLiteral("dignidad"));
     QVERIFY(action(actions::OrderRelevance)->isEnabled());
-    action(actions::OrderRelevance)->trigger();
+    choose(actions::OrderRelevance);
     QVERIFY(action(actions::OrderRelevance)->isChecked());
     QCOMPARE(visibleIds().first(), QStringLiteral("C-3")); // three times, in few words
     QVERIFY(!header.isSortIndicatorShown());
@@ -175,7 +184,7 @@ void TestResults::orderFromTheMenu()
     QVERIFY(!counter.text().contains(QStringLiteral("orden")));
 
     // Another database starts in its own order.
-    action(actions::OrderCaption)->trigger();
+    choose(actions::OrderCaption);
     QCOMPARE(visibleIds().first(), QStringLiteral("C-2")); // "Álvarez", accents aside
     const QString other = ws->path(QStringLiteral("otra.db"));
     fixture::writeDatabase(other, corpus(QStringLiteral("B-")));
@@ -189,8 +198,8 @@ void TestResults::orderFromTheMenu()
 void TestResults::orderIsWhatListsFollow()
 {
     const ChartData before = fixture::getDataForGraphics(window(), 4);
-    action(actions::OrderDate)->trigger();
-    action(actions::OrderDescending)->trigger();
+    choose(actions::OrderDate);
+    choose(actions::OrderDescending);
     const QStringList ids = visibleIds();
     QVERIFY(fixture::getDataForGraphics(window(), 4) == before);
 
@@ -220,7 +229,7 @@ void TestResults::orderIsWhatListsFollow()
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(savedsearch::fromJson(file.readAll()).order, window().session().order());
-    action(actions::OrderDatabase)->trigger();
+    choose(actions::OrderDatabase);
     window().exports().openSearchFrom(saved);
     QCOMPARE(visibleIds(), ids);
 }
@@ -305,7 +314,7 @@ void TestResults::columnsAreArrangedAndRemembered()
 // in the table's order; a record whose case the search leaves out says so and keeps its text.
 void TestResults::recordsSideBySide()
 {
-    action(actions::OrderDate)->trigger(); // C-1, C-2, C-4, C-10, C-12, C-3
+    choose(actions::OrderDate); // C-1, C-2, C-4, C-10, C-12, C-3
     window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
     QTableView &table = *window().form()->tablaMuestra;

@@ -16,6 +16,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cmath>
+#include <map>
 #include <thread>
 #include <QtTest>
 
@@ -39,6 +41,8 @@ private slots:
     void indexServesTwoThreads();
     void passageAroundTheBestHit_data();
     void passageAroundTheBestHit();
+    void relevanceIsFts5sBm25_data();
+    void relevanceIsFts5sBm25();
 
 private:
     QStringList visibleIds() const;
@@ -471,6 +475,39 @@ void TestTextQuery::passageAroundTheBestHit()
     const snippet::Passage p = snippet::best(table->row(0), matcher);
     QCOMPARE(p.column, column);
     QCOMPARE(p.html(), html);
+}
+
+void TestTextQuery::relevanceIsFts5sBm25_data()
+{
+    QTest::addColumn<QString>("query");
+    for (const char *query : { "dignidad", "vida OR tortura OR perú", "\"derechos humanos\"",
+             "desaparici*", "lima OR dignidad OR niña" })
+        QTest::newRow(query) << QString::fromUtf8(query);
+}
+
+// The ranking by relevance gives the order of FTS5's own bm25() (which reads each text's
+// length from the index row by row), best first, equal scores in the table's order.
+void TestTextQuery::relevanceIsFts5sBm25()
+{
+    QFETCH(QString, query);
+    const std::vector<textquery::Term> terms = textquery::parse(query).shownTerms();
+    TextIndex &index = const_cast<TextIndex &>(*session->textIndex());
+    const std::vector<int> ranked = index.rowsByRelevance(terms);
+    std::map<int, double> score;
+    for (const auto &[row, value] : index.bm25Scores(terms))
+        score[row] = value;
+    QCOMPARE(ranked.size(), score.size());
+    QVERIFY(!ranked.empty());
+    for (size_t i = 1; i < ranked.size(); ++i) {
+        const double before = score.at(ranked[i - 1]), after = score.at(ranked[i]);
+        const bool tied = std::abs(before - after) <= 1e-9 * std::max(1.0, std::abs(before));
+        QVERIFY2(tied ? ranked[i - 1] < ranked[i] : before > after,
+            qPrintable(QStringLiteral("%1 (%2) before %3 (%4)")
+                           .arg(ranked[i - 1])
+                           .arg(before)
+                           .arg(ranked[i])
+                           .arg(after)));
+    }
 }
 
 // The library's default for this program: a connection used by one thread at a time, unless it

@@ -23,6 +23,7 @@ CaseColumns::CaseColumns(QTableView &table)
     : QObject(&table)
     , table_(table)
     , header_(*table.horizontalHeader())
+    , passageWidth_(kPassageWidth)
 {
     header_.setSectionsMovable(true);
     header_.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -35,7 +36,14 @@ CaseColumns::CaseColumns(QTableView &table)
             remember();
     };
     connect(&header_, &QHeaderView::sectionMoved, this, changed);
-    connect(&header_, &QHeaderView::sectionResized, this, changed);
+    connect(&header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (applying_)
+            return;
+        if (logical == passageColumn())
+            passageWidth_ = size; // kept while the column comes and goes with the query
+        else
+            remember();
+    });
     connect(&header_, &QHeaderView::sectionCountChanged, this, [this](int before, int now) {
         if (now > before)
             placePassages();
@@ -70,7 +78,17 @@ void CaseColumns::restore()
     model_ = table_.model();
     if (model_) {
         const auto hold = [this] { applying_ = true; };
-        const auto release = [this] { applying_ = false; };
+        // The header gives a column that the source does not have (the passages) its default
+        // width again after the rows change: it keeps the width it had.
+        const auto release = [this] {
+            applying_ = false;
+            const int passages = passageColumn();
+            if (passages >= 0 && header_.sectionSize(passages) != passageWidth_) {
+                applying_ = true;
+                header_.resizeSection(passages, passageWidth_);
+                applying_ = false;
+            }
+        };
         connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, hold);
         connect(model_, &QAbstractItemModel::layoutChanged, this, release);
         connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, hold);
@@ -138,18 +156,24 @@ void CaseColumns::remember()
         settings::tableColumns.set(layout());
 }
 
-void CaseColumns::placePassages()
+int CaseColumns::passageColumn() const
 {
     const auto *proxy = qobject_cast<const CustomSortFilterProxyModel *>(table_.model());
     const int passages = proxy ? proxy->extraColumn() : -1;
-    if (passages < 0 || passages >= header_.count())
+    return passages < header_.count() ? passages : -1;
+}
+
+void CaseColumns::placePassages()
+{
+    const int passages = passageColumn();
+    if (passages < 0)
         return;
     const bool was = applying_;
     applying_ = true;
     const int after = header_.visualIndex(schema::col::Caratula);
     const int from = header_.visualIndex(passages);
     header_.moveSection(from, from > after ? after + 1 : after);
-    header_.resizeSection(passages, kPassageWidth);
+    header_.resizeSection(passages, passageWidth_);
     applying_ = was;
 }
 

@@ -36,9 +36,12 @@ private:
     void showDefaults();
     void remember();
     void placePassages();
+    // The column "Fragmento", or -1 while there is none.
+    int passageColumn() const;
 
     QTableView &table_;
     QHeaderView &header_;
     QPointer<QAbstractItemModel> model_;
     bool applying_ = false;
+    int passageWidth_;
 };

@@ -77,7 +77,8 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
     caseTable_ = new CaseTableController(*ui->tablaMuestra, clipboard, *statusBar());
     caseTable_->addMenuEntry(
         tr("Copiar citas de los casos seleccionados"), [this] { citations_->copySelected(); });
-    order_ = new OrderController(*this, *actions_, *ui->tablaMuestra->horizontalHeader());
+    order_ = new OrderController(
+        *this, *actions_, *ui->tablaMuestra->horizontalHeader(), *statusBar());
     generators_ = new GeneratorsController(*this, clipboard);
     readingStatus_ = new ReadingStatus(*statusBar(), lists, this);
     emptyNotice_

@@ -3,6 +3,7 @@
 #include "app/actions.h"
 #include "data/diagnostics.h"
 #include "filtering/casesession.h"
+#include "ui/backgroundtask.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,10 +17,12 @@ constexpr std::array<actions::Id, caseorder::kKeyCount> kKeyActions { actions::O
 
 } // namespace
 
-OrderController::OrderController(QWidget &window, actions::Registry &registry, QHeaderView &header)
+OrderController::OrderController(
+    QWidget &window, actions::Registry &registry, QHeaderView &header, QStatusBar &bar)
     : QObject(&window)
     , window_(window)
     , header_(header)
+    , bar_(bar)
 {
     auto *keys = new QActionGroup(this);
     for (size_t i = 0; i < kKeyActions.size(); ++i) {
@@ -64,6 +67,8 @@ OrderController::OrderController(QWidget &window, actions::Registry &registry, Q
 
 void OrderController::follow(CaseSession *session)
 {
+    if (working_)
+        working_->cancel(); // its order was of the cases before
     if (session_)
         disconnect(session_, nullptr, this, nullptr);
     session_ = session;
@@ -76,7 +81,27 @@ void OrderController::follow(CaseSession *session)
 
 void OrderController::choose(const CaseOrder &order)
 {
-    diagnostics::runAction(&window_, QStringLiteral("no se pudieron ordenar los casos"), [&] {
+    const QString failure = QStringLiteral("no se pudieron ordenar los casos");
+    if (session_ && !session_->orderReady(order)) {
+        if (working_)
+            working_->cancel(); // the newer choice wins
+        // A million cases' keys take a second or two to read and sort: not on this thread.
+        const std::shared_ptr<const CaseTable> table = session_->sharedTable();
+        auto sorted = std::make_shared<std::vector<int>>();
+        working_ = BackgroundTask::start(
+            bar_, tr("Ordenando los casos…"), failure,
+            [table, order, sorted](Progress &) { *sorted = caseorder::permutation(*table, order); },
+            [this, target = QPointer<CaseSession>(session_), order, sorted] {
+                if (target && target == session_)
+                    target->setOrder(order, std::move(*sorted));
+                show();
+            },
+            this);
+        connect(working_, &QObject::destroyed, this, &OrderController::show);
+        show();
+        return;
+    }
+    diagnostics::runAction(&window_, failure, [&] {
         if (session_)
             session_->setOrder(order);
     });

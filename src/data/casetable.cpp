@@ -4,6 +4,7 @@
 #include "data/textutil.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -134,25 +135,29 @@ std::vector<bool> CaseTable::rowsContainingWithoutMarks(int column, const QByteA
         return std::vector<bool>(rows_.size(), false);
     if (needle.isEmpty())
         return std::vector<bool>(rows_.size(), true);
-    const Folded *folded = nullptr;
-    {
-        const std::lock_guard<std::mutex> lock(withoutMarksMutex_);
-        std::unique_ptr<Folded> &f = withoutMarks_[slot];
-        if (!f) {
-            auto made = std::make_unique<Folded>();
-            made->starts.reserve(rows_.size() + 1);
-            for (const CaseRow &row : rows_) {
-                made->starts.push_back(static_cast<quint32>(made->text.size()));
-                text::appendFoldedWithoutMarksUtf8(made->text, row.text(column));
-                made->text += kRowEnd;
-            }
-            made->finish();
-            f = std::move(made);
+    return scanRows(withoutMarks(column), rows_.size(), needle);
+}
+
+const CaseTable::Folded &CaseTable::withoutMarks(int column) const
+{
+    const size_t slot = searchableSlot(column);
+    if (slot >= kSearchable.size())
+        throw std::logic_error("a column whose text is not kept folded");
+    const std::lock_guard<std::mutex> lock(withoutMarksMutex_);
+    std::unique_ptr<Folded> &f = withoutMarks_[slot];
+    if (!f) {
+        auto made = std::make_unique<Folded>();
+        made->starts.reserve(rows_.size() + 1);
+        for (const CaseRow &row : rows_) {
+            made->starts.push_back(static_cast<quint32>(made->text.size()));
+            text::appendFoldedWithoutMarksUtf8(made->text, row.text(column));
+            made->text += kRowEnd;
         }
-        folded = f.get();
+        made->finish();
+        f = std::move(made);
     }
-    // Made once and never changed: read without the lock.
-    return scanRows(*folded, rows_.size(), needle);
+    // Made once and never changed: read without the lock from now on.
+    return *f;
 }
 
 const ItemIndex &CaseTable::index(int column, listrules::Rule rule) const

@@ -56,6 +56,9 @@ public:
     // column the first time it is searched, so that nobody pays for it who does not ask; safe
     // to call from several threads.
     std::vector<bool> rowsContainingWithoutMarks(int column, const QByteArray &needle) const;
+    // The text of a searchable column folded without combining marks, made on first use (as
+    // above); row r's bytes run from starts[r] to starts[r + 1] - 1 (its end byte left out).
+    const Folded &withoutMarks(int column) const;
 
     // The item index of column under rule, built on first use. Safe to call from several
     // threads: the analysis panel counts the visible cases off the user-interface thread.

@@ -4,12 +4,13 @@
 #include "data/schema.h"
 #include "data/textutil.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace caseorder {
 
@@ -40,19 +41,16 @@ const KeyInfo &infoOf(Key key)
     return kKeys[static_cast<size_t>(key)];
 }
 
-// A text's place among the others: without case or accents first, then exactly; a missing
-// value after every other.
+// A text's place among the others: its bytes of UTF-8 folded without case or accents (byte order
+// is code-point order); a missing value after every other.
 struct TextKey {
-    QString folded;
-    QString exact;
+    std::string_view folded;
     bool missing = false;
 };
 
 int compareText(const TextKey &a, const TextKey &b)
 {
-    if (const int c = text::compareCodePoints(a.folded, b.folded); c != 0)
-        return c;
-    return text::compareCodePoints(a.exact, b.exact);
+    return a.folded.compare(b.folded);
 }
 
 // An ID in its natural order: its letters ("C", "OC"), then its number ("C-2" before "C-10"),
@@ -64,22 +62,36 @@ struct IdKey {
     bool missing = false;
 };
 
+// Read by hand: letters (and anything but digits, spaces and hyphens), spaces, a hyphen, spaces,
+// digits.
 IdKey idKeyOf(const QString &id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([^\\d\\s-]*)\\s*-?\\s*(\\d+)"));
     IdKey key;
     key.exact = id.trimmed();
     key.missing = key.exact.isEmpty();
-    const QRegularExpressionMatch match = pattern.match(id);
-    if (match.hasMatch()) {
-        key.prefix = text::foldCase(match.captured(1));
-        bool ok = false;
-        key.number = match.captured(2).left(15).toLongLong(&ok);
-        if (!ok)
-            key.number = -1;
-    } else {
-        key.prefix = text::foldCase(key.exact);
+    const QString &t = key.exact;
+    int i = 0;
+    while (i < t.size() && !t.at(i).isDigit() && !t.at(i).isSpace() && t.at(i) != QLatin1Char('-'))
+        ++i;
+    key.prefix = t.left(i).toCaseFolded();
+    int j = i;
+    while (j < t.size() && t.at(j).isSpace())
+        ++j;
+    if (j < t.size() && t.at(j) == QLatin1Char('-'))
+        ++j;
+    while (j < t.size() && t.at(j).isSpace())
+        ++j;
+    qint64 number = 0;
+    int digits = 0;
+    while (j < t.size() && t.at(j).isDigit() && digits < 15) {
+        number = number * 10 + t.at(j).digitValue();
+        ++j;
+        ++digits;
     }
+    if (digits > 0)
+        key.number = number;
+    else
+        key.prefix = t.toCaseFolded();
     return key;
 }
 
@@ -90,6 +102,26 @@ int compareIds(const IdKey &a, const IdKey &b)
     if (a.number != b.number)
         return a.number < b.number ? -1 : 1;
     return text::compareCodePoints(a.exact, b.exact);
+}
+
+// The day of a date as the table shows it ("29-07-1988"), as a number that orders days; nothing
+// for any other text.
+std::optional<int> dayNumber(const QString &text)
+{
+    if (text.size() != 10 || text.at(2) != QLatin1Char('-') || text.at(5) != QLatin1Char('-'))
+        return std::nullopt;
+    int digits[8];
+    const int at[8] = { 0, 1, 3, 4, 6, 7, 8, 9 };
+    for (int i = 0; i < 8; ++i) {
+        const QChar c = text.at(at[i]);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        digits[i] = c.unicode() - '0';
+    }
+    const int day = digits[0] * 10 + digits[1];
+    const int month = digits[2] * 10 + digits[3];
+    const int year = digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7];
+    return (year * 13 + month) * 32 + day;
 }
 
 // Sorts rows by the keys: the missing ones last, the others by compare (reversed when
@@ -179,25 +211,42 @@ std::vector<int> permutation(const CaseTable &table, const CaseOrder &order)
     switch (order.key) {
     case Key::Date: {
         struct DateKey {
-            qint64 day = 0;
+            int day = 0;
             bool missing = false;
         };
         std::vector<DateKey> keys(rows.size());
         for (size_t r = 0; r < rows.size(); ++r) {
-            const QDate day = text::shownDay(rows[r].cells[schema::col::Fecha]);
-            keys[r] = { day.isValid() ? day.toJulianDay() : 0, !day.isValid() };
+            const std::optional<int> day = dayNumber(rows[r].cells[schema::col::Fecha]);
+            keys[r] = { day.value_or(0), !day };
         }
         return sortedBy(keys, order.descending, [](const DateKey &a, const DateKey &b) {
             return a.day == b.day ? 0 : a.day < b.day ? -1 : 1;
         });
     }
-    case Key::Caption:
-    case Key::Country: {
-        const int c = column(order.key);
+    case Key::Caption: {
+        // The captions folded as the search panel folds them without accents, made once.
+        const CaseTable::Folded &folded = table.withoutMarks(schema::col::Caratula);
         std::vector<TextKey> keys(rows.size());
         for (size_t r = 0; r < rows.size(); ++r) {
-            const QString value = rows[r].text(c).trimmed();
-            keys[r] = { text::foldWithoutMarks(value), value, text::isMissing(value) };
+            const quint32 from = folded.starts[r], to = folded.starts[r + 1] - 1;
+            keys[r] = { std::string_view(folded.text.constData() + from, to - from),
+                text::isMissing(rows[r].cells[schema::col::Caratula]) };
+        }
+        return sortedBy(keys, order.descending, compareText);
+    }
+    case Key::Country: {
+        // A few dozen countries: each folded once.
+        std::unordered_map<QString, std::string> folded;
+        std::vector<TextKey> keys(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const QString &value = rows[r].cells[schema::col::Pais];
+            auto it = folded.find(value);
+            if (it == folded.end())
+                it = folded
+                         .emplace(
+                             value, text::foldWithoutMarks(value.trimmed()).toUtf8().toStdString())
+                         .first;
+            keys[r] = { it->second, text::isMissing(value) };
         }
         return sortedBy(keys, order.descending, compareText);
     }

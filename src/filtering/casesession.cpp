@@ -113,6 +113,19 @@ void CaseSession::setOrder(const CaseOrder &order)
     show(proxy_->filter(), inOrder(std::move(kept), order, textQuery_, state_.text), order);
 }
 
+bool CaseSession::orderReady(const CaseOrder &order) const
+{
+    return !order.hasDirection() || permutations_.count({ order.key, order.descending }) > 0;
+}
+
+void CaseSession::setOrder(const CaseOrder &order, std::vector<int> permutation)
+{
+    if (order.hasDirection() && permutation.size() == size_t(totalCount()))
+        permutations_[{ order.key, order.descending }]
+            = std::make_shared<const std::vector<int>>(std::move(permutation));
+    setOrder(order);
+}
+
 std::vector<int> CaseSession::inOrder(std::vector<int> kept, const CaseOrder &order,
     const textquery::Query &query, const QString &queryText) const
 {

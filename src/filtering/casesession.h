@@ -80,6 +80,11 @@ public:
     // Whether relevance can order the cases: the search has a query over the text with words to
     // look for (not only exclusions).
     bool canOrderByRelevance() const;
+    // Whether order can be set at once: its key was read before (or it needs none). Otherwise
+    // setOrder reads every case's key and sorts them, which a caller may do elsewhere first
+    // (caseorder::permutation on sharedTable(), on another thread) and hand over.
+    bool orderReady(const CaseOrder &order) const;
+    void setOrder(const CaseOrder &order, std::vector<int> permutation);
 
     // Makes state the search: installs, replaces or removes only the predicates whose values
     // differ, then filters once. Unticked checklist entries that this database does not have are

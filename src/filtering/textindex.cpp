@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +56,71 @@ void occurrenceColumns(
     sqlite3_result_int64(result, columns);
 }
 
+// The relevance of a row to the query being ranked: BM25 as FTS5's bm25() computes it, each
+// text's length read from memory instead of from the index's table of lengths (one look-up per
+// row, most of bm25's time over a common word).
+void relevance(
+    const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *result, int, sqlite3_value **)
+{
+    constexpr double k1 = 1.2, b = 0.75;
+    const auto *lengths = static_cast<const TextIndex::Lengths *>(api->xUserData(fts));
+    const sqlite3_int64 row = api->xRowid(fts);
+    const int phrases = api->xPhraseCount(fts);
+    if (!lengths || row < 0 || size_t(row) >= lengths->words.size() || phrases < 0) {
+        sqlite3_result_error(result, "relevancia: fuera del índice", -1);
+        return;
+    }
+    std::vector<double> hits(size_t(phrases), 0.0);
+    int count = 0;
+    if (api->xInstCount(fts, &count) == SQLITE_OK) {
+        for (int i = 0; i < count; ++i) {
+            int phrase = 0, column = 0, offset = 0;
+            if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && phrase >= 0
+                && phrase < phrases)
+                hits[size_t(phrase)] += 1.0;
+        }
+    }
+    const double shape = k1 * (1 - b + b * double(lengths->words[size_t(row)]) / lengths->average);
+    double score = 0;
+    for (int p = 0; p < phrases; ++p) {
+        const double weight
+            = size_t(p) < lengths->weights.size() ? lengths->weights[size_t(p)] : 1e-6;
+        score += weight * (hits[size_t(p)] * (k1 + 1)) / (hits[size_t(p)] + shape);
+    }
+    sqlite3_result_double(result, score);
+}
+
+// The number of words of each row's texts, read from the index's table of lengths (each row's
+// columns as varints).
+std::vector<int> rowLengths(sqlite3 *db, int rows, double &average)
+{
+    std::vector<int> words(size_t(rows), 0);
+    qint64 total = 0;
+    const Statement s(db, QStringLiteral("SELECT id, sz FROM texto_docsize"));
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        const sqlite3_int64 row = sqlite3_column_int64(s.get(), 0);
+        const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(s.get(), 1));
+        const int n = sqlite3_column_bytes(s.get(), 1);
+        int sum = 0;
+        quint64 value = 0;
+        int shift = 0;
+        for (int i = 0; p && i < n; ++i) {
+            value |= quint64(p[i] & 0x7F) << shift;
+            shift += 7;
+            if (!(p[i] & 0x80) || shift >= 63) {
+                sum += int(value);
+                value = 0;
+                shift = 0;
+            }
+        }
+        if (row >= 0 && row < rows)
+            words[size_t(row)] = sum;
+        total += sum;
+    }
+    average = rows > 0 && total > 0 ? double(total) / rows : 1.0;
+    return words;
+}
+
 // Rows are sent to the index in one transaction, and progress told every this many rows.
 constexpr int kProgressStep = 512;
 
@@ -97,6 +163,14 @@ RowSet &RowSet::operator|=(const RowSet &other)
     for (size_t i = 0; i < words_.size() && i < other.words_.size(); ++i)
         words_[i] |= other.words_[i];
     return *this;
+}
+
+size_t RowSet::count() const
+{
+    size_t n = 0;
+    for (const quint64 word : words_)
+        n += size_t(__builtin_popcountll(word));
+    return n;
 }
 
 void RowSet::flip()
@@ -184,6 +258,11 @@ std::unique_ptr<TextIndex> TextIndex::build(
             fail(db, QStringLiteral("no se pudo indexar el texto"));
     }
     run(db, "COMMIT");
+    index->lengths_ = std::make_unique<Lengths>();
+    index->lengths_->words = rowLengths(db, total, index->lengths_->average);
+    if (fts5->xCreateFunction(fts5, "relevancia", index->lengths_.get(), &relevance, nullptr)
+        != SQLITE_OK)
+        fail(db, QStringLiteral("no se pudo indexar el texto"));
     // The words of the index, for the prefixes, and the commonest of them.
     run(db, "CREATE VIRTUAL TABLE temp.vocabulario USING fts5vocab(main, texto, row)");
     std::vector<std::pair<sqlite3_int64, std::string>> frequent;
@@ -292,27 +371,63 @@ std::shared_ptr<const RowSet> TextIndex::read(const QString &expression) const
     return rows;
 }
 
-std::vector<int> TextIndex::rowsByRelevance(const std::vector<textquery::Term> &terms) const
+namespace {
+
+// The terms as one expression of the index: any of them.
+QByteArray anyOf(const std::vector<textquery::Term> &terms)
 {
-    std::vector<std::pair<double, int>> scored;
-    if (terms.empty())
-        return {};
     QStringList any;
     for (const textquery::Term &term : terms)
         any << textquery::indexExpression(term);
+    return any.join(QStringLiteral(" OR ")).toUtf8();
+}
+
+} // namespace
+
+std::vector<std::pair<int, double>> TextIndex::bm25Scores(
+    const std::vector<textquery::Term> &terms) const
+{
+    std::vector<std::pair<int, double>> scores;
+    if (terms.empty())
+        return scores;
     const Statement s(
-        db_, QStringLiteral("SELECT rowid, bm25(texto) FROM texto WHERE texto MATCH ?1"));
-    const QByteArray utf8 = any.join(QStringLiteral(" OR ")).toUtf8();
+        db_, QStringLiteral("SELECT rowid, -bm25(texto) FROM texto WHERE texto MATCH ?1"));
+    const QByteArray utf8 = anyOf(terms);
+    sqlite3_bind_text(s.get(), 1, utf8.constData(), utf8.size(), SQLITE_STATIC);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        scores.emplace_back(
+            int(sqlite3_column_int64(s.get(), 0)), sqlite3_column_double(s.get(), 1));
+    if (rc != SQLITE_DONE)
+        fail(db_, QStringLiteral("no se pudo ordenar por relevancia"));
+    return scores;
+}
+
+std::vector<int> TextIndex::rowsByRelevance(const std::vector<textquery::Term> &terms)
+{
+    if (terms.empty())
+        return {};
+    // Each term's weight, from the number of rows that hold it (as bm25 counts them).
+    lengths_->weights.clear();
+    for (const textquery::Term &term : terms) {
+        const double held = double(rowsWith(term)->count());
+        const double weight = std::log((rows_ - held + 0.5) / (held + 0.5));
+        lengths_->weights.push_back(weight > 0 ? weight : 1e-6);
+    }
+    std::vector<std::pair<double, int>> scored;
+    const Statement s(
+        db_, QStringLiteral("SELECT rowid, relevancia(texto) FROM texto WHERE texto MATCH ?1"));
+    const QByteArray utf8 = anyOf(terms);
     sqlite3_bind_text(s.get(), 1, utf8.constData(), utf8.size(), SQLITE_STATIC);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         const sqlite3_int64 row = sqlite3_column_int64(s.get(), 0);
         if (row >= 0 && row < rows_)
-            scored.emplace_back(sqlite3_column_double(s.get(), 1), int(row));
+            scored.emplace_back(-sqlite3_column_double(s.get(), 1), int(row));
     }
     if (rc != SQLITE_DONE)
         fail(db_, QStringLiteral("no se pudo ordenar por relevancia"));
-    // bm25 is lower for a better match.
+    // The best (highest score) first, then the table's order.
     std::sort(scored.begin(), scored.end());
     std::vector<int> rows;
     rows.reserve(scored.size());

@@ -48,6 +48,8 @@ public:
     RowSet &operator&=(const RowSet &other);
     RowSet &operator|=(const RowSet &other);
     void flip();
+    // How many rows are in the set.
+    size_t count() const;
 
 private:
     void clearTail();
@@ -79,9 +81,19 @@ public:
     RowSet matching(const textquery::Query &query);
 
     // The rows that hold any of terms (the query's shown terms), the most relevant first: by
-    // FTS5's bm25 over all those terms together, ties in the table's order. Throws
-    // TextSearchError.
-    std::vector<int> rowsByRelevance(const std::vector<textquery::Term> &terms) const;
+    // BM25 over all those terms together, exactly as FTS5's bm25() computes it (k1 = 1.2,
+    // b = 0.75, every column weighing 1), ties in the table's order. Throws TextSearchError.
+    std::vector<int> rowsByRelevance(const std::vector<textquery::Term> &terms);
+    // The same scores as FTS5's own bm25() gives them, by row (for checking the above).
+    std::vector<std::pair<int, double>> bm25Scores(const std::vector<textquery::Term> &terms) const;
+
+    // What the relevance of a row is computed from: how many words each row's texts have, and
+    // for the query being ranked, the weight (inverse document frequency) of each of its terms.
+    struct Lengths {
+        std::vector<int> words; // by row
+        double average = 0;
+        std::vector<double> weights; // by term of the query being ranked
+    };
 
     // For each row of the table, the columns where any of terms occurs (bit i for
     // textsearch::kColumns[i]), read from the index alone. It may run on another thread while
@@ -109,6 +121,7 @@ private:
     // The commonest words and the rows that hold them.
     std::map<std::string, std::shared_ptr<const RowSet>, std::less<>> frequent_;
     std::unique_ptr<WordReader> reader_; // made by the thread that first reads a query
+    std::unique_ptr<Lengths> lengths_; // read from the index once it is built
     // The terms looked up for the last query, by their expression in the index's syntax.
     std::vector<std::pair<QString, std::shared_ptr<const RowSet>>> known_, looked_;
 };
