@@ -115,15 +115,22 @@ void BM_Export_Xlsx(benchmark::State &state)
     exportAll(state, "casos.xlsx", TabularFormat::Xlsx);
 }
 
-// The same workbook with its sheet "Procedencia" (the database's SHA-256 ready beforehand, as it
-// is once the window has been open a moment).
-void BM_Export_Xlsx_Provenance(benchmark::State &state)
+// Every case and the provenance of an export of them, the database's SHA-256 ready beforehand
+// (as it is once the window has been open a moment).
+std::pair<CaseRows, Provenance> everyCaseWithProvenance()
 {
     MainWindow &w = bench::window();
     w.session().reset();
-    const CaseRows rows = w.session().visibleRows();
-    const Provenance p = w.databases().provenance(QStringLiteral("Casos"), qint64(rows.size()));
+    CaseRows rows = w.session().visibleRows();
+    Provenance p = w.databases().provenance(QStringLiteral("Casos"), qint64(rows.size()));
     p.sha256();
+    return { std::move(rows), std::move(p) };
+}
+
+// The same workbook with its sheet "Procedencia".
+void BM_Export_Xlsx_Provenance(benchmark::State &state)
+{
+    const auto [rows, p] = everyCaseWithProvenance();
     QTemporaryDir dir;
     for (auto _ : state)
         exportCases(
@@ -133,11 +140,7 @@ void BM_Export_Xlsx_Provenance(benchmark::State &state)
 // "Exportar como paquete de datos…": casos.csv and its descriptor.
 void BM_Export_Package(benchmark::State &state)
 {
-    MainWindow &w = bench::window();
-    w.session().reset();
-    const CaseRows rows = w.session().visibleRows();
-    const Provenance p = w.databases().provenance(QStringLiteral("Casos"), qint64(rows.size()));
-    p.sha256();
+    const auto [rows, p] = everyCaseWithProvenance();
     QTemporaryDir dir;
     for (auto _ : state)
         exportCasePackage(rows, dir.path(), p);

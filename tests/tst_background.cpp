@@ -9,6 +9,7 @@
 #include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "support/appfixture.h"
+#include "support/readback.h"
 #include "ui/backgroundtask.h"
 #include "ui_mainwindow.h"
 
@@ -45,12 +46,6 @@ std::vector<fixture::Row> unreadable()
     std::vector<fixture::Row> rows = cases(5000);
     rows.back()[schema::col::Year] = QStringLiteral("mil novecientos");
     return rows;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QPushButton *cancelButton(const MainWindow &w)
@@ -169,7 +164,7 @@ void TestBackground::cancelledExportKeepsTheOldFile()
     else
         QTest::mouseClick(cancelButton(w), Qt::LeftButton);
     QVERIFY(fixture::waitForBackgroundWork(w));
-    QCOMPARE(contents(path), QByteArray("antes"));
+    QCOMPARE(fixture::contents(path), QByteArray("antes"));
     QCOMPARE(fixture::listing(out.path()), QStringList { name }); // no temporary file left
     QVERIFY2(w.statusBar()->currentMessage().contains("cancelada"),
         qPrintable(w.statusBar()->currentMessage()));
@@ -177,7 +172,7 @@ void TestBackground::cancelledExportKeepsTheOldFile()
     // The next export, not cancelled, replaces it.
     exports->exportCasesInBackground(path);
     QVERIFY(fixture::waitForBackgroundWork(w));
-    QVERIFY(contents(path).size() > 1000);
+    QVERIFY(fixture::contents(path).size() > 1000);
     QCOMPARE(fixture::listing(out.path()), QStringList { name });
     QVERIFY2(
         w.statusBar()->currentMessage().contains(QStringLiteral("%1 casos exportados").arg(kMany)),
@@ -275,13 +270,13 @@ void TestBackground::exportWrittenBeforeTheCancelIsSaidWritten()
     // its worker is done; only then does the user's Cancel come.
     QElapsedTimer clock;
     clock.start();
-    while (contents(path).size() < 1000 && clock.elapsed() < 60000)
+    while (fixture::contents(path).size() < 1000 && clock.elapsed() < 60000)
         QThread::msleep(10);
     QThread::msleep(300);
     QVERIFY(cancelButton(w));
     cancelButton(w)->click();
     QVERIFY(fixture::waitForBackgroundWork(w));
-    QVERIFY(contents(path).size() > 1000);
+    QVERIFY(fixture::contents(path).size() > 1000);
     QVERIFY2(
         w.statusBar()->currentMessage().contains(QStringLiteral("%1 casos exportados").arg(kMany)),
         qPrintable(w.statusBar()->currentMessage()));

@@ -420,21 +420,6 @@ void TestBatch::failuresSayWhyAndWriteNothing()
 
 namespace {
 
-QString digestOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 void TestBatch::writesTheCitationsOfASearch_data()
@@ -474,7 +459,7 @@ void TestBatch::writesTheCitationsOfASearch()
         = fixture::runAppWith(*ws, QStringList { "--search", "busqueda.json" } + arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(fixture::ownLines(run.err), QStringList());
-    QCOMPARE(contents(ws->path(arguments.at(1))),
+    QCOMPARE(fixture::contents(ws->path(arguments.at(1))),
         citations::file(citations::Format(format), citations::Style(style), references));
 }
 
@@ -491,7 +476,7 @@ void TestBatch::writesAFigureAtAPhysicalSize()
         QStringLiteral("Cantidad de sentencias de acuerdo a la selección especificada: Gráfico "
                        "de Barras"));
     QVERIFY2(reader.text("Description").contains("País: "), qPrintable(reader.text("Description")));
-    QCOMPARE(reader.text("Source"), digestOf(ws->path("basededatos.db")));
+    QCOMPARE(reader.text("Source"), fixture::sha256OfFile(ws->path("basededatos.db")));
     QVERIFY(reader.text("Software").startsWith("voranzev "));
     const QImage image = reader.read();
     QCOMPARE(image.size(), QSize(992, 708));
@@ -508,17 +493,17 @@ void TestBatch::writesADataPackage()
     QCOMPARE(
         fixture::listing(ws->path("paquete")), (QStringList { "casos.csv", "datapackage.json" }));
     const auto records = fixture::parseDelimited(
-        QString::fromUtf8(contents(ws->path("paquete/casos.csv"))), QLatin1Char(','));
+        QString::fromUtf8(fixture::contents(ws->path("paquete/casos.csv"))), QLatin1Char(','));
     QVERIFY(records);
     QStringList ids;
     for (int r = 1; r < records->size(); ++r)
         ids << records->at(r).first();
     QCOMPARE(ids, expected);
     const QJsonObject descriptor
-        = QJsonDocument::fromJson(contents(ws->path("paquete/datapackage.json"))).object();
+        = QJsonDocument::fromJson(fixture::contents(ws->path("paquete/datapackage.json"))).object();
     const QJsonObject origin = descriptor.value("procedencia").toObject();
     QCOMPARE(origin.value("baseDeDatos").toObject().value("sha256").toString(),
-        digestOf(ws->path("basededatos.db")));
+        fixture::sha256OfFile(ws->path("basededatos.db")));
     QCOMPARE(origin.value("casosEnElResultado").toInt(), 8);
     QCOMPARE(origin.value("casosEnLaBase").toInt(), 13);
     QCOMPARE(
@@ -553,7 +538,8 @@ void TestBatch::workbooksSayWhereTheyCameFrom()
     for (const auto &row : origin->rows)
         items.insert(row.value(0).value, row.value(1).value);
     QCOMPARE(items.value("Base de datos"), QStringLiteral("basededatos.db"));
-    QCOMPARE(items.value("SHA-256 de la base de datos"), digestOf(ws->path("basededatos.db")));
+    QCOMPARE(items.value("SHA-256 de la base de datos"),
+        fixture::sha256OfFile(ws->path("basededatos.db")));
     QCOMPARE(items.value("Tamaño de la base de datos (bytes)"),
         QString::number(QFileInfo(ws->path("basededatos.db")).size()));
     QCOMPARE(items.value("Casos en la base de datos"), QStringLiteral("13"));
@@ -619,7 +605,7 @@ void TestBatch::ordersWhatItLists()
     for (int r = 1; r < records->size(); ++r)
         exported << records->at(r).first();
     QCOMPARE(exported, ids);
-    const QStringList cited = QString::fromUtf8(contents(ws->path("citas.txt")))
+    const QStringList cited = QString::fromUtf8(fixture::contents(ws->path("citas.txt")))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(cited.size(), ids.size());
     for (int i = 0; i < ids.size(); ++i)

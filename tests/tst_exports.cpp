@@ -149,21 +149,6 @@ QStringList headers()
     return titles;
 }
 
-QString sha256Of(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QAction *action(const MainWindow &w, const char *name)
 {
     return w.findChild<QAction *>(QLatin1String(name));
@@ -355,7 +340,7 @@ void TestExports::exportedCasesReadBack()
         QCOMPARE(items.value("Casos en el resultado"), QStringLiteral("3"));
         QCOMPARE(items.value("Casos en la base de datos"), QStringLiteral("4"));
         QCOMPARE(items.value("SHA-256 de la base de datos"),
-            sha256Of(ws->path(QStringLiteral("basededatos.db"))));
+            fixture::sha256OfFile(ws->path(QStringLiteral("basededatos.db"))));
         QCOMPARE(savedsearch::fromJson(items.value("Búsqueda guardada (JSON)").toUtf8()).search,
             w.session().state());
         for (int r = 0; r < expected.size(); ++r) {
@@ -725,12 +710,12 @@ void TestExports::dataPackageFromTheMenu()
     QVERIFY(fixture::waitForBackgroundWork(w));
     QCOMPARE(fixture::listing(out.path()), (QStringList { "casos.csv", "datapackage.json" }));
     const auto records = fixture::parseDelimited(
-        QString::fromUtf8(contents(out.filePath("casos.csv"))), QLatin1Char(','));
+        QString::fromUtf8(fixture::contents(out.filePath("casos.csv"))), QLatin1Char(','));
     QVERIFY(records);
     QCOMPARE(records->first(), headers());
     QCOMPARE(records->mid(1), visibleTexts(*w.proxy()));
     const QJsonObject descriptor
-        = QJsonDocument::fromJson(contents(out.filePath("datapackage.json"))).object();
+        = QJsonDocument::fromJson(fixture::contents(out.filePath("datapackage.json"))).object();
     const QJsonArray fields = descriptor.value("resources")
                                   .toArray()
                                   .at(0)
@@ -747,13 +732,13 @@ void TestExports::dataPackageFromTheMenu()
 
     // Once more: the files are there, and "No" leaves them as they were.
     QTest::mouseClick(w.form()->chkOCS, Qt::LeftButton); // OC-3 shown again
-    const QByteArray before = contents(out.filePath("casos.csv"));
+    const QByteArray before = fixture::contents(out.filePath("casos.csv"));
     QVERIFY(chooseFolder(QMessageBox::No));
     QVERIFY(fixture::waitForBackgroundWork(w));
-    QCOMPARE(contents(out.filePath("casos.csv")), before);
+    QCOMPARE(fixture::contents(out.filePath("casos.csv")), before);
     QVERIFY(chooseFolder(QMessageBox::Yes));
     QVERIFY(fixture::waitForBackgroundWork(w));
-    QVERIFY(contents(out.filePath("casos.csv")).contains("OC-3"));
+    QVERIFY(fixture::contents(out.filePath("casos.csv")).contains("OC-3"));
 }
 
 // "Exportar citas…" of the selected cases as text in the style chosen in the dialog, which is
@@ -788,7 +773,7 @@ void TestExports::citationsFromTheMenu()
     QCOMPARE(fixture::listing(out.path()), QStringList { "citas.txt" });
     const QString expected = citations::cite(citations::Style::Apa, referenceAt(*w.proxy(), 0))
         + '\n' + citations::cite(citations::Style::Apa, referenceAt(*w.proxy(), 2)) + '\n';
-    QCOMPARE(QString::fromUtf8(contents(out.filePath("citas.txt"))), expected);
+    QCOMPARE(QString::fromUtf8(fixture::contents(out.filePath("citas.txt"))), expected);
     QVERIFY(action(w, "estiloApaAction")->isChecked());
     QCOMPARE(QSettings().value("citas/estilo").toString(), QStringLiteral("apa"));
 

@@ -529,11 +529,6 @@ Provenance someProvenance(const QString &database)
     return p;
 }
 
-QString sha256Of(const QByteArray &bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
 } // namespace
 
 // A workbook's second sheet says where its rows came from; a CSV file stays the rows alone.
@@ -567,7 +562,7 @@ void TestTabularFile::workbookCarriesItsProvenance()
             "Base de datos = base.db",
             "Tamaño de la base de datos (bytes) = " + QString::number(databaseBytes.size()),
             "Modificación de la base de datos (UTC) = 2024-05-01T10:30:00Z",
-            "SHA-256 de la base de datos = " + sha256Of(databaseBytes),
+            "SHA-256 de la base de datos = " + fixture::sha256Of(databaseBytes),
             "Casos en la base de datos = 397", "Casos en el resultado = 2",
             "Búsqueda = País: Perú · Texto: «dignidad»",
             "Búsqueda guardada (JSON) = " + p.searchJson,
@@ -610,10 +605,10 @@ void TestTabularFile::dataPackageIsReadByFrictionless()
     const QJsonObject descriptor = QJsonDocument::fromJson(described.readAll()).object();
     const QJsonObject resource = descriptor.value("resources").toArray().at(0).toObject();
     QCOMPARE(resource.value("bytes").toInt(), csv.size());
-    QCOMPARE(resource.value("hash").toString(), "sha256:" + sha256Of(csv));
+    QCOMPARE(resource.value("hash").toString(), "sha256:" + fixture::sha256Of(csv));
     const QJsonObject origin = descriptor.value("procedencia").toObject();
     QCOMPARE(origin.value("baseDeDatos").toObject().value("sha256").toString(),
-        sha256Of("bytes of a database"));
+        fixture::sha256Of("bytes of a database"));
     QCOMPARE(origin.value("busquedaGuardada").toObject().value("texto").toString(), "dignidad");
     QCOMPARE(origin.value("casosEnElResultado").toInt(), 2);
 
@@ -658,7 +653,7 @@ void TestTabularFile::fileDigestIsTheFilesSha256()
         bytes += QByteArray::number(i);
     ws.writeFile("grande.db", bytes);
     const FileDigest digest(ws.path("grande.db"));
-    QCOMPARE(digest.wait(), sha256Of(bytes));
+    QCOMPARE(digest.wait(), fixture::sha256Of(bytes));
     QVERIFY(digest.ready());
     QCOMPARE(FileDigest(ws.path("no-existe.db")).wait(), QString());
 }

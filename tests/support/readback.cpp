@@ -1,5 +1,6 @@
 #include "support/readback.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -11,6 +12,23 @@
 #include <QXmlStreamReader>
 
 namespace fixture {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString sha256Of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QString sha256OfFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? sha256Of(file.readAll()) : QString();
+}
 
 std::optional<QVector<QStringList>> parseDelimited(const QString &text, QChar delimiter)
 {

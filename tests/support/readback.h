@@ -18,6 +18,11 @@ namespace fixture {
 // closing quote, an unterminated quote or a last record without its CR LF).
 std::optional<QVector<QStringList>> parseDelimited(const QString &text, QChar delimiter);
 
+// The bytes of a file (none when it cannot be read), and their SHA-256 in lower-case hexadecimal.
+QByteArray contents(const QString &path);
+QString sha256Of(const QByteArray &bytes);
+QString sha256OfFile(const QString &path);
+
 // The bytes of the file that writeSheet writes of sheet in format.
 QByteArray fileOf(const Sheet &sheet, TabularFormat format);
 
