@@ -54,6 +54,7 @@ Registry::Registry(QMainWindow &window)
     , file_(makeMenu(window, tr("&Archivo"), "menuArchivo"))
     , edit_(makeMenu(window, tr("&Editar"), "menuEditar"))
     , view_(makeMenu(window, tr("&Ver"), "menuVer"))
+    , help_(makeMenu(window, tr("Ay&uda"), "menuAyuda"))
 {
     for (const Declaration &d : kActions)
         place(d.id, new QAction(&window));
@@ -68,6 +69,8 @@ QMenu *Registry::menu(Menu menu) const
         return edit_;
     case Menu::View:
         return view_;
+    case Menu::Help:
+        return help_;
     case Menu::Bar:
     case Menu::Window:
         break;
