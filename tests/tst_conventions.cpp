@@ -339,10 +339,9 @@ void TestConventions::fileMenuAndShortcuts()
 
     // The list of shortcuts is made from the actions themselves, those of the other menus too.
     const auto shortcuts = actions::Registry::shortcuts(window());
-    for (const auto &[text, keys] :
-        std::vector<std::pair<QString, QString>> { { "Abrir base de datos", "Ctrl+O" },
-            { "Salir", "Ctrl+Q" }, { "Guía de uso", "F1" },
-            { "Buscar en todo el texto", "Ctrl+F" }, { "Deshacer búsqueda", "Ctrl+Z" } })
+    for (const auto &[text, keys] : std::vector<std::pair<QString, QString>> {
+             { "Abrir base de datos", "Ctrl+O" }, { "Salir", "Ctrl+Q" }, { "Guía de uso", "F1" },
+             { "Buscar en todo el texto", "Ctrl+F" }, { "Deshacer búsqueda", "Ctrl+Z" } })
         QVERIFY2(std::find(shortcuts.begin(), shortcuts.end(),
                      std::make_pair(text, QKeySequence(keys).toString(QKeySequence::NativeText)))
                 != shortcuts.end(),

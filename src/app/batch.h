@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 
 class QCommandLineParser;
@@ -28,7 +30,9 @@ class QCommandLineParser;
 // standard error and exits with 1 (2 for a malformed command line).
 namespace batch {
 
-// Adds the options of a run without a window to parser.
+// The options of a run without a window, in the order --help lists them.
+QList<QCommandLineOption> optionList();
+// Adds them to parser.
 void addOptions(QCommandLineParser &parser);
 // Whether the parsed command line asks for a run without a window.
 bool requested(const QCommandLineParser &parser);
