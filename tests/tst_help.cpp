@@ -332,7 +332,7 @@ void TestHelp::findInTheGuide()
     QTest::keyClick(&guide.findField(), Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(guide.browser().textCursor().selectionStart(), first.selectionStart());
     // What is found is in sight.
-    QVERIFY(guide.find(QStringLiteral("Ctrl+Mayús+Z")));
+    QVERIFY(guide.find(QStringLiteral("Ctrl+Mayúsculas+Z")));
     QVERIFY(guide.browser().viewport()->rect().contains(guide.browser().cursorRect().center()));
 
     auto *status = guide.findChild<QLabel *>(QStringLiteral("guiaBuscarEstado"));

@@ -125,7 +125,7 @@ void WindowStarter::start(const QString &path)
 void WindowStarter::welcome(const QString &missing)
 {
     if (!ask_) {
-        start(QStringLiteral("basededatos.db"));
+        start(chooseDatabase(QString())); // fails, naming the database it looked for
         return;
     }
     // Once the caller is listening, as every other end of the start-up.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 WelcomeDialog::WelcomeDialog(const QString &example, const QString &missing, QWidget *parent)
@@ -87,8 +88,13 @@ WelcomeDialog::WelcomeDialog(const QString &example, const QString &missing, QWi
     connect(sample, &QPushButton::clicked, this, [this] { choose(Choice::Example); });
     connect(other, &QPushButton::clicked, this, [this] { choose(Choice::Other); });
     connect(quit, &QPushButton::clicked, this, [this] { choose(Choice::Quit); });
-    connect(guideButton, &QPushButton::clicked, this, [problem] {
+    connect(guideButton, &QPushButton::clicked, this, [this, problem] {
         try {
+            // To the left of its screen, so that the guide opens beside it, not over it.
+            if (!guide::shown() && screen()) {
+                const QRect room = screen()->availableGeometry();
+                move(room.left(), y());
+            }
             guide::show(QString::fromUtf8(guide::kFirstSteps));
             problem->hide();
         } catch (const std::exception &e) {

@@ -123,8 +123,10 @@ GuideWindow::GuideWindow(QWidget *parent)
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(contents_);
     splitter->addWidget(browser_);
+    // A wider window widens the text, not the contents.
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({ 250, 800 });
+    splitter->setSizes({ 230, 830 });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
@@ -378,18 +380,33 @@ QPointer<GuideWindow> &theWindow()
     return window;
 }
 
-// At the right of the screen of the window the user is in, so that the left of that window
-// stays in sight; fitted to that screen.
+// Beside the window the user is in, where its screen has room for a guide of a useful width
+// (to its right, else to its left); otherwise at the right of that screen, so that the left of
+// that window stays in sight. Fitted to the screen either way.
 void place(GuideWindow &window)
 {
     const QWidget *from = QApplication::activeWindow();
     QScreen *screen = from ? from->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    window.resize(sizeWithin(window.size(), window.minimumSizeHint(), roomOnScreen(window)));
     const QRect room = screen->availableGeometry();
-    window.move(
-        std::max(room.left(), room.right() - window.frameGeometry().width() + 1), room.top());
+    const QSize size = sizeWithin(window.size(), window.minimumSizeHint(), roomOnScreen(window));
+    const int frame = window.frameGeometry().width() - window.width(); // 0 until shown
+    constexpr int kUseful = 700;
+    if (from && from != &window) {
+        const QRect beside = from->frameGeometry();
+        const int right = room.right() - beside.right();
+        const int left = beside.left() - room.left();
+        if (right >= kUseful || left >= kUseful) {
+            const int width = std::min(size.width(), std::max(right, left) - frame);
+            window.resize(width, size.height());
+            window.move(
+                right >= kUseful ? beside.right() + 1 : beside.left() - width - frame, room.top());
+            return;
+        }
+    }
+    window.resize(size);
+    window.move(std::max(room.left(), room.right() - size.width() - frame + 1), room.top());
 }
 
 } // namespace
