@@ -65,13 +65,13 @@ void closeGuide()
     QVERIFY(!guide::shown());
 }
 
-// Waits until the guide is shown and laid out, and returns it.
+// Waits until the guide is shown, and returns it; its pictures take their size, and its chapter
+// the top of the view again, once it is laid out (QTRY_ below).
 GuideWindow *shownGuide()
 {
     GuideWindow *open = guide::shown();
     if (!open || !QTest::qWaitForWindowExposed(open))
         return nullptr;
-    QTest::qWait(50); // the scroll to its section, once laid out
     return open;
 }
 
@@ -181,6 +181,8 @@ void TestHelp::activate()
     window().show();
     window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window()));
+    // The text field takes the focus once its index is built.
+    QVERIFY(fixture::waitForBackgroundWork(window()));
 }
 
 void TestHelp::helpMenu()
@@ -225,7 +227,7 @@ void TestHelp::helpMenu()
     window().actions().action(actions::QueryLanguage)->trigger();
     GuideWindow *guide = shownGuide();
     QVERIFY(guide);
-    QCOMPARE(guide->currentSection(), QString::fromUtf8(guide::kQueryLanguage));
+    QTRY_COMPARE(guide->currentSection(), QString::fromUtf8(guide::kQueryLanguage));
     QVERIFY(!guide->isModal());
     QVERIFY(!guide->testAttribute(Qt::WA_QuitOnClose)); // the main window's closing ends it all
 }
@@ -255,12 +257,13 @@ void TestHelp::guideOpensWhereTheUserIs()
         QWidget *control = window().findChild<QWidget *>(focus);
         QVERIFY(control);
         control->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), control);
     }
     QTest::keyClick(
         QApplication::focusWidget() ? QApplication::focusWidget() : &window(), Qt::Key_F1);
     GuideWindow *guide = shownGuide();
     QVERIFY(guide);
-    QCOMPARE(guide->currentSection(), section);
+    QTRY_COMPARE(guide->currentSection(), section);
     QCOMPARE(guide->contents().currentItem()->data(0, Qt::UserRole).toString(), section);
     // The main window stays usable beside it.
     QVERIFY(!QApplication::activeModalWidget());
@@ -299,8 +302,7 @@ void TestHelp::guideIsWhole()
     // A link of the text leads to its heading.
     QVERIFY(guide.showSection(QString::fromUtf8(guide::kFirstSteps)));
     emit guide.browser().anchorClicked(QUrl(QStringLiteral("#la-ficha-del-caso")));
-    QTest::qWait(20);
-    QCOMPARE(guide.currentSection(), QStringLiteral("la-ficha-del-caso"));
+    QTRY_COMPARE(guide.currentSection(), QStringLiteral("la-ficha-del-caso"));
     QVERIFY(!guide.showSection(QStringLiteral("no-existe")));
     QCOMPARE(guide.currentSection(), QStringLiteral("la-ficha-del-caso"));
 
@@ -386,7 +388,7 @@ void TestHelp::whatsThisOnTheMainControls()
     QApplication::sendEvent(&field, &clicked);
     GuideWindow *open = shownGuide();
     QVERIFY(open);
-    QCOMPARE(open->currentSection(), QString::fromUtf8(guide::kQueryLanguage));
+    QTRY_COMPARE(open->currentSection(), QString::fromUtf8(guide::kQueryLanguage));
 
     // The tool tip of the text field says where to learn more.
     QVERIFY(field.toolTip().contains(QStringLiteral("F1")));

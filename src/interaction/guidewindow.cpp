@@ -5,6 +5,7 @@
 #include "ui/appicon.h"
 #include "ui/windowfit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -221,7 +222,6 @@ void GuideWindow::fitPictures()
     // Room for the block that holds a picture, which takes a little more than the picture.
     const int room
         = std::max(200, browser_->viewport()->width() - 2 * int(document.documentMargin()) - 24);
-    bool changed = false;
     for (const Picture &p : pictures_) {
         QTextCursor cursor(&document);
         cursor.setPosition(p.position);
@@ -235,11 +235,11 @@ void GuideWindow::fitPictures()
         image.setWidth(width);
         image.setHeight(double(p.size.height()) * width / p.size.width());
         cursor.setCharFormat(image);
-        changed = true;
     }
-    // The chapter just opened stays at the top of the view while the pictures above it change.
-    if (changed && !opened_.isEmpty())
-        browser_->scrollToAnchor(opened_);
+    // The chapter just opened stays at the top of the view while the text and the pictures
+    // above it take their width.
+    if (!opened_.isEmpty())
+        scrollTo(opened_);
 }
 
 bool GuideWindow::eventFilter(QObject *watched, QEvent *event)
@@ -258,6 +258,16 @@ bool GuideWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void GuideWindow::scrollTo(const QString &anchor)
+{
+    // The text is laid out bit by bit while the window is idle; all of it first, so that the
+    // scroll bar reaches a heading far down.
+    QTextDocument &document = *browser_->document();
+    if (browser_->isVisible())
+        document.documentLayout()->blockBoundingRect(document.lastBlock());
+    browser_->scrollToAnchor(anchor);
+}
+
 bool GuideWindow::showSection(const QString &section)
 {
     const auto found = std::find_if(
@@ -269,7 +279,7 @@ bool GuideWindow::showSection(const QString &section)
     QTextCursor cursor(browser_->document());
     cursor.setPosition(found->position);
     browser_->setTextCursor(cursor);
-    browser_->scrollToAnchor(section);
+    scrollTo(section);
     opened_ = section;
     markCurrentSection();
     return true;

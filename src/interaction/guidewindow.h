@@ -50,6 +50,7 @@ private:
     void followLink(const QUrl &url);
     void markCurrentSection();
     void fitPictures();
+    void scrollTo(const QString &anchor);
 
     QTreeWidget *contents_;
     QTextBrowser *browser_;
