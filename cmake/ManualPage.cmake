@@ -10,7 +10,9 @@ target_link_libraries(make-manpage PRIVATE voranzev_app)
 set(VORANZEV_MANUAL_PAGE ${CMAKE_BINARY_DIR}/man/voranzev.1)
 add_custom_command(OUTPUT ${VORANZEV_MANUAL_PAGE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-  COMMAND make-manpage ${VORANZEV_MANUAL_PAGE}
+  # Without the leak report of a sanitizer build: the page is all it is for.
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:make-manpage>
+    ${VORANZEV_MANUAL_PAGE}
   DEPENDS make-manpage
   COMMENT "Writing the manual page"
   VERBATIM)

@@ -409,6 +409,8 @@ void TestHelp::welcomeAtFirstStart_data()
         << QStringList { "otra", "cancelar", "ejemplo" } << "ejemplo" << false;
     QTest::newRow("quit") << QStringList { "salir" } << "" << false;
     QTest::newRow("escape quits") << QStringList { "escape" } << "" << true;
+    // Without the example database installed, its button is not offered.
+    QTest::newRow("no example installed") << QStringList { "otra", "buena" } << "otra" << false;
 }
 
 void TestHelp::welcomeAtFirstStart()
@@ -418,7 +420,9 @@ void TestHelp::welcomeAtFirstStart()
     QFETCH(bool, missing);
     app.window.reset();
     const QString example = ws->path(QStringLiteral("ejemplo.sqlite"));
-    fixture::writeDatabase(example, { fixture::makeRow(QStringLiteral("C-9"), 2000) });
+    const bool installed = QTest::currentDataTag() != QLatin1String("no example installed");
+    if (installed)
+        fixture::writeDatabase(example, { fixture::makeRow(QStringLiteral("C-9"), 2000) });
     QDir(ws->dir()).mkdir(QStringLiteral("otra"));
     const QString other = ws->path(QStringLiteral("otra/casos.db"));
     fixture::writeDatabase(other, { fixture::makeRow(QStringLiteral("C-7"), 2001) });
@@ -445,13 +449,16 @@ void TestHelp::welcomeAtFirstStart()
                     } });
             continue;
         }
-        script.push_back(onWelcome([step, missing, gone](QWidget &w) {
+        script.push_back(onWelcome([step, missing, gone, installed](QWidget &w) {
             // What it is for, and no error.
             auto *text = w.findChild<QLabel *>(QStringLiteral("bienvenidaTexto"));
             QVERIFY(text && text->text().contains(QStringLiteral("Corte Interamericana")));
             QCOMPARE(text->text().contains(QDir::toNativeSeparators(gone)), missing);
             auto *sample = w.findChild<QPushButton *>(QStringLiteral("abrirEjemploButton"));
-            QVERIFY(sample && sample->isDefault());
+            auto *other = w.findChild<QPushButton *>(QStringLiteral("abrirBaseButton"));
+            QVERIFY(sample && other);
+            QCOMPARE(sample->isVisible(), installed);
+            QVERIFY((installed ? sample : other)->isDefault());
             QVERIFY(!w.isModal());
             QVERIFY(accessibility::unnamedControls(w).isEmpty());
             if (step == QLatin1String("ejemplo"))
