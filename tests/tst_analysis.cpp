@@ -220,8 +220,8 @@ void TestAnalysis::panelAndMenus()
     for (QAction *action : w->menuBar()->actions())
         bar << action->text().remove(QLatin1Char('&'));
     QCOMPARE(bar,
-        QStringList({ "Archivo", "Editar", "Ver", "Sobre esta aplicación...", "Metodología y uso",
-            "Cómo citar" }));
+        QStringList({ "Archivo", "Editar", "Ver", "Ayuda", "Sobre esta aplicación...",
+            "Metodología y uso", "Cómo citar" }));
     QCOMPARE(panel->showAction()->shortcut(), QKeySequence(Qt::Key_F9));
     QVERIFY(panel->showAction()->isCheckable());
     QCOMPARE(w->searchUndo().undoAction()->text(), QStringLiteral("Deshacer búsqueda"));

@@ -154,16 +154,17 @@ void TestApp::windowAtFirstDisplay()
     // The panel's rows fill the window's width.
     QCOMPARE(w.form()->horizontalLayout_3->sizeConstraint(), QLayout::SetDefaultConstraint);
     QCOMPARE(w.form()->gridLayout->alignment(), Qt::Alignment());
-    // The "Archivo", "Editar" and "Ver" menus, then the three information entries as plain
-    // actions.
+    // The "Archivo", "Editar", "Ver" and "Ayuda" menus, then the three information entries as
+    // plain actions.
     QStringList entries;
     for (QAction *a : w.menuBar()->actions()) {
-        entries << a->text().remove(QLatin1Char('&')); // the menus' mnemonics: Alt+A, Alt+E, Alt+V
-        QCOMPARE(bool(a->menu()), entries.size() <= 3);
+        // The menus' mnemonics: Alt+A, Alt+E, Alt+V, Alt+U.
+        entries << a->text().remove(QLatin1Char('&'));
+        QCOMPARE(bool(a->menu()), entries.size() <= 4);
     }
     QCOMPARE(entries,
-        (QStringList { "Archivo", "Editar", "Ver", "Sobre esta aplicación...", "Metodología y uso",
-            "Cómo citar" }));
+        (QStringList { "Archivo", "Editar", "Ver", "Ayuda", "Sobre esta aplicación...",
+            "Metodología y uso", "Cómo citar" }));
     QCOMPARE(w.generators().chartNames().size(), 14);
     QCOMPARE(w.generators().tableNames().size(), 13);
 }

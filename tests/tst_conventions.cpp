@@ -391,26 +391,24 @@ void TestConventions::fileMenuAndShortcuts()
             "Exportar como paquete de datos…", "Guardar búsqueda… Ctrl+S",
             "Abrir búsqueda… Ctrl+Shift+O", "Exportar citas…", "Estilo de las citas",
             "Concordancia… Ctrl+K", "Salir Ctrl+Q" }));
-    // The three actions of the information dialogs stay on the menu bar; F1 opens the
-    // methodology.
+    // The three actions of the information dialogs stay on the menu bar (F1 is the guide's,
+    // in "Ayuda").
     const QList<QAction *> bar = window().menuBar()->actions();
     QCOMPARE(bar.at(bar.size() - 3)->text(), QStringLiteral("Sobre esta aplicación..."));
     QCOMPARE(bar.at(bar.size() - 2)->text(), QStringLiteral("Metodología y uso"));
-    QCOMPARE(bar.at(bar.size() - 2)->shortcut(), QKeySequence(Qt::Key_F1));
     QVERIFY(bar.at(bar.size() - 2)->menu() == nullptr);
 
     // The list of shortcuts is made from the actions themselves, those of the other menus too.
     const auto shortcuts = actions::Registry::shortcuts(window());
-    for (const auto &[text, keys] :
-        std::vector<std::pair<QString, QString>> { { "Abrir base de datos", "Ctrl+O" },
-            { "Salir", "Ctrl+Q" }, { "Metodología y uso", "F1" },
-            { "Buscar en todo el texto", "Ctrl+F" }, { "Deshacer búsqueda", "Ctrl+Z" } })
+    for (const auto &[text, keys] : std::vector<std::pair<QString, QString>> {
+             { "Abrir base de datos", "Ctrl+O" }, { "Salir", "Ctrl+Q" }, { "Guía de uso", "F1" },
+             { "Buscar en todo el texto", "Ctrl+F" }, { "Deshacer búsqueda", "Ctrl+Z" } })
         QVERIFY2(std::find(shortcuts.begin(), shortcuts.end(),
                      std::make_pair(text, QKeySequence(keys).toString(QKeySequence::NativeText)))
                 != shortcuts.end(),
             qPrintable(text));
     QAction *list = window().findChild<QAction *>(QStringLiteral("atajosAction"));
-    QVERIFY(list && window().actions().menu(actions::Menu::View)->actions().contains(list));
+    QVERIFY(list && window().actions().menu(actions::Menu::Help)->actions().contains(list));
     QVERIFY(fixture::inModalDialog([&] { list->trigger(); },
         [&](QDialog &d) {
             auto *table = d.findChild<QTableView *>(QStringLiteral("atajosTabla"));

@@ -420,7 +420,7 @@ void TestDatabase::menuEntryOpensDatabase()
     // "Archivo", "Editar" and "Ver", then the three entries of the information dialogs, as plain
     // actions.
     const QList<QAction *> bar = w.menuBar()->actions();
-    QCOMPARE(bar.size(), 6);
+    QCOMPARE(bar.size(), 7);
     QVERIFY(bar.at(0)->menu());
     QCOMPARE(bar.at(0)->text(), QStringLiteral("&Archivo"));
     QAction *open = bar.at(0)->menu()->actions().value(0);

@@ -1,6 +1,7 @@
 // The desktop integration and the Debian package: what `cmake --install` puts in place passes the
-// desktop-entry and AppStream validators, and the package that cpack makes, unpacked into a
-// temporary root, holds an application that starts from any folder on a database given to it.
+// desktop-entry and AppStream validators, its manual page reads clean and says every option of
+// --help, and the package that cpack makes, unpacked into a temporary root, holds an application
+// that starts from any folder on a database given to it.
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -87,6 +88,14 @@ QStringList expectedFiles()
         QDir(QStringLiteral(VORANZEV_SOURCE_DIR "/resources")).entryList(QDir::Files))
         files << QStringLiteral("share/voranzev/") + name;
     files << QStringLiteral("share/voranzev/ejemplo.sqlite"); // written at build time
+    // The user's guide and its pictures, taken at build time.
+    files << QStringLiteral("share/voranzev/guia/guia.md");
+    for (const char *picture : { "bienvenida", "ventana-principal", "lista-paises", "ficha",
+             "concordancia", "panel-analisis" })
+        files << QStringLiteral("share/voranzev/guia/%1.png").arg(QLatin1String(picture));
+    // The manual page, in Spanish, as the Spanish and as the default one.
+    files << QStringLiteral("share/man/man1/voranzev.1.gz")
+          << QStringLiteral("share/man/es/man1/voranzev.1.gz");
     files.sort();
     return files;
 }
@@ -100,6 +109,7 @@ private slots:
     void installedFiles();
     void desktopEntry();
     void appstreamMetadata();
+    void manualPage();
     void debianPackage();
 
 private:
@@ -191,6 +201,86 @@ void TestDesktop::appstreamMetadata()
         QSKIP("appstreamcli is not installed (scripts/install-deps installs it)");
     const Result check = run(validator, { "validate", "--no-net", file });
     QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
+}
+
+// The options of --help, each as its names ("--search") and its description, one line.
+std::vector<std::pair<QStringList, QString>> helpOptions(const QString &help)
+{
+    std::vector<std::pair<QStringList, QString>> options;
+    static const QRegularExpression optionLine(QStringLiteral("^  (-\\S.*?)  +(\\S.*)$"));
+    static const QRegularExpression continued(QStringLiteral("^ {8,}(\\S.*)$"));
+    bool inOptions = false;
+    for (const QString &line : help.split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("Opciones:"))
+            inOptions = true;
+        else if (line == QLatin1String("Argumentos:"))
+            break;
+        if (!inOptions)
+            continue;
+        if (const auto m = optionLine.match(line); m.hasMatch()) {
+            QStringList names;
+            for (const QString &name : m.captured(1).split(QStringLiteral(", ")))
+                names << name.section(QLatin1Char(' '), 0, 0);
+            options.emplace_back(names, m.captured(2));
+        } else if (const auto c = continued.match(line); c.hasMatch() && !options.empty()) {
+            options.back().second += QLatin1Char(' ') + c.captured(1);
+        }
+    }
+    return options;
+}
+
+QString oneLine(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+void TestDesktop::manualPage()
+{
+    const QString page = prefix.filePath("share/man/es/man1/voranzev.1.gz");
+    QVERIFY(QFile::exists(page));
+    QFile spanish(page), fallback(prefix.filePath("share/man/man1/voranzev.1.gz"));
+    QVERIFY(spanish.open(QIODevice::ReadOnly) && fallback.open(QIODevice::ReadOnly));
+    QCOMPARE(spanish.readAll(), fallback.readAll());
+
+    // Debian's own linter of manual pages finds nothing to say.
+    const QString mandoc = QStandardPaths::findExecutable("mandoc");
+    if (mandoc.isEmpty())
+        QSKIP("mandoc is not installed (scripts/install-deps installs it)");
+    const Result lint = run(mandoc, { "-T", "lint", page });
+    QVERIFY2(lint.exitCode == 0 && lint.out.isEmpty() && lint.err.isEmpty(),
+        qPrintable(lint.out + lint.err));
+
+    // man shows it, in Spanish, with every option of --help and the same words.
+    const QString man = QStandardPaths::findExecutable("man");
+    if (man.isEmpty())
+        QSKIP("man is not installed (scripts/install-deps installs man-db)");
+    QProcess reader;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MANWIDTH", "400"); // whole sentences on one line
+    env.insert("LANG", "C.UTF-8");
+    env.insert("MAN_KEEP_FORMATTING", "");
+    env.remove("MANPAGER");
+    env.insert("PAGER", "cat");
+    reader.setProcessEnvironment(env);
+    reader.start(man, { "-l", page });
+    QVERIFY(reader.waitForFinished(60000));
+    QCOMPARE(reader.exitCode(), 0);
+    const QString shown = oneLine(QString::fromUtf8(reader.readAllStandardOutput()));
+    for (const char *section : { "NOMBRE", "SINOPSIS", "DESCRIPCIÓN", "OPCIONES",
+             "ESTADO DE SALIDA", "ARCHIVOS", "EJEMPLOS" })
+        QVERIFY2(shown.contains(QString::fromUtf8(section)), section);
+
+    const Result help = run(prefix.filePath("bin/voranzev"), { "--help" });
+    QCOMPARE(help.exitCode, 0);
+    const auto options = helpOptions(help.out);
+    QVERIFY(options.size() > 20);
+    for (const auto &[names, description] : options) {
+        for (const QString &name : names)
+            QVERIFY2(
+                shown.contains(name + QLatin1Char(' ')) || shown.contains(name + QLatin1Char(',')),
+                qPrintable(name));
+        QVERIFY2(shown.contains(oneLine(description)), qPrintable(description));
+    }
 }
 
 void TestDesktop::debianPackage()

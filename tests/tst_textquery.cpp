@@ -71,6 +71,7 @@ void TestTextQuery::initTestCase()
     // "derechos" ends one column and "humanos" starts the next: not the phrase.
     c3[Hechos] = QStringLiteral("Tortura y desaparición; la Corte declaró violados los derechos");
     c3[TemaPrincipal] = QStringLiteral("humanos y pueblos");
+    c3[Observaciones] = QStringLiteral("Cita de Ἀθῆναι");
     auto oc1 = row("OC-1", 2005, "Opinión consultiva");
     oc1[Hechos] = QStringLiteral("Consulta sobre la pena de muerte y el derecho a la vida.");
     oc1[Etiquetas] = QStringLiteral("Dignidad. Vida.");
@@ -104,6 +105,10 @@ void TestTextQuery::queryKeepsTheCasesItDescribes_data()
     QTest::newRow("typed with accents") << "PERÚ" << QStringList { "C-1" };
     QTest::newRow("ñ is n") << "nino" << QStringList { "C-1" };
     QTest::newRow("a word, not a part of one") << "nin" << QStringList {};
+    // The tokenizer takes the diacritics off Latin letters only (as the README and guide say).
+    QTest::newRow("Greek as written") << "Ἀθῆναι" << QStringList { "C-3" };
+    QTest::newRow("Greek in another case") << "ἈΘῆΝΑΙ" << QStringList { "C-3" };
+    QTest::newRow("Greek accents count") << "αθηναι" << QStringList {};
     QTest::newRow("punctuation inside a word: words in a row") << "5.2" << QStringList { "C-1" };
     QTest::newRow("a NUL inside a word: words in a row")
         << QStringLiteral("5") + QChar(u'\0') + QStringLiteral("2") << QStringList { "C-1" };

@@ -55,6 +55,7 @@ Registry::Registry(QMainWindow &window)
     , edit_(makeMenu(window, tr("&Editar"), "menuEditar"))
     , view_(makeMenu(window, tr("&Ver"), "menuVer"))
     , order_(new QMenu(tr("&Ordenar casos por"), view_))
+    , help_(makeMenu(window, tr("Ay&uda"), "menuAyuda"))
 {
     order_->setObjectName(QStringLiteral("menuOrdenar"));
     view_->addMenu(order_);
@@ -73,6 +74,8 @@ QMenu *Registry::menu(Menu menu) const
         return view_;
     case Menu::Order:
         return order_;
+    case Menu::Help:
+        return help_;
     case Menu::Bar:
     case Menu::Window:
         break;

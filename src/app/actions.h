@@ -16,7 +16,7 @@ class QMenu;
 // application that does its work. The menus, "Atajos de teclado" and the tests read this table.
 namespace actions {
 
-enum class Menu { File, Edit, View, Order, Bar, Window };
+enum class Menu { File, Edit, View, Order, Help, Bar, Window };
 
 enum Id : int {
     OpenDatabase,
@@ -30,6 +30,9 @@ enum Id : int {
     UndoSearch,
     RedoSearch,
     AnalysisPanel,
+    UserGuide,
+    QueryLanguage,
+    WhatsThis,
     Shortcuts,
     About,
     Methodology,
@@ -82,12 +85,18 @@ inline constexpr std::array<Declaration, kCount> kActions { {
         Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Menu::Edit, false, "SearchUndo" },
     { AnalysisPanel, "panelAnalisis_Action", "Panel de análisis", QKeySequence::UnknownKey,
         Qt::Key_F9, Menu::View, false, "AnalysisPanel" },
-    { Shortcuts, "atajosAction", "Atajos de teclado…", QKeySequence::UnknownKey, 0, Menu::View,
+    { UserGuide, "guiaDeUsoAction", "Guía de uso", QKeySequence::HelpContents, Qt::Key_F1,
+        Menu::Help, false, "HelpController" },
+    { QueryLanguage, "lenguajeDeBusquedaAction", "Lenguaje de búsqueda", QKeySequence::UnknownKey,
+        0, Menu::Help, false, "HelpController" },
+    { WhatsThis, "queEsEstoAction", "¿Qué es esto?", QKeySequence::WhatsThis, 0, Menu::Help, false,
+        "HelpController" },
+    { Shortcuts, "atajosAction", "Atajos de teclado…", QKeySequence::UnknownKey, 0, Menu::Help,
         true, "MenusController" },
     { About, "sobreAction", "Sobre esta aplicación...", QKeySequence::UnknownKey, 0, Menu::Bar,
         false, "MenusController" },
-    { Methodology, "metodologiaAction", "Metodología y uso", QKeySequence::HelpContents, 0,
-        Menu::Bar, false, "MenusController" },
+    { Methodology, "metodologiaAction", "Metodología y uso", QKeySequence::UnknownKey, 0, Menu::Bar,
+        false, "MenusController" },
     { HowToCite, "comoCitarAction", "Cómo citar", QKeySequence::UnknownKey, 0, Menu::Bar, false,
         "MenusController" },
     { FindText, "buscarTextoAction", "Buscar en todo el texto", QKeySequence::Find, 0, Menu::Window,
@@ -121,8 +130,8 @@ static_assert(
     "kActions lists the actions in the order of their ids");
 
 // The window's actions, made from kActions and put in their menus ("Archivo", "Editar", "Ver",
-// then the actions of the menu bar itself, in the order of the table). Each owner claims the
-// actions it does the work of; an action that nobody claims is an error (check()).
+// "Ayuda", then the actions of the menu bar itself, in the order of the table). Each owner claims
+// the actions it does the work of; an action that nobody claims is an error (check()).
 class Registry : public QObject {
     Q_OBJECT
 public:
@@ -154,6 +163,7 @@ private:
     QMenu *edit_;
     QMenu *view_;
     QMenu *order_; // "Ordenar casos por", first in "Ver"
+    QMenu *help_;
 };
 
 } // namespace actions

@@ -719,13 +719,17 @@ int runRequest(const Request &r, const QString &databasePath)
 
 } // namespace
 
-void addOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> optionList()
 {
     const Options &o = options();
-    parser.addOptions({ o.search, o.text, o.order, o.exportCases, o.passages, o.concordance,
-        o.citations, o.style, o.package, o.chart, o.table, o.out, o.width, o.height, o.scale, o.cm,
-        o.ppp, o.frequencies, o.trend, o.collocates, o.window, o.minimum, o.keywords,
-        o.omitStopWords });
+    return { o.search, o.text, o.order, o.exportCases, o.passages, o.concordance, o.citations,
+        o.style, o.package, o.chart, o.table, o.out, o.width, o.height, o.scale, o.cm, o.ppp,
+        o.frequencies, o.trend, o.collocates, o.window, o.minimum, o.keywords, o.omitStopWords };
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.addOptions(optionList());
 }
 
 bool requested(const QCommandLineParser &parser)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 
 class QCommandLineParser;
@@ -30,7 +32,9 @@ class QCommandLineParser;
 // command line).
 namespace batch {
 
-// Adds the options of a run without a window to parser.
+// The options of a run without a window, in the order --help lists them.
+QList<QCommandLineOption> optionList();
+// Adds them to parser.
 void addOptions(QCommandLineParser &parser);
 // Whether the parsed command line asks for a run without a window.
 bool requested(const QCommandLineParser &parser);

@@ -108,21 +108,40 @@ void refuseUnreadableSettings()
     }
 }
 
+QString commandLineDescription()
+{
+    return translate(
+        "Utilidad de visualización de la base de datos VORAN-ZEV de casos de la CIDH.\n"
+        "Sin ARCHIVO abre basededatos.db del directorio de trabajo y, si no existe, la "
+        "última base de datos abierta.");
+}
+
+QList<QCommandLineOption> commandLineOptions()
+{
+    QList<QCommandLineOption> options {
+        QCommandLineOption(
+            { QStringLiteral("h"), kHelp }, translate("Muestra esta ayuda y termina.")),
+        QCommandLineOption(
+            { QStringLiteral("v"), kVersion }, translate("Muestra la versión y termina.")),
+    };
+    options << batch::optionList(); // listed by --help; a run of them has a command line of its own
+    return options;
+}
+
+CommandLineArgument commandLineArgument()
+{
+    return { QStringLiteral("ARCHIVO"),
+        translate("La base de datos SQLite que se abre (solo se lee)."),
+        QStringLiteral("[ARCHIVO]") };
+}
+
 void addCommandLineOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        translate("Utilidad de visualización de la base de datos VORAN-ZEV de casos de la CIDH.\n"
-                  "Sin ARCHIVO abre basededatos.db del directorio de trabajo y, si no existe, la "
-                  "última base de datos abierta."));
+    parser.setApplicationDescription(commandLineDescription());
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption(QCommandLineOption(
-        { QStringLiteral("h"), kHelp }, translate("Muestra esta ayuda y termina.")));
-    parser.addOption(QCommandLineOption(
-        { QStringLiteral("v"), kVersion }, translate("Muestra la versión y termina.")));
-    batch::addOptions(parser); // listed by --help; a run of them has a command line of its own
-    parser.addPositionalArgument(QStringLiteral("ARCHIVO"),
-        translate("La base de datos SQLite que se abre (solo se lee)."),
-        QStringLiteral("[ARCHIVO]"));
+    parser.addOptions(commandLineOptions());
+    const CommandLineArgument file = commandLineArgument();
+    parser.addPositionalArgument(file.name, file.description, file.syntax);
 }
 
 std::optional<int> answerInformationOptions(int &argc, char **argv)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,17 @@ void setApplicationIdentity();
 // settings of the session then start empty and are not kept, which one line on standard error
 // says. Runs after setApplicationIdentity, before anything reads a setting.
 void refuseUnreadableSettings();
+
+// The command line's own table, which --help and the manual page (manpage.h) both say: what the
+// application is, its options in the order listed, and its one argument.
+QString commandLineDescription();
+QList<QCommandLineOption> commandLineOptions();
+struct CommandLineArgument {
+    QString name; // ARCHIVO
+    QString description;
+    QString syntax; // [ARCHIVO]
+};
+CommandLineArgument commandLineArgument();
 
 // Declares every option and argument of the application. Parsing treats a word after a single
 // dash as a long option (-platform, -style), the toolkit's own form.

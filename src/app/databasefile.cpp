@@ -25,6 +25,12 @@ QString chooseDatabase(const QString &argument)
     return last.isEmpty() ? kDefaultDatabase : last;
 }
 
+bool nothingToOpen(const QString &argument)
+{
+    return argument.isEmpty() && !QFileInfo::exists(kDefaultDatabase)
+        && !QFileInfo(lastDatabase()).isFile();
+}
+
 QString lastDatabase()
 {
     // The user's settings, under the names that setApplicationIdentity gives.

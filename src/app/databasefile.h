@@ -12,6 +12,11 @@ class QWidget;
 // basededatos.db again, whose absence is then the diagnostic.
 QString chooseDatabase(const QString &argument);
 
+// Whether a start with the command line's argument has no database to open: none named, no
+// basededatos.db in the working directory, and no last database that is still a file. Such a
+// first start greets the user instead of failing.
+bool nothingToOpen(const QString &argument);
+
 // The absolute path of the last database opened successfully (in the user's settings), or empty.
 QString lastDatabase();
 // Remembers path, made absolute, as the last database opened successfully, and puts it first

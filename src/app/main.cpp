@@ -44,6 +44,10 @@ int main(int argc, char *argv[])
     QObject::connect(
         &starter, &WindowStarter::abandoned, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    starter.start(chooseDatabase(options.database));
+    // A first start without any database greets the user; any other opens its database.
+    if (nothingToOpen(options.database))
+        starter.welcome(lastDatabase()); // the last one opened, which is gone, if any
+    else
+        starter.start(chooseDatabase(options.database));
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "app/databasecontroller.h"
 #include "app/exportscontroller.h"
 #include "app/generatorscontroller.h"
+#include "app/helpcontroller.h"
 #include "app/menus.h"
 #include "app/ordercontroller.h"
 #include "app/readingstatus.h"
@@ -26,7 +27,10 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -97,6 +101,9 @@ MainWindow::MainWindow(std::unique_ptr<Database> database, QWidget *parent)
     });
     menus_ = new MenusController(
         *this, *actions_, [this](const QString &path) { databases_->open(path); });
+    new HelpController(*this, *actions_,
+        { controls, lists, &search_->accentOption(), &textSearch_->field(), ui->tablaMuestra,
+            ui->graficosButton, ui->tablasGenButton, ui->clearSelections, analysis_->dock() });
     // What every file written from the cases says of where they came from.
     const ProvenanceMaker provenance = [this](const QString &content, qint64 cases) {
         return databases_->provenance(content, cases);

@@ -3,6 +3,7 @@
 #include "app/databasecontroller.h"
 #include "app/databasefile.h"
 #include "app/mainwindow.h"
+#include "app/welcome.h"
 #include "data/database.h"
 #include "data/diagnostics.h"
 #include "data/resourcepath.h"
@@ -119,6 +120,22 @@ void WindowStarter::start(const QString &path)
     // Shown at once; the cases are read behind it.
     window->show();
     databases.start();
+}
+
+void WindowStarter::welcome(const QString &missing)
+{
+    if (!ask_) {
+        start(chooseDatabase(QString())); // fails, naming the database it looked for
+        return;
+    }
+    // Once the caller is listening, as every other end of the start-up.
+    QTimer::singleShot(0, this, [this, missing] {
+        const QString chosen = askAtFirstRun(missing);
+        if (chosen.isEmpty())
+            emit abandoned();
+        else
+            start(chosen);
+    });
 }
 
 void WindowStarter::fail(const OpenFailure &failure, bool database, const QString &path)

@@ -49,6 +49,10 @@ public:
     ~WindowStarter() override;
 
     void start(const QString &path);
+    // The first start without a database: the welcome (when ask is true) offers one, and the
+    // start-up goes on with it; missing names the last database opened when it is gone. Without
+    // ask, the start-up fails as start does on the database that chooseDatabase names.
+    void welcome(const QString &missing);
     MainWindow *window() const { return window_.get(); }
 
 signals:

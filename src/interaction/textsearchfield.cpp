@@ -41,7 +41,8 @@ QString help()
               "tortura OR desaparición — una palabra u otra\n"
               "-militar, -\"pena de muerte\" — los casos que no lo tienen\n"
               "(tortura OR desaparición) -militar — los paréntesis agrupan\n"
-              "Ctrl+F lleva a este campo; Ctrl+K abre la concordancia.");
+              "Ctrl+F lleva a este campo; Ctrl+K abre la concordancia; F1, el lenguaje de búsqueda "
+              "en la guía de uso.");
 }
 
 QString invalidMessage(const QString &error)
