@@ -108,7 +108,7 @@ struct VisibleCases {
         proxy.setSourceModel(model.get());
         SearchFilter hide;
         hide.set(SearchPart::of(criteria::NroSent),
-            [](const CaseRow &r) { return r.text(ID) != QLatin1String("oculto"); });
+            RowTest::of([](const CaseRow &r) { return r.text(ID) != QLatin1String("oculto"); }));
         proxy.setFilter(hide);
     }
 };

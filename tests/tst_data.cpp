@@ -57,6 +57,7 @@ private slots:
     void searchWithoutMarks();
     void readingTimeLimit();
     void accentFreeTextMadeOnceForAllThreads();
+    void scanFindsEveryRowAcrossItsRanges();
     void failuresSaidInSpanish_data();
     void failuresSaidInSpanish();
     void textsOfFilesQuotedHarmlessly_data();
@@ -489,8 +490,8 @@ void TestData::searchWithoutMarks()
     rows[3].cells[Caratula] = QStringLiteral("Caso Vs. Per");
     const CaseTable table(std::move(rows));
     const auto search = [&](const char *typed) {
-        return table.rowsContainingWithoutMarks(
-            Caratula, text::foldWithoutMarks(QString::fromUtf8(typed)).toUtf8());
+        return fixture::flagsOf(table.rowsContainingWithoutMarks(
+            Caratula, text::foldWithoutMarks(QString::fromUtf8(typed)).toUtf8()));
     };
     QCOMPARE(search("peru"), (std::vector<bool> { true, true, false, false }));
     QCOMPARE(search("PERÚ"), (std::vector<bool> { true, true, false, false }));
@@ -500,11 +501,14 @@ void TestData::searchWithoutMarks()
     // Nothing left once the marks are gone (a lone accent typed): every case, as for any text
     // that all cases contain.
     QCOMPARE(search("\u0301"), (std::vector<bool>(4, true)));
-    QCOMPARE(table.rowsContainingWithoutMarks(Caratula, QByteArray()), std::vector<bool>(4, true));
+    QCOMPARE(fixture::flagsOf(table.rowsContainingWithoutMarks(Caratula, QByteArray())),
+        std::vector<bool>(4, true));
     // The accents still count for the other search.
-    QCOMPARE(table.rowsContaining(Caratula, text::foldCase(QStringLiteral("peru")).toUtf8()),
+    QCOMPARE(fixture::flagsOf(
+                 table.rowsContaining(Caratula, text::foldCase(QStringLiteral("peru")).toUtf8())),
         (std::vector<bool> { false, true, false, false }));
-    QCOMPARE(table.rowsContainingWithoutMarks(Hechos, "caso"), std::vector<bool>(4, false));
+    QCOMPARE(fixture::flagsOf(table.rowsContainingWithoutMarks(Hechos, "caso")),
+        std::vector<bool>(4, false));
 }
 
 // No statement of a reading runs for ever, nor is one cut short: 30 seconds, and one more per
@@ -540,8 +544,7 @@ void TestData::accentFreeTextMadeOnceForAllThreads()
     for (size_t t = 0; t < found.size(); ++t) {
         threads.emplace_back([&, t] {
             while (!go) { }
-            const std::vector<bool> rowsFound = table->rowsContainingWithoutMarks(Caratula, needle);
-            found[t] = size_t(std::count(rowsFound.begin(), rowsFound.end(), true));
+            found[t] = table->rowsContainingWithoutMarks(Caratula, needle).count();
         });
     }
     go = true;
@@ -549,6 +552,27 @@ void TestData::accentFreeTextMadeOnceForAllThreads()
         thread.join();
     for (size_t count : found)
         QCOMPARE(count, size_t(26666));
+}
+
+// A column is scanned in ranges of rows on every core: a match is found in the first and the
+// last row of each range and beside its edges, and never runs from one range into the next.
+void TestData::scanFindsEveryRowAcrossItsRanges()
+{
+    constexpr size_t kRows = 140000; // more than two ranges of 65 536 rows
+    const std::vector<size_t> hits { 0, 65535, 65536, 65537, 131071, 131072, kRows - 1 };
+    std::vector<CaseRow> rows(kRows);
+    for (size_t r = 0; r < kRows; ++r)
+        rows[r].cells[Caratula] = QStringLiteral("pe");
+    for (const size_t r : hits)
+        rows[r].cells[Caratula] = QStringLiteral("Perú");
+    rows[65535].cells[Caratula] = QStringLiteral("ru Perú"); // "pe" + "ru" across rows is none
+    const CaseTable table(std::move(rows));
+    std::vector<size_t> found;
+    table.rowsContaining(Caratula, text::foldCase(QStringLiteral("perú")).toUtf8())
+        .forEach([&found](size_t r) { found.push_back(r); });
+    QCOMPARE(found, hits);
+    QCOMPARE(table.rowsContaining(Caratula, "pe").count(), kRows);
+    QCOMPARE(table.rowsContaining(Caratula, "er").count(), hits.size());
 }
 
 void TestData::failuresSaidInSpanish_data()

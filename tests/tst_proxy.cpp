@@ -14,11 +14,11 @@ namespace {
 
 RowTest yearAtLeast(int year)
 {
-    return [year](const CaseRow &row) { return row.year >= year; };
+    return RowTest::of([year](const CaseRow &row) { return row.year >= year; });
 }
 RowTest idStartsWith(const QString &prefix)
 {
-    return [prefix](const CaseRow &row) { return row.text(ID).startsWith(prefix); };
+    return RowTest::of([prefix](const CaseRow &row) { return row.text(ID).startsWith(prefix); });
 }
 
 const SearchPart kYearMin = SearchPart::of(criteria::YearMin);
@@ -136,7 +136,7 @@ void TestProxy::removeAllAndRejectEverything()
     proxy->setFilter(SearchFilter()); // nothing to remove
     QCOMPARE(proxy->rowCount(), 4);
     SearchFilter nothing;
-    nothing.set(kCaratula, [](const CaseRow &) { return false; });
+    nothing.set(kCaratula, RowTest::of([](const CaseRow &) { return false; }));
     proxy->setFilter(nothing);
     QCOMPARE(proxy->rowCount(), 0);
     proxy->setFilter(SearchFilter());
@@ -156,7 +156,7 @@ void TestProxy::rowsAcceptedWithoutOnePart()
     SearchFilter filter;
     filter.set(kYearMin, yearAtLeast(1990));
     filter.set(kNoOC, idStartsWith(QStringLiteral("C")));
-    filter.set(kYearMax, [](const CaseRow &row) { return row.year <= 1995; });
+    filter.set(kYearMax, RowTest::of([](const CaseRow &row) { return row.year <= 1995; }));
     proxy->setFilter(filter);
     QCOMPARE(visibleIds(), (QStringList { "C-3", "C-2" }));
     // Each part left out in turn; a part that restricts nothing leaves the visible cases, in

@@ -23,15 +23,15 @@ Q_DECLARE_METATYPE(SearchState)
 namespace {
 
 // While it is set, every allocation of at least this many bytes fails, as when memory runs out
-// for the large pieces of a search (a place per visible case, say); 0: none fails. The toolkit's
-// hash tables grow inside functions that may not throw, so the size stays above anything a small
-// set of names allocates, and below what the session's pieces per case take.
+// for the large pieces of a search (a flag per case, say); 0: none fails. The toolkit's hash
+// tables grow inside functions that may not throw, so the size stays above anything a small set
+// of names allocates, and below what the session's pieces per case take.
 std::atomic<std::size_t> failFrom { 0 };
 
 // Runs change without memory for large pieces; answers whether it failed for want of it.
 bool failsWithoutMemory(const std::function<void()> &change)
 {
-    failFrom = 64 * 1024;
+    failFrom = 16 * 1024;
     try {
         change();
     } catch (const std::bad_alloc &) {
@@ -200,7 +200,7 @@ void TestSession::singleChangesResetAndTheOption()
 void TestSession::failedChangeLeavesTheSearch()
 {
     std::vector<fixture::Row> many;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 200000; ++i) // a flag per case: 25 kB
         many.push_back(fixture::makeRow(QStringLiteral("C-%1").arg(i), 1980 + i % 40));
     CaseSession large(fixture::caseTableOf(many), fixture::idsOf(many));
     large.setCriterion(criteria::YearMin, QStringLiteral("2018"));

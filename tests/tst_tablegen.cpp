@@ -302,7 +302,8 @@ void TestTableGen::emptyAndFailedTables()
     // No visible case: the year range is empty.
     Corpus corpus(smallCorpus());
     SearchFilter nothing;
-    nothing.set(SearchPart::of(criteria::NroSent), [](const CaseRow &) { return false; });
+    nothing.set(
+        SearchPart::of(criteria::NroSent), RowTest::of([](const CaseRow &) { return false; }));
     corpus.proxy.setFilter(nothing);
     QCOMPARE(generateTableData(0, corpus.proxy).x, QStringList());
     QCOMPARE(generateTableData(9, corpus.proxy).x, QStringList());

@@ -35,8 +35,11 @@ CaseTable::CaseTable(std::vector<CaseRow> rows, FoldedColumns folded)
     : rows_(std::move(rows))
     , folded_(std::move(folded))
 {
-    for (size_t n = 0; n < rows_.size(); ++n)
+    years_.reserve(rows_.size());
+    for (size_t n = 0; n < rows_.size(); ++n) {
         rows_[n].number = static_cast<int>(n);
+        years_.push_back(rows_[n].year);
+    }
 
     // Folding and indexing depend on the rows alone: they run side by side.
     std::vector<std::function<void()>> tasks;
@@ -98,43 +101,56 @@ size_t searchableSlot(int column)
 }
 
 // The rows of f (rows in all) whose text contains needle, in one scan of the whole column: after
-// a match, the search goes on at the next row.
-std::vector<bool> scanRows(const CaseTable::Folded &f, size_t rows, const QByteArray &needle)
+// a match, the search goes on at the next row. Ranges of rows (whole words of the set) are
+// scanned on every core.
+RowSet scanRows(const CaseTable::Folded &f, size_t rows, const QByteArray &needle)
 {
-    std::vector<bool> found(rows, false);
+    RowSet found(rows);
     if (rows == 0)
         return found;
     const char *text = f.text.constData();
-    const qsizetype size = f.text.size();
-    size_t row = 0;
-    for (qsizetype at = text::indexOfUtf8(text, size, needle, 0); at >= 0;
-         at = text::indexOfUtf8(text, size, needle, f.starts[row])) {
-        while (f.starts[row + 1] <= static_cast<quint32>(at))
-            ++row;
-        found[row] = true;
-        if (++row == rows)
-            break;
+    // A range's rows set bits of its own words only.
+    constexpr size_t kRangeRows = 64 * 1024;
+    std::vector<std::function<void()>> ranges;
+    for (size_t from = 0; from < rows; from += kRangeRows) {
+        const size_t to = std::min(rows, from + kRangeRows);
+        ranges.emplace_back([&f, &found, text, &needle, from, to] {
+            const qsizetype end = f.starts[to];
+            size_t row = from;
+            for (qsizetype at = text::indexOfUtf8(text, end, needle, f.starts[from]); at >= 0;
+                 at = text::indexOfUtf8(text, end, needle, f.starts[row])) {
+                while (f.starts[row + 1] <= static_cast<quint32>(at))
+                    ++row;
+                found.set(row);
+                if (++row == to)
+                    break;
+            }
+        });
     }
+    if (ranges.size() == 1)
+        ranges.front()();
+    else
+        runInParallel(ranges);
     return found;
 }
 
 } // namespace
 
-std::vector<bool> CaseTable::rowsContaining(int column, const QByteArray &needle) const
+RowSet CaseTable::rowsContaining(int column, const QByteArray &needle) const
 {
     const size_t slot = searchableSlot(column);
     if (slot >= kSearchable.size())
-        return std::vector<bool>(rows_.size(), false);
+        return RowSet(rows_.size());
     return scanRows(folded_[slot], rows_.size(), needle);
 }
 
-std::vector<bool> CaseTable::rowsContainingWithoutMarks(int column, const QByteArray &needle) const
+RowSet CaseTable::rowsContainingWithoutMarks(int column, const QByteArray &needle) const
 {
     const size_t slot = searchableSlot(column);
     if (slot >= kSearchable.size())
-        return std::vector<bool>(rows_.size(), false);
+        return RowSet(rows_.size());
     if (needle.isEmpty())
-        return std::vector<bool>(rows_.size(), true);
+        return RowSet(rows_.size(), true);
     return scanRows(withoutMarks(column), rows_.size(), needle);
 }
 

@@ -3,6 +3,7 @@
 #include "data/caserow.h"
 #include "data/itemindex.h"
 #include "data/listrules.h"
+#include "data/rowset.h"
 
 #include <QByteArray>
 
@@ -48,14 +49,17 @@ public:
 
     // Whether a column's text is kept case-folded for the free-text criteria.
     static bool searchable(int column);
-    // One flag per row: whether the case-folded text of a searchable column contains needle
-    // (case-folded UTF-8, not empty).
-    std::vector<bool> rowsContaining(int column, const QByteArray &needle) const;
+    // The rows whose case-folded text of a searchable column contains needle (case-folded
+    // UTF-8, not empty): one scan of the column's text, on every core.
+    RowSet rowsContaining(int column, const QByteArray &needle) const;
     // The same over the column's text folded without combining marks (text::foldWithoutMarks),
     // for needle folded the same way; an empty needle is in every row. That text is made for a
     // column the first time it is searched, so that nobody pays for it who does not ask; safe
     // to call from several threads.
-    std::vector<bool> rowsContainingWithoutMarks(int column, const QByteArray &needle) const;
+    RowSet rowsContainingWithoutMarks(int column, const QByteArray &needle) const;
+    // Every row's year, one after the other: a test of the years reads them without reading
+    // the rows.
+    const std::vector<int> &years() const { return years_; }
     // The text of a searchable column folded without combining marks, made on first use (as
     // above); row r's bytes run from starts[r] to starts[r + 1] - 1 (its end byte left out).
     const Folded &withoutMarks(int column) const;
@@ -66,6 +70,7 @@ public:
 
 private:
     std::vector<CaseRow> rows_;
+    std::vector<int> years_;
     FoldedColumns folded_;
     mutable std::mutex indexesMutex_;
     mutable std::map<std::pair<int, listrules::Rule>, std::unique_ptr<ItemIndex>> indexes_;

@@ -243,16 +243,7 @@ RowTest CaseSession::compile(SearchPart part, const SearchState &state,
     }
     if (!index_ || !query.filters())
         return {};
-    const auto kept = std::make_shared<const RowSet>(index_->matching(query));
-    // A row's place is worked out from its address in the table, not read from the row: the
-    // rows are large, and reading each of them would cost a cache miss per case on every
-    // keystroke and every facet count.
-    const std::shared_ptr<const CaseTable> table = sharedTable();
-    const CaseRow *first = table->rows().data();
-    return [kept, table, first](const CaseRow &row) {
-        const auto n = static_cast<size_t>(&row - first);
-        return n < kept->size() && (*kept)[n];
-    };
+    return RowTest::of(std::make_shared<const RowSet>(index_->matching(query)));
 }
 
 namespace {
@@ -319,10 +310,7 @@ std::optional<int> CaseSession::countIgnoringAccents() const
     }
     if (!folded)
         return std::nullopt;
-    int kept = 0;
-    for (const CaseRow &row : table().rows())
-        kept += probe.accepts(row) ? 1 : 0;
-    return kept;
+    return static_cast<int>(probe.kept(table().rows()).count());
 }
 
 void CaseSession::checkState(const SearchState &state)

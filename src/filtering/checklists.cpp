@@ -64,13 +64,17 @@ RowTest test(
         if (id >= 0)
             wanted[static_cast<size_t>(id)] = true;
     }
-    return [table = std::move(table), &index, wanted = std::move(wanted)](const CaseRow &row) {
-        for (const quint32 id : index.ids(row.number)) {
-            if (wanted[id])
-                return true;
+    // The cases kept, read once from the index: every later filtering combines the set.
+    auto kept = std::make_shared<RowSet>(static_cast<size_t>(table->size()));
+    for (int row = 0; row < table->size(); ++row) {
+        for (const quint32 id : index.ids(row)) {
+            if (wanted[id]) {
+                kept->set(static_cast<size_t>(row));
+                break;
+            }
         }
-        return false;
-    };
+    }
+    return RowTest::of(std::shared_ptr<const RowSet>(std::move(kept)));
 }
 
 } // namespace checklists

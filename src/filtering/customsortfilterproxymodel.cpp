@@ -147,13 +147,9 @@ std::vector<int> CustomSortFilterProxyModel::rowsKeptBy(const SearchFilter &filt
     std::vector<int> kept;
     if (!cases)
         return kept;
-    const std::vector<CaseRow> &rows = cases->rows();
-    kept.reserve(rows.size());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (filter.empty() || filter.accepts(rows[r]))
-            kept.push_back(static_cast<int>(r));
-    }
-    kept.shrink_to_fit();
+    const RowSet set = filter.kept(cases->rows());
+    kept.reserve(set.count());
+    set.forEach([&kept](size_t r) { kept.push_back(static_cast<int>(r)); });
     return kept;
 }
 
@@ -204,11 +200,9 @@ CaseRows CustomSortFilterProxyModel::rowsAcceptedWithout(SearchPart part) const
     if (!cases)
         return CaseRows();
     const std::vector<CaseRow> &all = cases->rows();
+    const RowSet set = filter_.kept(all, part);
     CaseRows::Rows accepted;
-    accepted.reserve(all.size());
-    for (const CaseRow &row : all) {
-        if (filter_.acceptsWithout(row, part))
-            accepted.push_back(&row);
-    }
+    accepted.reserve(set.count());
+    set.forEach([&](size_t r) { accepted.push_back(&all[r]); });
     return CaseRows(cases->table(), std::move(accepted));
 }

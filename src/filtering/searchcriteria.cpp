@@ -34,49 +34,54 @@ RowTest testFor(
     switch (criterion.rule) {
     case Rule::FoldedText: {
         // Only the typed text is folded per keystroke; the cells were folded at loading, end to
-        // end, and are searched in one scan: the test then reads one flag per case.
-        const auto found = std::make_shared<const std::vector<bool>>(accents == Accents::Ignored
+        // end, and are searched in one scan: the cases it keeps are known at once.
+        return RowTest::of(std::make_shared<const RowSet>(accents == Accents::Ignored
                 ? table.rowsContainingWithoutMarks(column, text::foldWithoutMarks(value).toUtf8())
-                : table.rowsContaining(column, text::foldCase(value).toUtf8()));
-        return [found](const CaseRow &row) {
-            const auto n = static_cast<size_t>(row.number);
-            return n < found->size() && (*found)[n];
-        };
+                : table.rowsContaining(column, text::foldCase(value).toUtf8())));
     }
     case Rule::YearMin:
     case Rule::YearMax: {
         const std::optional<int> year = parseYear(value);
         if (!year)
             return {};
-        if (criterion.rule == Rule::YearMin)
-            return [year = *year](const CaseRow &row) { return year <= row.year; };
-        return [year = *year](const CaseRow &row) { return year >= row.year; };
+        // The years side by side: one pass, no case read.
+        const std::vector<int> &years = table.years();
+        auto kept = std::make_shared<RowSet>(years.size());
+        const bool minimum = criterion.rule == Rule::YearMin;
+        for (size_t r = 0; r < years.size(); ++r) {
+            if (minimum ? *year <= years[r] : *year >= years[r])
+                kept->set(r);
+        }
+        return RowTest::of(std::shared_ptr<const RowSet>(std::move(kept)));
     }
     case Rule::OnlyPrefix: {
         const QLatin1String prefix(criterion.prefix);
-        return [column, prefix](const CaseRow &row) { return row.text(column).startsWith(prefix); };
+        return RowTest::of(
+            [column, prefix](const CaseRow &row) { return row.text(column).startsWith(prefix); });
     }
     case Rule::DecisionKind:
         // A judgment of interpretation also names the kind of the judgment it interprets: it is
         // listed under "Interpretación" only.
         if (value == interpretacion()) {
-            return [column](
-                       const CaseRow &row) { return row.text(column).contains(interpretacion()); };
+            return RowTest::of([column](const CaseRow &row) {
+                return row.text(column).contains(interpretacion());
+            });
         }
-        return [column, value](const CaseRow &row) {
+        return RowTest::of([column, value](const CaseRow &row) {
             const QString &cell = row.text(column);
             return cell.contains(value) && !cell.contains(interpretacion());
-        };
+        });
     case Rule::Articles:
-        return [column, articles = parseArticles(value)](const CaseRow &row) {
+        return RowTest::of([column, articles = parseArticles(value)](const CaseRow &row) {
             return std::all_of(articles.begin(), articles.end(), [&](const QString &article) {
                 // An exact, untrimmed item of the comma list.
                 return listrules::anyItem(row.text(column), listrules::Rule::CommaList,
                     [&](QStringView item) { return item == article; });
             });
-        };
+        });
     case Rule::Contains:
-        return [column, value](const CaseRow &row) { return row.text(column).contains(value); };
+        return RowTest::of(
+            [column, value](const CaseRow &row) { return row.text(column).contains(value); });
     }
     return {};
 }

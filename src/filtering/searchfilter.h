@@ -5,6 +5,7 @@
 #include "filtering/searchcriteria.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // Where a test of a search comes from: one of the criteria, one of the checklists, or the query
@@ -50,6 +51,10 @@ public:
     bool accepts(const CaseRow &row) const;
     // Whether every test but part's keeps row: what would be kept were part not to restrict.
     bool acceptsWithout(const CaseRow &row, SearchPart part) const;
+    // The rows of rows (a whole table, in order) that every test keeps, or every test but
+    // left's: the sets of the parts that give one are combined a word at a time, and the other
+    // tests are asked only of the rows left, so that a search of sets reads no row at all.
+    RowSet kept(const std::vector<CaseRow> &rows, std::optional<SearchPart> left = {}) const;
 
 private:
     std::array<RowTest, SearchPart::kCount> tests_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/rowset.h"
 #include "data/schema.h"
 #include "filtering/textmatch.h"
 #include "filtering/textquery.h"
@@ -36,26 +37,6 @@ inline constexpr std::array<int, schema::kColumnCount - 3> kColumns = [] {
 using Progress = std::function<bool(int done, int total)>;
 
 } // namespace textsearch
-
-// One flag per row of a case table, kept 64 to a machine word so that combining two sets
-// costs a pass over words, not over rows.
-class RowSet {
-public:
-    explicit RowSet(size_t rows = 0, bool on = false);
-    size_t size() const { return size_; }
-    bool operator[](size_t row) const { return (words_[row >> 6] >> (row & 63)) & 1U; }
-    void set(size_t row) { words_[row >> 6] |= quint64(1) << (row & 63); }
-    RowSet &operator&=(const RowSet &other);
-    RowSet &operator|=(const RowSet &other);
-    void flip();
-    // How many rows are in the set.
-    size_t count() const;
-
-private:
-    void clearTail();
-    std::vector<quint64> words_;
-    size_t size_ = 0;
-};
 
 // The words of every case, indexed by SQLite's full-text module (FTS5) in a database in memory
 // of its own, so that a query over all the text of every case costs a few index look-ups. Built

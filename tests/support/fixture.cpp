@@ -65,6 +65,13 @@ std::shared_ptr<const CaseTable> caseTableOf(const std::vector<Row> &rows)
     return std::make_shared<const CaseTable>(std::move(cases));
 }
 
+std::vector<bool> flagsOf(const RowSet &rows)
+{
+    std::vector<bool> flags(rows.size(), false);
+    rows.forEach([&flags](size_t r) { flags[r] = true; });
+    return flags;
+}
+
 std::vector<QString> idsOf(const std::vector<Row> &rows)
 {
     std::vector<QString> ids;

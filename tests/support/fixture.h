@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/caserow.h"
+#include "data/rowset.h"
 
 class CaseTable;
 #include "data/schema.h"
@@ -30,6 +31,8 @@ Row makeRow(const QString &id, int year);
 // as empty text), without a database file; and their identifiers, in order.
 std::shared_ptr<const CaseTable> caseTableOf(const std::vector<Row> &rows);
 std::vector<QString> idsOf(const std::vector<Row> &rows);
+// A set of rows as one flag per row.
+std::vector<bool> flagsOf(const RowSet &rows);
 
 // Seconds since the epoch of a UTC date and time.
 qint64 utcSeconds(int year, int month, int day, int hour = 12);
