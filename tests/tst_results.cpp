@@ -359,7 +359,8 @@ void TestResults::recordsSideBySide()
     const QPointer<CaseRecordDialog> closed = first;
     first->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(first));
-    QTest::keyClick(first, Qt::Key_W, Qt::ControlModifier);
+    // Through the window, as the window system delivers it (the press closes it: no release).
+    QTest::keyPress(first->windowHandle(), Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!closed);
     const QPointer<CaseRecordDialog> byEscape = second;
     QTest::keyClick(second, Qt::Key_Escape);
