@@ -35,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -228,16 +229,31 @@ void BM_Keystroke_Caption(benchmark::State &state)
         QStringLiteral("pe"));
 }
 
+// The free-text fields and what a keystroke in each types: the longer text, then one
+// character less.
+struct TypedField {
+    const char *name;
+    const char *longer;
+    const char *shorter;
+};
+constexpr std::array<TypedField, 5> kTypedFields { {
+    { "textInputBuscar", "per", "pe" },
+    { "nroSentLineEdit", "C-12", "C-1" },
+    { "temasPrimarios", "dere", "der" },
+    { "temasSecundarios", "vid", "vi" },
+    { "artsInvocados", "5,8", "5" },
+} };
+
 // One keystroke as the user sees it: the new text set on the real line edit, then the view's
 // delayed layout and header updates run and the table painted once.
-void typeEndToEnd(benchmark::State &state)
+void typeEndToEnd(benchmark::State &state, const TypedField &field = kTypedFields[0])
 {
     MainWindow &w = bench::window();
-    QLineEdit *edit = w.form()->textInputBuscar;
+    auto *edit = w.findChild<QLineEdit *>(QLatin1String(field.name));
     QTableView *view = w.form()->tablaMuestra;
     bool first = true;
     for (auto _ : state) {
-        edit->setText(first ? QStringLiteral("per") : QStringLiteral("pe"));
+        edit->setText(QString::fromUtf8(first ? field.longer : field.shorter));
         QCoreApplication::processEvents();
         view->repaint();
         first = !first;
@@ -249,6 +265,37 @@ void typeEndToEnd(benchmark::State &state)
 void BM_Keystroke_EndToEnd(benchmark::State &state)
 {
     typeEndToEnd(state);
+}
+
+// A keystroke in each free-text field, end to end.
+void BM_Keystroke_EndToEnd_Field(benchmark::State &state)
+{
+    const TypedField &field = kTypedFields[static_cast<size_t>(state.range(0))];
+    state.SetLabel(field.name);
+    typeEndToEnd(state, field);
+}
+
+// The first keystroke in each field after the cases are loaded, on the window as loading
+// leaves it, before any other keystroke benchmark: the time reported is the slowest field's.
+void BM_Keystroke_First(benchmark::State &state)
+{
+    MainWindow &w = bench::window();
+    QTableView *view = w.form()->tablaMuestra;
+    for (auto _ : state) {
+        double slowest = 0;
+        for (const TypedField &field : kTypedFields) {
+            auto *edit = w.findChild<QLineEdit *>(QLatin1String(field.name));
+            QElapsedTimer clock;
+            clock.start();
+            edit->setText(QString::fromUtf8(field.shorter).left(1));
+            QCoreApplication::processEvents();
+            view->repaint();
+            slowest = std::max(slowest, clock.nsecsElapsed() / 1e9);
+            edit->clear();
+            QCoreApplication::processEvents();
+        }
+        state.SetIterationTime(slowest);
+    }
 }
 
 // Choosing an order of the table the first time: every case's key read and sorted once (on a
@@ -435,8 +482,10 @@ BENCHMARK(BM_Export_Xlsx_Provenance)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Export_Package)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Export_Citations)->DenseRange(0, 3)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_DatabaseDigest)->Unit(kMs)->Iterations(1);
+BENCHMARK(BM_Keystroke_First)->Unit(kMs)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
+BENCHMARK(BM_Keystroke_EndToEnd_Field)->DenseRange(0, int(kTypedFields.size()) - 1)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd_PanelOpen)->Unit(kMs);
 BENCHMARK(BM_Order_Choose)
     ->Arg(int(CaseOrder::Key::Date))

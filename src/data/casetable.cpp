@@ -8,9 +8,9 @@
 
 namespace {
 
-// The lists that start-up offers as checklists are indexed while the table is built; the
-// others when an action first counts them.
-const std::array<std::pair<int, listrules::Rule>, 7> kIndexedAtLoading { {
+// The lists that start-up offers as checklists, and the articles that the search's fields look
+// up, are indexed while the table is built; the others when an action first counts them.
+const std::array<std::pair<int, listrules::Rule>, 9> kIndexedAtLoading { {
     { schema::col::TemaSecundario, listrules::Rule::PeriodList },
     { schema::col::Pais, listrules::Rule::PeriodList },
     { schema::col::DignidadSujeto, listrules::Rule::PeriodList },
@@ -18,6 +18,8 @@ const std::array<std::pair<int, listrules::Rule>, 7> kIndexedAtLoading { {
     { schema::col::Etiquetas, listrules::Rule::PeriodList },
     { schema::col::FormulasAbreviadas, listrules::Rule::PeriodList },
     { schema::col::DignidadRol, listrules::Rule::PeriodList },
+    { schema::col::ArtsInterpretados, listrules::Rule::CommaList },
+    { schema::col::ArtsViolados, listrules::Rule::CommaList },
 } };
 
 constexpr char kRowEnd = '\xFF'; // never a byte of UTF-8 text

@@ -1,6 +1,7 @@
 #include "filtering/searchcriteria.h"
 
 #include "data/casetable.h"
+#include "data/itemindex.h"
 #include "data/listrules.h"
 #include "data/yearspan.h"
 #include "data/textutil.h"
@@ -71,14 +72,28 @@ RowTest testFor(
             const QString &cell = row.text(column);
             return cell.contains(value) && !cell.contains(interpretacion());
         });
-    case Rule::Articles:
-        return RowTest::of([column, articles = parseArticles(value)](const CaseRow &row) {
-            return std::all_of(articles.begin(), articles.end(), [&](const QString &article) {
-                // An exact, untrimmed item of the comma list.
-                return listrules::anyItem(row.text(column), listrules::Rule::CommaList,
-                    [&](QStringView item) { return item == article; });
-            });
-        });
+    case Rule::Articles: {
+        // Every article an exact, untrimmed item of the comma list: the items were numbered at
+        // loading, so a row is kept when its numbers include every article's.
+        const ItemIndex &index = table.index(column, listrules::Rule::CommaList);
+        std::vector<quint32> wanted;
+        for (const QString &article : parseArticles(value)) {
+            const int id = index.idOf(article);
+            if (id < 0)
+                return RowTest::of(
+                    std::make_shared<const RowSet>(static_cast<size_t>(table.size())));
+            wanted.push_back(static_cast<quint32>(id));
+        }
+        auto kept = std::make_shared<RowSet>(static_cast<size_t>(table.size()));
+        for (size_t r = 0; r < kept->size(); ++r) {
+            const ItemIndex::Ids ids = index.ids(static_cast<int>(r));
+            if (std::all_of(wanted.begin(), wanted.end(), [&ids](quint32 id) {
+                    return std::find(ids.begin(), ids.end(), id) != ids.end();
+                }))
+                kept->set(r);
+        }
+        return RowTest::of(std::shared_ptr<const RowSet>(std::move(kept)));
+    }
     case Rule::Contains:
         return RowTest::of(
             [column, value](const CaseRow &row) { return row.text(column).contains(value); });
