@@ -35,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -275,6 +276,42 @@ void BM_Keystroke_EndToEnd_Field(benchmark::State &state)
     typeEndToEnd(state, field);
 }
 
+// A user typing words into the caption field letter by letter, clearing it after each word: every
+// keystroke timed end to end, with the median and the slowest keystroke beside the mean. The
+// words are many, so that a word typed again finds none of its earlier scans remembered.
+void BM_Keystroke_Typing(benchmark::State &state)
+{
+    const QStringList words { "caso", "perú", "comunidad", "masacre", "trabajadores", "hermanos",
+        "opinión", "pueblo", "niños", "familia", "chile", "méxico", "penal", "indígena" };
+    QStringList texts;
+    for (const QString &word : words) {
+        for (int n = 1; n <= word.size(); ++n)
+            texts << word.left(n);
+        texts << QString();
+    }
+    MainWindow &w = bench::window();
+    QLineEdit *edit = w.form()->textInputBuscar;
+    QTableView *view = w.form()->tablaMuestra;
+    std::vector<double> times;
+    int next = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        edit->setText(texts[next]);
+        QCoreApplication::processEvents();
+        view->repaint();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e3);
+        next = (next + 1) % texts.size();
+    }
+    edit->clear();
+    QCoreApplication::processEvents();
+    std::sort(times.begin(), times.end());
+    state.counters["mediana_ms"] = times[times.size() / 2];
+    state.counters["peor_ms"] = times.back();
+}
+
 // The first keystroke in each field after the cases are loaded, on the window as loading
 // leaves it, before any other keystroke benchmark: the time reported is the slowest field's.
 void BM_Keystroke_First(benchmark::State &state)
@@ -290,7 +327,9 @@ void BM_Keystroke_First(benchmark::State &state)
             edit->setText(QString::fromUtf8(field.shorter).left(1));
             QCoreApplication::processEvents();
             view->repaint();
-            slowest = std::max(slowest, clock.nsecsElapsed() / 1e9);
+            const double seconds = clock.nsecsElapsed() / 1e9;
+            state.counters[field.name] = seconds * 1e3;
+            slowest = std::max(slowest, seconds);
             edit->clear();
             QCoreApplication::processEvents();
         }
@@ -485,6 +524,7 @@ BENCHMARK(BM_DatabaseDigest)->Unit(kMs)->Iterations(1);
 BENCHMARK(BM_Keystroke_First)->Unit(kMs)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Keystroke_Caption)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd)->Unit(kMs);
+BENCHMARK(BM_Keystroke_Typing)->Unit(kMs)->UseManualTime()->Iterations(300);
 BENCHMARK(BM_Keystroke_EndToEnd_Field)->DenseRange(0, int(kTypedFields.size()) - 1)->Unit(kMs);
 BENCHMARK(BM_Keystroke_EndToEnd_PanelOpen)->Unit(kMs);
 BENCHMARK(BM_Order_Choose)

@@ -14,9 +14,11 @@
 #include "app/textsearchcontroller.h"
 #include "interaction/concordancewindow.h"
 #include "app/readingstatus.h"
+#include "data/casetable.h"
 #include "data/database.h"
 #include "data/settings.h"
 #include "data/textutil.h"
+#include "filtering/casesession.h"
 #include "filtering/customsortfilterproxymodel.h"
 #include "plot/plotcanvas.h"
 #include "support/accessibility.h"
@@ -31,6 +33,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QSignalSpy>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
@@ -519,8 +522,13 @@ void TestConventions::emptyResultOffersIgnoringAccents()
     QVERIFY(notice);
     QCheckBox *accents = window().findChild<QCheckBox *>(QStringLiteral("chkIgnorarTildes"));
     QVERIFY(accents && !accents->isChecked());
+    // The captions without accents are made on another thread the first time they are needed:
+    // the hint comes when they are there, and the field never waits for them.
+    const bool made = window().session().table().hasWithoutMarks(schema::col::Caratula);
+    QSignalSpy ready(&window().session(), &CaseSession::withoutAccentsReady);
     QTest::keyClicks(window().form()->textInputBuscar, QStringLiteral("xyz"));
     QCOMPARE(window().proxy()->rowCount(), 0);
+    QVERIFY(made || ready.wait());
     QVERIFY(!notice->text().contains(QStringLiteral("Ignorar tildes"))); // nothing to find
     window().form()->textInputBuscar->clear();
     QTest::keyClicks(window().form()->textInputBuscar, QStringLiteral("perez"));

@@ -58,6 +58,7 @@ private slots:
     void readingTimeLimit();
     void accentFreeTextMadeOnceForAllThreads();
     void scanFindsEveryRowAcrossItsRanges();
+    void scansNarrowAndRememberAsTheUserTypes();
     void failuresSaidInSpanish_data();
     void failuresSaidInSpanish();
     void textsOfFilesQuotedHarmlessly_data();
@@ -573,6 +574,37 @@ void TestData::scanFindsEveryRowAcrossItsRanges()
     QCOMPARE(found, hits);
     QCOMPARE(table.rowsContaining(Caratula, "pe").count(), kRows);
     QCOMPARE(table.rowsContaining(Caratula, "er").count(), hits.size());
+}
+
+void TestData::scansNarrowAndRememberAsTheUserTypes()
+{
+    // Typing, taking characters back and typing again, with and without accents: every result
+    // is what a scan of every row finds, whatever the scans before it left behind.
+    const QStringList captions { "pe", "Perú", "ru Perú", "Pérez", "PERU", "epe" };
+    std::vector<CaseRow> rows(140000);
+    for (size_t r = 0; r < rows.size(); ++r)
+        rows[r].cells[Caratula] = captions[int(r * 7 % size_t(captions.size()))];
+    const CaseTable table(std::move(rows));
+    const QStringList typed { "p", "pe", "per", "perú", "per", "pe", "ru", "rú", "perú", "e", "ep",
+        "epe", "pe", "p", "pérez" };
+    for (const bool withoutMarks : { false, true }) {
+        for (const QString &text : typed) {
+            const QString needle
+                = withoutMarks ? text::foldWithoutMarks(text) : text::foldCase(text);
+            std::vector<size_t> expected;
+            for (const CaseRow &row : table.rows()) {
+                const QString cell = row.text(Caratula);
+                if ((withoutMarks ? text::foldWithoutMarks(cell) : text::foldCase(cell))
+                        .contains(needle))
+                    expected.push_back(size_t(row.number));
+            }
+            std::vector<size_t> found;
+            (withoutMarks ? table.rowsContainingWithoutMarks(Caratula, needle.toUtf8())
+                          : table.rowsContaining(Caratula, needle.toUtf8()))
+                .forEach([&found](size_t r) { found.push_back(r); });
+            QVERIFY2(found == expected, qPrintable(text));
+        }
+    }
 }
 
 void TestData::failuresSaidInSpanish_data()

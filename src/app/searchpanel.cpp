@@ -89,6 +89,7 @@ void SearchPanel::follow(CaseSession *session)
     show(session->state());
     connect(session, &CaseSession::stateChanged, this, [this] { show(session_->state()); });
     connect(session, &CaseSession::visibleChanged, this, &SearchPanel::updateAccentsHint);
+    connect(session, &CaseSession::withoutAccentsReady, this, &SearchPanel::updateAccentsHint);
     updateAccentsHint();
 }
 

@@ -4,6 +4,7 @@
 #include "data/textutil.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -103,9 +104,10 @@ size_t searchableSlot(int column)
 }
 
 // The rows of f (rows in all) whose text contains needle, in one scan of the whole column: after
-// a match, the search goes on at the next row. Ranges of rows (whole words of the set) are
-// scanned on every core.
-RowSet scanRows(const CaseTable::Folded &f, size_t rows, const QByteArray &needle)
+// a match, the search goes on at the next row. With within, only its rows are searched, each
+// on its own. Ranges of rows (whole words of the set) are scanned on every core.
+RowSet scanRows(
+    const CaseTable::Folded &f, size_t rows, const QByteArray &needle, const RowSet *within)
 {
     RowSet found(rows);
     if (rows == 0)
@@ -116,7 +118,18 @@ RowSet scanRows(const CaseTable::Folded &f, size_t rows, const QByteArray &needl
     std::vector<std::function<void()>> ranges;
     for (size_t from = 0; from < rows; from += kRangeRows) {
         const size_t to = std::min(rows, from + kRangeRows);
-        ranges.emplace_back([&f, &found, text, &needle, from, to] {
+        ranges.emplace_back([&f, &found, text, &needle, within, from, to] {
+            if (within) {
+                const quint64 *words = within->words();
+                for (size_t w = from / 64; w < (to + 63) / 64; ++w) {
+                    for (quint64 bits = words[w]; bits != 0; bits &= bits - 1) {
+                        const size_t row = w * 64 + size_t(__builtin_ctzll(bits));
+                        if (text::indexOfUtf8(text, f.starts[row + 1], needle, f.starts[row]) >= 0)
+                            found.set(row);
+                    }
+                }
+                return;
+            }
             const qsizetype end = f.starts[to];
             size_t row = from;
             for (qsizetype at = text::indexOfUtf8(text, end, needle, f.starts[from]); at >= 0;
@@ -143,7 +156,7 @@ RowSet CaseTable::rowsContaining(int column, const QByteArray &needle) const
     const size_t slot = searchableSlot(column);
     if (slot >= kSearchable.size())
         return RowSet(rows_.size());
-    return scanRows(folded_[slot], rows_.size(), needle);
+    return scan(slot, false, folded_[slot], needle);
 }
 
 RowSet CaseTable::rowsContainingWithoutMarks(int column, const QByteArray &needle) const
@@ -153,7 +166,38 @@ RowSet CaseTable::rowsContainingWithoutMarks(int column, const QByteArray &needl
         return RowSet(rows_.size());
     if (needle.isEmpty())
         return RowSet(rows_.size(), true);
-    return scanRows(withoutMarks(column), rows_.size(), needle);
+    return scan(slot, true, withoutMarks(column), needle);
+}
+
+RowSet CaseTable::scan(
+    size_t slot, bool withoutMarks, const Folded &f, const QByteArray &needle) const
+{
+    constexpr size_t kRemembered = 8;
+    std::deque<Remembered> &remembered = remembered_[slot][withoutMarks ? 1 : 0];
+    std::optional<RowSet> within;
+    {
+        const std::lock_guard<std::mutex> lock(rememberedMutex_);
+        const Remembered *narrowest = nullptr;
+        for (auto at = remembered.begin(); at != remembered.end(); ++at) {
+            if (at->needle == needle) {
+                RowSet rows = at->rows;
+                std::rotate(remembered.begin(), at, at + 1); // the most recent first
+                return rows;
+            }
+            // Every row that holds needle holds each of its parts.
+            if (needle.contains(at->needle)
+                && (!narrowest || at->rows.count() < narrowest->rows.count()))
+                narrowest = &*at;
+        }
+        if (narrowest)
+            within = narrowest->rows;
+    }
+    RowSet found = scanRows(f, rows_.size(), needle, within ? &*within : nullptr);
+    const std::lock_guard<std::mutex> lock(rememberedMutex_);
+    remembered.push_front({ needle, found });
+    if (remembered.size() > kRemembered)
+        remembered.pop_back();
+    return found;
 }
 
 const CaseTable::Folded &CaseTable::withoutMarks(int column) const
@@ -173,9 +217,16 @@ const CaseTable::Folded &CaseTable::withoutMarks(int column) const
         }
         made->finish();
         f = std::move(made);
+        withoutMarksMade_[slot] = true;
     }
     // Made once and never changed: read without the lock from now on.
     return *f;
+}
+
+bool CaseTable::hasWithoutMarks(int column) const
+{
+    const size_t slot = searchableSlot(column);
+    return slot < kSearchable.size() && withoutMarksMade_[slot].load();
 }
 
 const ItemIndex &CaseTable::index(int column, listrules::Rule rule) const

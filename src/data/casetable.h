@@ -8,6 +8,8 @@
 #include <QByteArray>
 
 #include <array>
+#include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,6 +65,8 @@ public:
     // The text of a searchable column folded without combining marks, made on first use (as
     // above); row r's bytes run from starts[r] to starts[r + 1] - 1 (its end byte left out).
     const Folded &withoutMarks(int column) const;
+    // Whether that text is made: withoutMarks(column) then returns at once.
+    bool hasWithoutMarks(int column) const;
 
     // The item index of column under rule, built on first use. Safe to call from several
     // threads: the analysis panel counts the visible cases off the user-interface thread.
@@ -76,4 +80,17 @@ private:
     mutable std::map<std::pair<int, listrules::Rule>, std::unique_ptr<ItemIndex>> indexes_;
     mutable std::mutex withoutMarksMutex_; // the text below is made by whichever thread asks first
     mutable std::array<std::unique_ptr<Folded>, kSearchable.size()> withoutMarks_;
+    // Whether each is made, read without waiting for the lock of the one being made.
+    mutable std::array<std::atomic<bool>, kSearchable.size()> withoutMarksMade_ {};
+
+    // The last scans' results per searchable column and folding (with and without marks): a
+    // keystroke that extends the text scans only the rows that a shorter text kept, and one
+    // that takes a character back finds its result here.
+    struct Remembered {
+        QByteArray needle;
+        RowSet rows;
+    };
+    RowSet scan(size_t slot, bool withoutMarks, const Folded &f, const QByteArray &needle) const;
+    mutable std::mutex rememberedMutex_;
+    mutable std::array<std::array<std::deque<Remembered>, 2>, kSearchable.size()> remembered_;
 };

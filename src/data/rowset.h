@@ -29,6 +29,7 @@ public:
     // The words themselves (row r is bit r % 64 of word r / 64), for filling a set by ranges of
     // 64 rows from several threads.
     quint64 *words() { return words_.data(); }
+    const quint64 *words() const { return words_.data(); }
 
 private:
     void clearTail();

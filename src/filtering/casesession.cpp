@@ -10,7 +10,10 @@
 #include "filtering/textindex.h"
 #include "filtering/visiblerows.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 
 namespace {
 
@@ -305,12 +308,42 @@ std::optional<int> CaseSession::countIgnoringAccents() const
             || state_.criteria[i].isEmpty())
             continue;
         folded = true;
+        const int column = criteria::kCriteria[i].column;
+        if (!table().hasWithoutMarks(column)) {
+            prepareWithoutMarks(column);
+            return std::nullopt;
+        }
         const SearchPart part = SearchPart::of(static_cast<criteria::Id>(i));
         probe.set(part, compile(part, state_, textQuery_, criteria::Accents::Ignored));
     }
     if (!folded)
         return std::nullopt;
     return static_cast<int>(probe.kept(table().rows()).count());
+}
+
+void CaseSession::prepareWithoutMarks(int column) const
+{
+    if (!preparing_.insert(column).second)
+        return;
+    // Folding a million captions takes about a second: not on the window's thread.
+    QThreadPool::globalInstance()->start(
+        [table = sharedTable(), column,
+            self = QPointer<CaseSession>(const_cast<CaseSession *>(this))] {
+            try {
+                table->withoutMarks(column);
+            } catch (...) {
+                return; // no hint then; the search itself makes the text when asked
+            }
+            if (QCoreApplication *app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(
+                    app,
+                    [self] {
+                        if (self)
+                            emit self->withoutAccentsReady();
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
 }
 
 void CaseSession::checkState(const SearchState &state)

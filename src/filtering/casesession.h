@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class CaseTable;
@@ -113,7 +114,9 @@ public:
 
     // How many cases the search would keep with "Ignorar tildes" ticked, when it is not and a
     // free-text field has a value; nothing otherwise. Filters the cases once, apart from the
-    // visible ones (the search itself does not change).
+    // visible ones (the search itself does not change). The fields' text folded without accents
+    // is made the first time on another thread: until then, nothing, and withoutAccentsReady
+    // says when it is there.
     std::optional<int> countIgnoringAccents() const;
 
     // The unticked entries of state that this database does not have, as "title: \"entry\"" (each
@@ -130,8 +133,12 @@ signals:
     void orderChanged();
     // The visible cases may have changed: after every filtering.
     void visibleChanged();
+    // The text of a field folded without accents, asked for by countIgnoringAccents, is made.
+    void withoutAccentsReady();
 
 private:
+    // Makes the text of column folded without accents on another thread, once, and then says so.
+    void prepareWithoutMarks(int column) const;
     // The test of part under state (the query read from it: query).
     RowTest compile(SearchPart part, const SearchState &state, const textquery::Query &query,
         criteria::Accents accents) const;
@@ -164,6 +171,7 @@ private:
     mutable std::map<std::pair<CaseOrder::Key, bool>, std::shared_ptr<const std::vector<int>>>
         permutations_;
     // Every row by relevance to the query rankedQuery_ (the rows without any of its terms last).
+    mutable std::set<int> preparing_; // columns whose text without accents is being made
     mutable QString rankedQuery_;
     mutable std::shared_ptr<const std::vector<int>> ranked_;
 };
