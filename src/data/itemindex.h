@@ -36,10 +36,15 @@ public:
     int idOf(QStringView item) const;
 
     // The ids of the items of row n (its number in the table).
-    Ids ids(int row) const
+    Ids ids(int row) const { return cellIds(cellOf(row)); }
+
+    // Rows of the same text share one cell: a test of the items can be made once per cell.
+    int cellCount() const { return static_cast<int>(starts_.size()) - 1; }
+    int cellOf(int row) const { return static_cast<int>(cellOf_[static_cast<size_t>(row)]); }
+    Ids cellIds(int cell) const
     {
-        const quint32 cell = cellOf_[static_cast<size_t>(row)];
-        return { ids_.data() + starts_[cell], ids_.data() + starts_[cell + 1] };
+        return { ids_.data() + starts_[static_cast<size_t>(cell)],
+            ids_.data() + starts_[static_cast<size_t>(cell) + 1] };
     }
 
 private:

@@ -84,12 +84,16 @@ RowTest testFor(
                     std::make_shared<const RowSet>(static_cast<size_t>(table.size())));
             wanted.push_back(static_cast<quint32>(id));
         }
+        // Each distinct cell is tested once; its rows then only look their cell's answer up.
+        std::vector<char> cellKept(static_cast<size_t>(index.cellCount()));
+        for (int cell = 0; cell < index.cellCount(); ++cell) {
+            const ItemIndex::Ids ids = index.cellIds(cell);
+            cellKept[static_cast<size_t>(cell)] = std::all_of(wanted.begin(), wanted.end(),
+                [&ids](quint32 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
+        }
         auto kept = std::make_shared<RowSet>(static_cast<size_t>(table.size()));
         for (size_t r = 0; r < kept->size(); ++r) {
-            const ItemIndex::Ids ids = index.ids(static_cast<int>(r));
-            if (std::all_of(wanted.begin(), wanted.end(), [&ids](quint32 id) {
-                    return std::find(ids.begin(), ids.end(), id) != ids.end();
-                }))
+            if (cellKept[static_cast<size_t>(index.cellOf(static_cast<int>(r)))])
                 kept->set(r);
         }
         return RowTest::of(std::shared_ptr<const RowSet>(std::move(kept)));
