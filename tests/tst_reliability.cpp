@@ -128,6 +128,12 @@ std::pair<int, qint64> peakMemoryOf(const fixture::Workspace &ws, const QStringL
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ws.settingsDir());
+    // In a sanitizer build, freed memory waits in the sanitizer's quarantine (256 MB by default)
+    // before it is used again: the peak would measure the sanitizer's holding, not ours.
+    const QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+        (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':'))
+            + QStringLiteral("quarantine_size_mb=0"));
     p.setProcessEnvironment(env);
     p.start(executable(ws), arguments);
     p.waitForStarted();
